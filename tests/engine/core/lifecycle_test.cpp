@@ -1,0 +1,141 @@
+#include <gtest/gtest.h>
+
+#include "engine/core/world.h"
+#include "recorder.h"
+
+namespace fl::test {
+namespace {
+
+using V = std::vector<std::string>;
+
+class Lifecycle : public ::testing::Test {
+ protected:
+  void SetUp() override { journal().clear(); }
+  World world;
+};
+
+TEST_F(Lifecycle, AwakeAndEnableRunInsideAddAndActivation) {
+  Node* n = Node::create("A");
+  addRecorder(n, "a");
+  EXPECT_EQ(journal(), (V{"a.awake", "a.onEnable"}));
+  journal().clear();
+  n->setActive(false);
+  EXPECT_EQ(journal(), (V{"a.onDisable"}));
+  journal().clear();
+  n->setActive(true);
+  EXPECT_EQ(journal(), (V{"a.onEnable"})) << "awake runs only the first time";
+}
+
+TEST_F(Lifecycle, StartRunsOnceBeforeFirstUpdate) {
+  Node* n = Node::create("A");
+  addRecorder(n, "a");
+  journal().clear();
+  world.step(1 / 60.f);
+  world.step(1 / 60.f);
+  EXPECT_EQ(journal(), (V{"a.start", "a.update", "a.update"}));
+}
+
+TEST_F(Lifecycle, StartsOfAFrameAllRunBeforeItsUpdates) {
+  Node* a = Node::create("A");
+  addRecorder(a, "a");
+  Node* b = Node::create("B");
+  addRecorder(b, "b");
+  journal().clear();
+  world.step(1 / 60.f);
+  EXPECT_EQ(journal(), (V{"a.start", "b.start", "a.update", "b.update"}));
+}
+
+TEST_F(Lifecycle, InactiveParentDefersChildCallbacksUntilItActivates) {
+  Node* p = Node::create("P");
+  p->setActive(false);
+  Node* c = Node::create("C", p);
+  addRecorder(c, "c");
+  c->setActive(true);
+  EXPECT_TRUE(journal().empty());
+  addRecorder(p, "p");
+  p->setActive(true);
+  EXPECT_EQ(journal(), (V{"p.awake", "p.onEnable", "c.awake", "c.onEnable"}))
+      << "parents before children";
+}
+
+TEST_F(Lifecycle, DisabledComponentGetsNoUpdateAndEnableFlagRunsCallbacks) {
+  Node* n = Node::create("A");
+  Recorder* r = addRecorder(n, "a");
+  r->setEnabled(false);
+  world.step(1 / 60.f);
+  r->setEnabled(true);
+  world.step(1 / 60.f);
+  EXPECT_EQ(journal(), (V{"a.awake", "a.onEnable", "a.onDisable", "a.onEnable", "a.start",
+                          "a.update"}));
+}
+
+TEST_F(Lifecycle, DestroyIsDeferredToTheEndOfTheFrame) {
+  Node* n = Node::create("A");
+  Node* child = Node::create("B", n);
+  addRecorder(n, "a");
+  addRecorder(child, "b");
+  Ref<Node> handle(n), childHandle(child);
+  journal().clear();
+  Node::destroy(n);
+  EXPECT_TRUE(handle) << "still there until the frame ends";
+  EXPECT_EQ(Node::findActive("A"), n);
+  world.step(1 / 60.f);
+  EXPECT_FALSE(handle);
+  EXPECT_FALSE(childHandle);
+  EXPECT_EQ(Node::findActive("A"), nullptr);
+  // It was still updated in the frame it was destroyed in, then disabled and destroyed.
+  EXPECT_EQ(journal(), (V{"a.start", "b.start", "a.update", "b.update", "a.onDisable",
+                          "b.onDisable", "a.onDestroy", "b.onDestroy"}));
+}
+
+TEST_F(Lifecycle, DestroyOfAComponentLeavesItsNode) {
+  Node* n = Node::create("A");
+  Recorder* r = addRecorder(n, "a");
+  Ref<Component> ref(r);
+  Node::destroy(r);
+  world.step(1 / 60.f);
+  EXPECT_FALSE(ref);
+  EXPECT_EQ(n->getComponent<Recorder>(), nullptr);
+  EXPECT_EQ(n->components().size(), 0u);
+}
+
+TEST_F(Lifecycle, PauseAndResumeReachActiveComponents) {
+  Node* n = Node::create("A");
+  addRecorder(n, "a");
+  Node* off = Node::create("B");
+  addRecorder(off, "b");
+  off->setActive(false);
+  journal().clear();
+  world.setApplicationPaused(true);
+  world.setApplicationPaused(false);
+  EXPECT_EQ(journal(), (V{"a.pause", "a.resume"}));
+}
+
+TEST_F(Lifecycle, SceneClearKeepsPersistentNodes) {
+  Node* keep = Node::create("Keep");
+  keep->setPersistent(true);
+  Node::create("Drop");
+  world.clearScene();
+  ASSERT_EQ(world.roots().size(), 1u);
+  EXPECT_EQ(world.roots()[0].get(), keep);
+}
+
+TEST_F(Lifecycle, ComponentsAddedDuringUpdateStartNextFrame) {
+  struct Spawner : Component {
+    FL_COMPONENT(Spawner)
+    bool done = false;
+    void update() override {
+      if (done) return;
+      done = true;
+      addRecorder(Node::create("Spawned"), "s");
+    }
+  };
+  Node::create("A")->addComponent<Spawner>();
+  world.step(1 / 60.f);
+  EXPECT_EQ(journal(), (V{"s.awake", "s.onEnable"}));
+  world.step(1 / 60.f);
+  EXPECT_EQ(journal(), (V{"s.awake", "s.onEnable", "s.start", "s.update"}));
+}
+
+}  // namespace
+}  // namespace fl::test
