@@ -1,0 +1,35 @@
+#pragma once
+// What the engine reports about the running application: platform flavour, system language,
+// screen size, data folder. Set once by the app at launch from its options; read everywhere.
+#include <string>
+
+namespace fl {
+
+enum class RuntimePlatform { Editor, Android, WeChat };
+
+namespace application {
+RuntimePlatform platform();
+void setPlatform(RuntimePlatform platform);
+
+/// The system language code as given at launch ("zh", "zh-Hans", "zh-Hant", "en", any other
+/// code, or "unknown"); by default taken from the environment's locale.
+const std::string& systemLanguage();
+void setSystemLanguage(std::string code);
+/// True for "zh", "zh-*" and "zh_*" codes.
+bool systemLanguageIsChinese();
+
+/// Screen size in pixels (the window's pixel size, or --screen headless).
+int screenWidth();
+int screenHeight();
+void setScreenSize(int width, int height);
+
+/// True when running without a window.
+bool headless();
+void setHeadless(bool headless);
+
+/// Folder for stored settings and other per-user data.
+const std::string& dataDir();
+void setDataDir(std::string dir);
+}  // namespace application
+
+}  // namespace fl
