@@ -1,0 +1,62 @@
+#include "app/dump.h"
+
+#include <nlohmann/json.hpp>
+
+#include "engine/core/dump_info.h"
+#include "engine/core/world.h"
+
+namespace fl::app {
+
+using json = nlohmann::ordered_json;
+
+namespace {
+json vec3(Vec3 v) { return json::array({v.x, v.y, v.z}); }
+
+json nodeEntry(const Node& n) {
+  json j;
+  j["path"] = n.path();
+  j["name"] = n.name();
+  j["tag"] = n.tag();
+  j["active"] = n.activeSelf();
+  j["activeInHierarchy"] = n.activeInHierarchy();
+  j["position"] = vec3(n.position());
+  j["localPosition"] = vec3(n.localPosition());
+  j["rotation"] = n.eulerAngles().z;
+  j["localScale"] = vec3(n.localScale());
+  json types = json::array();
+  DumpInfo info;
+  for (auto& c : n.components()) {
+    types.push_back(c->typeName());
+    c->describe(info);
+  }
+  j["components"] = types;
+  if (info.sprite) j["sprite"] = *info.sprite;
+  if (info.text) j["text"] = *info.text;
+  if (info.fillAmount) j["fillAmount"] = *info.fillAmount;
+  if (info.linePoints) {
+    json pts = json::array();
+    for (auto& p : *info.linePoints) pts.push_back(vec3(p));
+    j["linePoints"] = pts;
+  }
+  for (auto& [k, v] : info.extra) j[k] = v;
+  return j;
+}
+}  // namespace
+
+std::string dumpScene(const World& world, const std::vector<DumpSetting>& settings) {
+  json doc;
+  doc["frame"] = world.clock().frameCount;
+  doc["time"] = world.clock().time;
+  json nodes = json::array();
+  world.forEachNode([&](Node* n) { nodes.push_back(nodeEntry(*n)); });
+  doc["nodes"] = std::move(nodes);
+  json s = json::object();
+  for (auto& e : settings) {
+    json v = json::parse(e.value, nullptr, false);
+    s[e.key] = {{"type", e.type}, {"value", v.is_discarded() ? json(e.value) : v}};
+  }
+  doc["settings"] = std::move(s);
+  return doc.dump(1);
+}
+
+}  // namespace fl::app

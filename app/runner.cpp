@@ -1,0 +1,159 @@
+#include "app/runner.h"
+
+#include <fstream>
+#include <sstream>
+
+#include "app/dump.h"
+#include "engine/core/log.h"
+#include "engine/core/node_template.h"
+#include "engine/core/world.h"
+#include "engine/platform/application.h"
+#include "engine/time/random.h"
+
+namespace fl::app {
+
+namespace {
+std::optional<std::string> readFile(const std::string& path) {
+  std::ifstream in(path, std::ios::binary);
+  if (!in) return std::nullopt;
+  std::ostringstream ss;
+  ss << in.rdbuf();
+  return ss.str();
+}
+}  // namespace
+
+Runner::Runner(Options options) : options_(std::move(options)) {}
+Runner::~Runner() = default;
+
+World& Runner::world() { return *world_; }
+
+bool Runner::setUp() {
+  application::setHeadless(options_.headless);
+  application::setScreenSize(options_.screenWidth, options_.screenHeight);
+  if (!options_.lang.empty()) application::setSystemLanguage(options_.lang);
+  application::setPlatform(options_.platform == "android" ? RuntimePlatform::Android
+                           : options_.platform == "wechat" ? RuntimePlatform::WeChat
+                                                           : RuntimePlatform::Editor);
+  if (!options_.dataDir.empty()) application::setDataDir(options_.dataDir);
+  random::seed(options_.seed.value_or(1));
+  world_ = std::make_unique<World>();
+
+  if (!options_.scriptFile.empty()) {
+    auto text = readFile(options_.scriptFile);
+    auto parsed = text ? parseScript(*text, options_.scriptFile) : std::nullopt;
+    if (!parsed) {
+      log::error("Cannot run the script " + options_.scriptFile + ".");
+      return false;
+    }
+    script_ = std::move(*parsed);
+  }
+
+  std::string scenePath = options_.scene;
+  if (scenePath.empty()) {
+    log::error("No first scene given.");
+    return false;
+  }
+  auto text = readFile(scenePath);
+  if (!text) {
+    log::error("Cannot read the first scene " + scenePath + ".");
+    return false;
+  }
+  auto scene = NodeTemplate::parse(*text, scenePath);
+  if (!scene) return false;
+  scene->loadAsScene();
+  return true;
+}
+
+bool Runner::writeFile(const std::string& file, const std::string& text) const {
+  std::ofstream out(file, std::ios::binary | std::ios::trunc);
+  if (!out || !(out << text)) {
+    log::error("Cannot write " + file + ".");
+    return false;
+  }
+  return true;
+}
+
+std::string Runner::dump() const { return dumpScene(*world_, {}); }
+
+void Runner::applyEvents(size_t& next, long frame, bool& quit) {
+  PointerState& p = world_->pointer();
+  p.pressedThisFrame = false;
+  p.releasedThisFrame = false;
+  while (next < script_.events.size() && script_.events[next].frame <= frame) {
+    const ScriptEvent& e = script_.events[next++];
+    switch (e.kind) {
+      case ScriptEvent::Kind::Pointer: {
+        Vec2 pos = e.position;
+        if (e.worldSpace) {
+          if (!ui_.worldToScreen) {
+            log::error("Script pointer in world units needs a camera; event skipped.");
+            break;
+          }
+          pos = ui_.worldToScreen(pos);
+        }
+        p.screenPosition = pos;
+        if (e.phase == ScriptEvent::Phase::Down) {
+          p.pressedThisFrame = true;
+          p.held = true;
+        } else if (e.phase == ScriptEvent::Phase::Up) {
+          p.releasedThisFrame = p.held;
+          p.held = false;
+        }
+        break;
+      }
+      case ScriptEvent::Kind::Click:
+        if (!ui_.click) log::error("Script click needs the UI: " + e.argument);
+        else ui_.click(e.argument);
+        break;
+      case ScriptEvent::Kind::Press:
+        if (!ui_.press) log::error("Script press needs the UI: " + e.argument);
+        else ui_.press(e.argument);
+        break;
+      case ScriptEvent::Kind::Dump:
+      case ScriptEvent::Kind::Screenshot:
+        break;  // after the frame
+      case ScriptEvent::Kind::Quit:
+        quit = true;
+        break;
+    }
+  }
+}
+
+int Runner::runHeadless() {
+  size_t next = 0;
+  // Events of frame 0 apply before the first frame; frame N's events before frame N's step.
+  bool quit = false;
+  long frame = 0;
+  size_t afterFrame = 0;
+  auto postFrame = [&](long f) {
+    while (afterFrame < script_.events.size() && script_.events[afterFrame].frame <= f) {
+      const ScriptEvent& e = script_.events[afterFrame++];
+      if (e.kind == ScriptEvent::Kind::Dump) {
+        writeFile(e.argument, dump());
+      } else if (e.kind == ScriptEvent::Kind::Screenshot) {
+        if (!ui_.screenshot) log::error("Screenshots need the renderer: " + e.argument);
+        else ui_.screenshot(e.argument);
+      }
+    }
+  };
+  long lastEventFrame = script_.events.empty() ? 0 : script_.events.back().frame;
+  long limit = options_.frames.value_or(options_.scriptFile.empty() ? 600 : lastEventFrame + 1);
+  while (!quit && frame < limit) {
+    ++frame;
+    applyEvents(next, frame, quit);
+    world_->step(FrameClock::kFixedStep);
+    postFrame(frame);
+  }
+  if (!options_.dumpOnExit.empty()) writeFile(options_.dumpOnExit, dump());
+  log::info("Headless run ended after " + std::to_string(frame) + " frames.");
+  return 0;
+}
+
+int Runner::run() {
+  if (!setUp()) return 1;
+  if (options_.headless) return runHeadless();
+  log::error("This build has no window yet; run with --headless.");
+  return 1;
+}
+
+}  // namespace fl::app

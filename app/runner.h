@@ -1,0 +1,51 @@
+#pragma once
+// The game loop around the engine world: launch options applied, systems installed, the first
+// scene loaded, then frames stepped in a window or headless from a script.
+#include <functional>
+#include <memory>
+#include <string>
+
+#include "app/options.h"
+#include "app/script.h"
+
+namespace fl {
+class World;
+}
+
+namespace fl::app {
+
+/// What the UI layer offers to scripts (set when the UI module is linked in).
+struct UiDriver {
+  /// Presses and releases the button at a node path; false with an error line when absent.
+  std::function<bool(const std::string& path)> click;
+  /// Presses the one active button whose click handler has that name.
+  std::function<bool(const std::string& handler)> press;
+  /// Converts world units to screen pixels through the main camera.
+  std::function<Vec2(Vec2)> worldToScreen;
+  /// Writes a PNG of the current frame.
+  std::function<bool(const std::string& file)> screenshot;
+};
+
+class Runner {
+ public:
+  explicit Runner(Options options);
+  ~Runner();
+  /// Runs until quit or the frame limit; returns the process exit code.
+  int run();
+  World& world();
+  UiDriver& ui() { return ui_; }
+  std::string dump() const;
+
+ private:
+  bool setUp();
+  int runHeadless();
+  void applyEvents(size_t& next, long frame, bool& quit);
+  bool writeFile(const std::string& file, const std::string& text) const;
+
+  Options options_;
+  std::unique_ptr<World> world_;
+  Script script_;
+  UiDriver ui_;
+};
+
+}  // namespace fl::app

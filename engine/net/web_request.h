@@ -1,0 +1,75 @@
+#pragma once
+// WebRequest: one HTTP GET or form POST, run by the web transport without blocking the frame.
+//
+//   auto request = WebRequest::postForm(url, {{"data", payload}});
+//   co_await WaitFor{request};
+//   if (request->ok()) use(request->body()); else log(request->error());
+//
+// The transfer starts when the request is created and completes on the main thread, in the
+// input stage of a frame (WebRequestSystem). Dropping the last shared_ptr before it completes
+// cancels it at once (a routine stopped mid-request does this). TLS peer and host names are
+// verified; redirects are followed (at most 5); only http and https are allowed.
+#include <memory>
+#include <string>
+
+#include "engine/net/form_encoding.h"
+#include "engine/time/routine.h"
+
+namespace fl {
+
+class WebTransport;
+
+struct WebRequestOptions {
+  /// Seconds allowed to connect (name look-up and TLS handshake included). <= 0 means 10.
+  float connectTimeout = 10;
+  /// Seconds allowed for the whole transfer, connecting included. <= 0 means 30.
+  float totalTimeout = 30;
+};
+
+class WebRequest final : public WaitCondition {
+ public:
+  /// Starts a GET of `url` on the current transport (WebTransport::current()).
+  static std::shared_ptr<WebRequest> get(std::string url, WebRequestOptions options = {});
+  /// Starts a POST of `fields`, URL-encoded as UTF-8 in their order
+  /// (Content-Type application/x-www-form-urlencoded).
+  static std::shared_ptr<WebRequest> postForm(std::string url, const FormFields& fields,
+                                              WebRequestOptions options = {});
+  ~WebRequest() override;
+  WebRequest(const WebRequest&) = delete;
+  WebRequest& operator=(const WebRequest&) = delete;
+
+  /// True once the transfer has finished, well or not.
+  bool done() const override { return done_; }
+  /// Done, no transport failure and an HTTP status below 400.
+  bool ok() const { return done_ && error_.empty(); }
+  /// The HTTP status of the answer; 0 while running or when no answer came.
+  long statusCode() const { return status_; }
+  /// The answer's body; empty unless ok().
+  const std::string& body() const { return body_; }
+  /// Why it failed ("HTTP 404", "Timeout was reached: ..."); empty while running or when ok.
+  const std::string& error() const { return error_; }
+  const std::string& url() const { return url_; }
+  /// "GET" or "POST".
+  const char* method() const { return post_ ? "POST" : "GET"; }
+
+ private:
+  friend class WebTransport;
+  WebRequest(std::string url, bool post) : url_(std::move(url)), post_(post) {}
+  static std::shared_ptr<WebRequest> start(std::string url, const std::string* form,
+                                           WebRequestOptions options);
+  /// Called by the transport when curl reports the transfer finished with `curlCode`.
+  void completeTransfer(int curlCode);
+  void finish(long status, std::string error);
+  void releaseTransfer();
+
+  std::string url_;
+  bool post_;
+  bool done_ = false;
+  long status_ = 0;
+  std::string body_;
+  std::string error_;
+  struct Transfer;  // curl state while running
+  std::unique_ptr<Transfer> transfer_;
+};
+
+}  // namespace fl

@@ -1,0 +1,96 @@
+// Runs the built flushline binary headless with scripts and reads what it writes.
+#include <gtest/gtest.h>
+
+#include <cstdio>
+#include <filesystem>
+#include <fstream>
+#include <nlohmann/json.hpp>
+#include <sstream>
+
+namespace {
+
+namespace fs = std::filesystem;
+using json = nlohmann::json;
+
+struct RunResult {
+  int exitCode;
+  std::string output;
+};
+
+RunResult runGame(const std::string& args) {
+  std::string cmd = std::string(FLUSHLINE_BIN) + " " + args + " 2>&1";
+  RunResult r{-1, {}};
+  FILE* p = popen(cmd.c_str(), "r");
+  if (!p) return r;
+  char buf[4096];
+  while (size_t n = fread(buf, 1, sizeof buf, p)) r.output.append(buf, n);
+  int status = pclose(p);
+  r.exitCode = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+  return r;
+}
+
+class Headless : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    dir = fs::temp_directory_path() /
+          ("flushline-headless-" + std::to_string(::getpid()) + "-" +
+           ::testing::UnitTest::GetInstance()->current_test_info()->name());
+    fs::remove_all(dir);
+    fs::create_directories(dir);
+  }
+  void TearDown() override { fs::remove_all(dir); }
+  std::string write(const std::string& name, const std::string& text) {
+    std::ofstream(dir / name) << text;
+    return (dir / name).string();
+  }
+  json readJson(const std::string& name) {
+    std::ifstream in(dir / name);
+    return json::parse(in, nullptr, false);
+  }
+  fs::path dir;
+};
+
+TEST_F(Headless, ScriptDrivesFramesAndDumpsTheScene) {
+  std::string dump = (dir / "d.json").string();
+  std::string script = write("s.json", R"({"events": [
+      {"frame": 5, "pointer": "down", "screen": [100, 200]},
+      {"frame": 6, "pointer": "up", "screen": [100, 200]},
+      {"frame": 120, "dump": ")" + dump + R"("},
+      {"frame": 130, "quit": true}]})");
+  RunResult r = runGame("--headless --script " + script + " --data-dir " + dir.string());
+  ASSERT_EQ(r.exitCode, 0) << r.output;
+  EXPECT_NE(r.output.find("Demo: pointer down at 100,200"), std::string::npos) << r.output;
+  EXPECT_NE(r.output.find("Headless run ended after 130 frames."), std::string::npos);
+  json d = readJson("d.json");
+  ASSERT_FALSE(d.is_discarded());
+  EXPECT_EQ(d["frame"], 120);
+  const json* spinner = nullptr;
+  for (auto& n : d["nodes"])
+    if (n["path"] == "DemoRoot/Spinner") spinner = &n;
+  ASSERT_NE(spinner, nullptr);
+  EXPECT_NEAR((*spinner)["rotation"].get<double>(), 90.0, 0.01) << "45 degrees a second, 2 s";
+  EXPECT_EQ((*spinner)["components"], json::array({"DemoSpinner"}));
+  EXPECT_TRUE(d.contains("settings"));
+}
+
+TEST_F(Headless, SameScriptGivesTheSameDump) {
+  std::string a = (dir / "a.json").string(), b = (dir / "b.json").string();
+  for (auto& out : {a, b}) {
+    RunResult r = runGame("--headless --frames 75 --seed 3 --dump-on-exit " + out);
+    ASSERT_EQ(r.exitCode, 0) << r.output;
+  }
+  EXPECT_EQ(readJson("a.json"), readJson("b.json"));
+}
+
+TEST_F(Headless, BadInputStopsWithAnErrorNotACrash) {
+  std::string bad = write("bad.json", "{not json");
+  RunResult r = runGame("--headless --script " + bad);
+  EXPECT_EQ(r.exitCode, 1);
+  EXPECT_NE(r.output.find("is not a JSON object"), std::string::npos) << r.output;
+  RunResult s = runGame("--headless --scene " + write("scene.json", "[]"));
+  EXPECT_EQ(s.exitCode, 1);
+  RunResult o = runGame("--headless --screen 0x0");
+  EXPECT_EQ(o.exitCode, 2);
+}
+
+}  // namespace
