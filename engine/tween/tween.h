@@ -1,0 +1,161 @@
+#pragma once
+// Tweens: values that move over time on the frame clock (node moves, rotations, scales, numbers).
+//
+// A factory (Tween::move, Tween::to, ...) registers the tween with the current world's
+// TweenSystem, which steps it at Stage::Tweens with the world's scaled frame time. A tween reads
+// its start value at its first update after its delay, plays its loops, runs onComplete once and
+// ends. Nothing happens inside the factory: even a zero-second tween completes on the next tween
+// update. A tween whose target node is destroyed ends with it, without completing.
+//
+// Handles are cheap copies; once the tween completed or was killed every handle reads as gone
+// (isActive() false) and every call on it does nothing.
+#include <cstdint>
+#include <functional>
+#include <memory>
+
+#include "engine/core/math.h"
+#include "engine/tween/ease.h"
+
+namespace fl {
+
+class Node;
+struct TweenState;
+
+/// How a loop after the first one plays.
+enum class LoopType {
+  Restart,     ///< from the start value to the end value again
+  Yoyo,        ///< every second loop goes back from the end to the start
+  Incremental  ///< each loop carries on from where the last ended, by the same change
+};
+
+/// How a rotation reaches its target angles.
+enum class RotateMode {
+  Shortest,  ///< by the shortest way per axis: 350 to 10 turns +20; never beyond 360
+  FullTurn   ///< from the current angles (in [0, 360)) to the given ones as numbers: 0 to 360 is
+             ///< one full turn, 0 to -720 two turns the negative way
+};
+
+/// A handle to a tween or a sequence. Default-constructed handles read as gone.
+class TweenHandle {
+ public:
+  TweenHandle() = default;
+
+  /// Not yet completed or killed, and its target (if any) still exists. A tween inside a
+  /// sequence is active while its sequence is.
+  bool isActive() const;
+  /// Active and not paused (a tween waiting out its delay counts as playing).
+  bool isPlaying() const;
+  /// Ends the tween now. complete=false: no callback runs. complete=true: it jumps to its end
+  /// value (endless loops: the end of the current loop; a sequence plays the rest of its current
+  /// pass at once, callbacks included) and runs onComplete. On a tween inside a sequence this
+  /// kills the whole sequence.
+  void kill(bool complete = false);
+  /// Stops stepping this tween (inside a sequence: its sequence) until play().
+  void pause();
+  void play();
+  /// Seconds played over all loops so far, delay excluded.
+  double elapsed() const;
+  /// Seconds of one loop (of a sequence: of one pass).
+  double duration() const;
+  /// Loops finished so far.
+  int64_t completedLoops() const;
+
+ protected:
+  explicit TweenHandle(std::shared_ptr<TweenState> state);
+  std::shared_ptr<TweenState> lock() const { return state_.lock(); }
+  void setDelayOf(float seconds);
+  void setTargetOf(Node* target);
+  void setUpdateCallback(std::function<void()> fn);
+  void setStepCompleteCallback(std::function<void()> fn);
+  void setCompleteCallback(std::function<void()> fn);
+
+ private:
+  friend class Sequence;
+  std::weak_ptr<TweenState> state_;
+};
+
+/// The settings shared by tweens and sequences; each returns the handle for chaining.
+template <class Self>
+class TweenOptions : public TweenHandle {
+ public:
+  /// Seconds to wait before the first loop; the start value is read after it. Only before the
+  /// tween starts, and not once it was appended to a sequence.
+  Self& setDelay(float seconds) {
+    setDelayOf(seconds);
+    return self();
+  }
+  /// The node the tween belongs to: it ends without completing when that node is destroyed,
+  /// and TweenSystem::killAll(node) finds it. Node tweens have their node as target already.
+  Self& setTarget(Node* target) {
+    setTargetOf(target);
+    return self();
+  }
+  /// Runs after every update that moved the tween, after the new value was applied.
+  Self& onUpdate(std::function<void()> fn) {
+    setUpdateCallback(std::move(fn));
+    return self();
+  }
+  /// Runs after each finished loop (also the last), after onUpdate.
+  Self& onStepComplete(std::function<void()> fn) {
+    setStepCompleteCallback(std::move(fn));
+    return self();
+  }
+  /// Runs once when all loops are done, or on kill(true). Never for endless loops otherwise.
+  Self& onComplete(std::function<void()> fn) {
+    setCompleteCallback(std::move(fn));
+    return self();
+  }
+
+ protected:
+  using TweenHandle::TweenHandle;
+
+ private:
+  Self& self() { return static_cast<Self&>(*this); }
+};
+
+/// A tween of one value. Ease kDefaultEase, one loop, no delay unless set.
+class Tween : public TweenOptions<Tween> {
+ public:
+  Tween() = default;
+
+  Tween& setEase(Ease ease);
+  /// `count` loops (-1 or any negative: endless; 0 counts as 1) played as `type`. Not once the
+  /// tween was appended to a sequence.
+  Tween& setLoops(int count, LoopType type = LoopType::Restart);
+
+  // Node tweens; the node is the target. A null node logs an error and gives a gone handle.
+  /// World position to `position` in `seconds`.
+  static Tween move(Node* node, Vec3 position, float seconds);
+  /// World x or y only; the other coordinates stay free for others to change.
+  static Tween moveX(Node* node, float x, float seconds);
+  static Tween moveY(Node* node, float y, float seconds);
+  /// Local position to `position` in `seconds`.
+  static Tween moveLocal(Node* node, Vec3 position, float seconds);
+  static Tween moveLocalX(Node* node, float x, float seconds);
+  static Tween moveLocalY(Node* node, float y, float seconds);
+  /// World Euler angles (degrees) to `degrees`.
+  static Tween rotate(Node* node, Vec3 degrees, float seconds,
+                      RotateMode mode = RotateMode::Shortest);
+  /// Local Euler angles (degrees) to `degrees`.
+  static Tween rotateLocal(Node* node, Vec3 degrees, float seconds,
+                           RotateMode mode = RotateMode::Shortest);
+  /// Local scale to `scale`.
+  static Tween scaleLocal(Node* node, Vec3 scale, float seconds);
+
+  // Value tweens (no target unless set).
+  /// From get() (read at the start) to `end`, written through set() on every update.
+  static Tween to(std::function<float()> get, std::function<void(float)> set, float end,
+                  float seconds);
+  /// A whole-number tween: set() receives the value rounded to the nearest whole number.
+  static Tween toInt(std::function<int()> get, std::function<void(int)> set, int end,
+                     float seconds);
+  /// From `from` to `to`, written through set().
+  static Tween number(float from, float to, float seconds, std::function<void(float)> set);
+
+ private:
+  using TweenOptions<Tween>::TweenOptions;
+  /// Registers `state` with the current world's tween system; null state: a gone handle.
+  static Tween adopt(std::shared_ptr<TweenState> state, const char* what);
+};
+
+}  // namespace fl

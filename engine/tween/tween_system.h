@@ -1,0 +1,55 @@
+#pragma once
+// TweenSystem: the world's tween stepper at Stage::Tweens, with the package-wide pause flag and
+// time scale.
+//
+// Added to a world on first use (any tween factory does it). Each frame it advances every
+// running tween by the world's scaled delta time times its own time scale; tweens started during
+// that step (from callbacks) are first advanced on the next frame.
+#include <cstddef>
+#include <memory>
+#include <vector>
+
+#include "engine/core/world.h"
+
+namespace fl {
+
+class Node;
+struct TweenState;
+
+class TweenSystem : public System {
+ public:
+  TweenSystem() = default;
+  ~TweenSystem() override;
+
+  /// The world's tween system, added at Stage::Tweens when missing.
+  static TweenSystem& of(World& world);
+  /// The current world's tween system, or null when no world exists.
+  static TweenSystem* current();
+
+  void step(const FrameClock& clock) override;
+
+  /// While paused no tween advances (zero-second tweens and delays wait too).
+  void setPaused(bool paused) { paused_ = paused; }
+  bool paused() const { return paused_; }
+  /// Multiplies the world's scaled time for every tween; negative values count as 0.
+  void setTimeScale(float scale);
+  float timeScale() const { return timeScale_; }
+
+  /// Kills every running tween or sequence whose target is `target` (not its children's tweens);
+  /// complete as in TweenHandle::kill. Returns how many were killed.
+  int killAll(Node* target, bool complete = false);
+  /// Kills every running tween and sequence.
+  int killAll(bool complete = false);
+  /// Running tweens and sequences, not counting tweens inside sequences.
+  size_t activeCount() const;
+
+  /// Registers a new tween (used by the factories).
+  void add(std::shared_ptr<TweenState> state);
+
+ private:
+  std::vector<std::shared_ptr<TweenState>> tweens_;
+  bool paused_ = false;
+  float timeScale_ = 1;
+};
+
+}  // namespace fl
