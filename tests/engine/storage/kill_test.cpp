@@ -1,0 +1,82 @@
+// A writer killed at random moments must never leave a torn store behind.
+#include <gtest/gtest.h>
+#include <signal.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <optional>
+#include <random>
+#include <string>
+
+#include "engine/storage/stored_settings.h"
+#include "store_fixture.h"
+
+namespace fl::test {
+namespace {
+
+// The long text written for counter n: "n;" repeated past a few pages' size, so that a
+// half-written value would show as a wrong text. Counter 0 (never written) has no text.
+std::string textFor(int n) {
+  if (n == 0) return "";
+  std::string unit = std::to_string(n) + ";";
+  std::string text;
+  while (text.size() < 30000) text += unit;
+  return text;
+}
+
+// Runs in the forked child until killed: writes each count to three keys in the order count,
+// text, half, starting with the stored count so that a count the last writer left half done
+// is finished before the next one begins.
+[[noreturn]] void writeForever(const std::string& dir) {
+  log::setSink([](LogLevel, std::string_view) {});
+  StoredSettings store(dir);
+  if (store.path().empty()) _exit(3);
+  for (int n = store.getInt("count");; ++n) {
+    store.setInt("count", n);
+    store.setString("text", textFor(n));
+    store.setFloat("half", n * 0.5f);
+  }
+}
+
+TEST(KilledWriter, NeverLeavesATornStoreAndTheCounterNeverGoesBack) {
+  TempFolder dir;
+  const unsigned seed = std::random_device{}();
+  SCOPED_TRACE("seed " + std::to_string(seed));
+  std::mt19937 rng(seed);
+  std::uniform_int_distribution<int> delayUs(300, 8000);
+
+  int last = 0;
+  int advanced = 0;
+  for (int round = 0; round < 30; ++round) {
+    SCOPED_TRACE("round " + std::to_string(round));
+    pid_t child = fork();
+    ASSERT_GE(child, 0);
+    if (child == 0) writeForever(dir.path());
+    usleep(static_cast<useconds_t>(delayUs(rng)));
+    ASSERT_EQ(kill(child, SIGKILL), 0);
+    int status = 0;
+    ASSERT_EQ(waitpid(child, &status, 0), child);
+    ASSERT_TRUE(WIFSIGNALED(status)) << "the writer stopped by itself, status " << status;
+
+    ErrorLog errors;
+    StoredSettings store(dir.path());
+    ASSERT_EQ(store.path(), dir / "settings.db");
+    int count = store.getInt("count");
+    std::string text = store.getString("text");
+    int textCount = text.empty() ? 0 : std::stoi(text);
+    int halfCount = static_cast<int>(store.getFloat("half") * 2);
+    ASSERT_TRUE(errors.lines.empty()) << errors.lines.front();
+    ASSERT_EQ(text, textFor(textCount)) << "half-written text";
+    // Written in the order count, text, half: a kill between them leaves each at most one
+    // count behind the key written before it.
+    EXPECT_TRUE(count >= textCount && textCount >= halfCount && halfCount >= count - 1)
+        << "count " << count << ", text " << textCount << ", half " << halfCount;
+    ASSERT_GE(count, last) << "the counter went back";
+    if (count > last) ++advanced;
+    last = count;
+  }
+  EXPECT_GT(advanced, 0) << "the writer never got to write";
+}
+
+}  // namespace
+}  // namespace fl::test
