@@ -43,6 +43,8 @@ json nodeEntry(const Node& n) {
 }
 }  // namespace
 
+std::string quoteJson(const std::string& text) { return json(text).dump(); }
+
 std::string dumpScene(const World& world, const std::vector<DumpSetting>& settings) {
   json doc;
   doc["frame"] = world.clock().frameCount;

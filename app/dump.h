@@ -16,6 +16,9 @@ struct DumpSetting {
   std::string value;  // the value as JSON text (a number or a quoted string)
 };
 
+/// `text` as a JSON string literal.
+std::string quoteJson(const std::string& text);
+
 /// The dump of `world` as JSON text: frame, time, every node depth first (path, name, tag,
 /// active flags, world and local position, rotation z, local scale, component types and what
 /// they describe), then "settings".

@@ -8,6 +8,8 @@
 #include "engine/core/node_template.h"
 #include "engine/core/world.h"
 #include "engine/platform/application.h"
+#include "engine/storage/data_folder.h"
+#include "engine/storage/stored_settings.h"
 #include "engine/time/random.h"
 
 namespace fl::app {
@@ -36,6 +38,12 @@ bool Runner::setUp() {
                                                            : RuntimePlatform::Editor);
   if (!options_.dataDir.empty()) application::setDataDir(options_.dataDir);
   random::seed(options_.seed.value_or(1));
+  StoredSettings& settings = StoredSettings::open(dataFolder());
+  for (const PresetSetting& p : options_.settings) {
+    if (p.type == PresetSetting::Type::Int) settings.setInt(p.key, std::stoi(p.value));
+    else if (p.type == PresetSetting::Type::Float) settings.setFloat(p.key, std::stof(p.value));
+    else settings.setString(p.key, p.value);
+  }
   world_ = std::make_unique<World>();
 
   if (!options_.scriptFile.empty()) {
@@ -73,7 +81,15 @@ bool Runner::writeFile(const std::string& file, const std::string& text) const {
   return true;
 }
 
-std::string Runner::dump() const { return dumpScene(*world_, {}); }
+std::string Runner::dump() const {
+  std::vector<DumpSetting> settings;
+  for (const StoredSetting& s : StoredSettings::current().all()) {
+    std::string value = s.text();
+    if (s.type() == SettingType::String) value = quoteJson(value);
+    settings.push_back({s.key, std::string(settingTypeName(s.type())), value});
+  }
+  return dumpScene(*world_, settings);
+}
 
 void Runner::applyEvents(size_t& next, long frame, bool& quit) {
   PointerState& p = world_->pointer();

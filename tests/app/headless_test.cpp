@@ -37,6 +37,8 @@ class Headless : public ::testing::Test {
            ::testing::UnitTest::GetInstance()->current_test_info()->name());
     fs::remove_all(dir);
     fs::create_directories(dir);
+    // Runs without --data-dir keep their settings in the test's folder too.
+    ::setenv("XDG_DATA_HOME", (dir / "xdg").c_str(), 1);
   }
   void TearDown() override { fs::remove_all(dir); }
   std::string write(const std::string& name, const std::string& text) {
@@ -93,4 +95,24 @@ TEST_F(Headless, BadInputStopsWithAnErrorNotACrash) {
   EXPECT_EQ(o.exitCode, 2);
 }
 
+}  // namespace
+
+namespace {
+TEST_F(Headless, PresetSettingsAreStoredAndDumped) {
+  std::string out = (dir / "d.json").string();
+  RunResult r = runGame("--headless --frames 2 --data-dir " + dir.string() +
+                        " --set curPvPLev=int:12 --set skinProgress=float:0.2"
+                        " --set lastSignTime=string:2026/12/22 --dump-on-exit " + out);
+  ASSERT_EQ(r.exitCode, 0) << r.output;
+  json s = readJson("d.json")["settings"];
+  EXPECT_EQ(s["curPvPLev"], (json{{"type", "int"}, {"value", 12}}));
+  EXPECT_EQ(s["skinProgress"]["type"], "float");
+  EXPECT_FLOAT_EQ(s["skinProgress"]["value"].get<float>(), 0.2f);
+  EXPECT_EQ(s["lastSignTime"], (json{{"type", "string"}, {"value", "2026/12/22"}}));
+  // A second run on the same data folder still has them.
+  RunResult again = runGame("--headless --frames 1 --data-dir " + dir.string() +
+                            " --dump-on-exit " + out);
+  ASSERT_EQ(again.exitCode, 0);
+  EXPECT_EQ(readJson("d.json")["settings"]["curPvPLev"]["value"], 12);
+}
 }  // namespace
