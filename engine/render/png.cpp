@@ -1,0 +1,144 @@
+#include "engine/render/png.h"
+
+#include <SDL.h>
+#include <SDL_image.h>
+
+#include <cstring>
+
+#include "engine/core/log.h"
+#include "engine/render/bitmap.h"
+
+namespace fl::png {
+
+namespace {
+constexpr unsigned char kSignature[8] = {0x89, 'P', 'N', 'G', '\r', '\n', 0x1a, '\n'};
+
+uint32_t bigEndian32(const unsigned char* p) {
+  return (uint32_t{p[0]} << 24) | (uint32_t{p[1]} << 16) | (uint32_t{p[2]} << 8) | uint32_t{p[3]};
+}
+
+std::string where(std::string_view source) {
+  return "PNG '" + std::string(source) + "': ";
+}
+
+// An SDL stream that appends what is written to a string.
+struct StringSink {
+  static size_t write(SDL_RWops* rw, const void* data, size_t size, size_t count) {
+    auto* out = static_cast<std::string*>(rw->hidden.unknown.data1);
+    out->append(static_cast<const char*>(data), size * count);
+    return count;
+  }
+  static Sint64 seek(SDL_RWops* rw, Sint64 offset, int whence) {
+    auto* out = static_cast<std::string*>(rw->hidden.unknown.data1);
+    Sint64 end = static_cast<Sint64>(out->size());
+    if (whence == RW_SEEK_END && offset == 0) return end;
+    if (whence == RW_SEEK_CUR && offset == 0) return end;
+    return -1;  // the PNG writer only appends
+  }
+  static size_t read(SDL_RWops*, void*, size_t, size_t) { return 0; }
+  static Sint64 size(SDL_RWops* rw) {
+    return static_cast<Sint64>(static_cast<std::string*>(rw->hidden.unknown.data1)->size());
+  }
+  static int close(SDL_RWops* rw) {
+    SDL_FreeRW(rw);
+    return 0;
+  }
+};
+
+SDL_Surface* wrap(const Bitmap& bitmap) {
+  return SDL_CreateRGBSurfaceWithFormatFrom(const_cast<uint8_t*>(bitmap.pixels().data()),
+                                            bitmap.width(), bitmap.height(), 32, bitmap.width() * 4,
+                                            SDL_PIXELFORMAT_RGBA32);
+}
+}  // namespace
+
+std::optional<PixelSize> readSize(std::string_view bytes, std::string_view source) {
+  const auto* p = reinterpret_cast<const unsigned char*>(bytes.data());
+  if (bytes.size() < 24 || std::memcmp(p, kSignature, 8) != 0) {
+    log::error(where(source) + "not a PNG file (" + std::to_string(bytes.size()) + " bytes)");
+    return std::nullopt;
+  }
+  if (bigEndian32(p + 8) != 13 || std::memcmp(p + 12, "IHDR", 4) != 0) {
+    log::error(where(source) + "the first chunk is not a 13-byte IHDR");
+    return std::nullopt;
+  }
+  uint32_t w = bigEndian32(p + 16), h = bigEndian32(p + 20);
+  if (w == 0 || h == 0 || w > kMaxSide || h > kMaxSide) {
+    log::error(where(source) + "unusable size " + std::to_string(w) + "x" + std::to_string(h));
+    return std::nullopt;
+  }
+  return PixelSize{static_cast<int>(w), static_cast<int>(h)};
+}
+
+std::shared_ptr<Bitmap> decode(std::string_view bytes, std::string_view source) {
+  if (!readSize(bytes, source)) return nullptr;
+  SDL_RWops* rw = SDL_RWFromConstMem(bytes.data(), static_cast<int>(bytes.size()));
+  SDL_Surface* loaded = rw ? IMG_LoadPNG_RW(rw) : nullptr;
+  if (rw) SDL_RWclose(rw);
+  if (!loaded) {
+    log::error(where(source) + "does not decode: " + IMG_GetError());
+    return nullptr;
+  }
+  SDL_Surface* rgba = SDL_ConvertSurfaceFormat(loaded, SDL_PIXELFORMAT_RGBA32, 0);
+  SDL_FreeSurface(loaded);
+  if (!rgba) {
+    log::error(where(source) + "cannot convert to RGBA: " + SDL_GetError());
+    return nullptr;
+  }
+  auto bitmap = std::make_shared<Bitmap>(rgba->w, rgba->h);
+  SDL_LockSurface(rgba);
+  for (int y = 0; y < rgba->h; ++y)
+    std::memcpy(bitmap->mutablePixels().data() + static_cast<size_t>(y) * rgba->w * 4,
+                static_cast<const uint8_t*>(rgba->pixels) + static_cast<size_t>(y) * rgba->pitch,
+                static_cast<size_t>(rgba->w) * 4);
+  SDL_UnlockSurface(rgba);
+  SDL_FreeSurface(rgba);
+  return bitmap;
+}
+
+std::string encode(const Bitmap& bitmap) {
+  std::string out;
+  if (bitmap.width() == 0 || bitmap.height() == 0) {
+    log::error("PNG encode: the bitmap is empty");
+    return out;
+  }
+  SDL_Surface* surface = wrap(bitmap);
+  SDL_RWops* rw = SDL_AllocRW();
+  if (!surface || !rw) {
+    log::error(std::string("PNG encode: ") + SDL_GetError());
+    if (surface) SDL_FreeSurface(surface);
+    if (rw) SDL_FreeRW(rw);
+    return out;
+  }
+  rw->type = SDL_RWOPS_UNKNOWN;
+  rw->hidden.unknown.data1 = &out;
+  rw->write = StringSink::write;
+  rw->read = StringSink::read;
+  rw->seek = StringSink::seek;
+  rw->close = StringSink::close;
+  rw->size = StringSink::size;
+  int rc = IMG_SavePNG_RW(surface, rw, 1);
+  SDL_FreeSurface(surface);
+  if (rc != 0) {
+    log::error(std::string("PNG encode: ") + IMG_GetError());
+    out.clear();
+  }
+  return out;
+}
+
+bool save(const Bitmap& bitmap, const std::string& path) {
+  if (bitmap.width() == 0 || bitmap.height() == 0) {
+    log::error("PNG save '" + path + "': the bitmap is empty");
+    return false;
+  }
+  SDL_Surface* surface = wrap(bitmap);
+  if (!surface || IMG_SavePNG(surface, path.c_str()) != 0) {
+    log::error("PNG save '" + path + "': " + IMG_GetError());
+    if (surface) SDL_FreeSurface(surface);
+    return false;
+  }
+  SDL_FreeSurface(surface);
+  return true;
+}
+
+}  // namespace fl::png

@@ -1,0 +1,32 @@
+#pragma once
+// PNG files: the size from the header alone, decoding to a Bitmap, encoding a Bitmap.
+// SDL2_image does the pixel work inside png.cpp.
+#include <memory>
+#include <optional>
+#include <string>
+#include <string_view>
+
+namespace fl {
+
+class Bitmap;
+
+struct PixelSize {
+  int width = 0, height = 0;
+  bool operator==(const PixelSize&) const = default;
+};
+
+namespace png {
+/// Largest width or height accepted, in pixels.
+inline constexpr int kMaxSide = 16384;
+/// The image size read from the signature and IHDR chunk without decoding; empty (with an error
+/// line naming `source`) when the bytes are not a PNG header or the size is 0 or above kMaxSide.
+std::optional<PixelSize> readSize(std::string_view bytes, std::string_view source);
+/// Decoded RGBA pixels; null with an error line when the bytes do not decode.
+std::shared_ptr<Bitmap> decode(std::string_view bytes, std::string_view source);
+/// PNG file bytes of the bitmap; empty with an error line on failure.
+std::string encode(const Bitmap& bitmap);
+/// Writes the bitmap as a PNG file; false with an error line on failure.
+bool save(const Bitmap& bitmap, const std::string& path);
+}  // namespace png
+
+}  // namespace fl

@@ -1,0 +1,44 @@
+#pragma once
+// Sprite: a named image with a pivot and a pixels-per-unit scale.
+//
+// Its size is known from the PNG header at once; the pixels are decoded the first time they are
+// asked for, so headless runs that only need sizes never decode.
+#include <memory>
+#include <string>
+
+#include "engine/core/math.h"
+
+namespace fl {
+
+class Bitmap;
+
+class Sprite {
+ public:
+  /// From PNG bytes whose header gave `width` x `height` pixels.
+  Sprite(std::string name, std::string pngBytes, int width, int height, Vec2 pivot,
+         float pixelsPerUnit);
+  /// From pixels already in memory.
+  Sprite(std::string name, std::shared_ptr<Bitmap> pixels, Vec2 pivot, float pixelsPerUnit);
+
+  const std::string& name() const { return name_; }
+  int pixelWidth() const { return width_; }
+  int pixelHeight() const { return height_; }
+  /// The point the sprite turns about, in 0..1 of its size from the bottom left.
+  Vec2 pivot() const { return pivot_; }
+  float pixelsPerUnit() const { return ppu_; }
+  /// Size in world units: pixels / pixels per unit.
+  Vec2 nativeSize() const { return {width_ / ppu_, height_ / ppu_}; }
+  /// The pixels, decoded on the first call; null (logged once) when they do not decode.
+  std::shared_ptr<const Bitmap> bitmap() const;
+
+ private:
+  std::string name_;
+  mutable std::string png_;
+  int width_, height_;
+  Vec2 pivot_;
+  float ppu_;
+  mutable std::shared_ptr<Bitmap> pixels_;
+  mutable bool failed_ = false;
+};
+
+}  // namespace fl

@@ -1,0 +1,56 @@
+#pragma once
+// SpriteRenderer: draws a sprite of the library at its node, in the world.
+//
+// The sprite's native size (pixels / pixels per unit) is its size at node scale 1; a negative
+// node scale flips it, as do flipX / flipY. Sprites draw in sortingOrder (low first) relative
+// to the main camera.
+//
+// Scene data fields: "sprite" (name), "color", "flipX", "flipY", "sortingOrder".
+#include <memory>
+#include <string>
+
+#include "engine/core/component.h"
+
+namespace fl {
+
+class Sprite;
+
+class SpriteRenderer : public Component {
+  FL_COMPONENT(SpriteRenderer)
+ public:
+  const std::string& spriteName() const { return spriteName_; }
+  /// Shows the library sprite of that name ("" shows nothing); an unknown name logs an error
+  /// once when first drawn and shows nothing until it is registered.
+  void setSprite(std::string name);
+  /// The library's sprite for spriteName(), or null.
+  std::shared_ptr<const Sprite> sprite() const;
+
+  Color color() const { return color_; }
+  void setColor(Color c) { color_ = c; }
+  bool flipX() const { return flipX_; }
+  void setFlipX(bool f) { flipX_ = f; }
+  bool flipY() const { return flipY_; }
+  void setFlipY(bool f) { flipY_ = f; }
+  int sortingOrder() const { return sortingOrder_; }
+  void setSortingOrder(int order) { sortingOrder_ = order; }
+
+  /// The sprite's size in world units before the node's scale; zero without a sprite.
+  Vec2 nativeSize() const;
+  /// Maps the sprite's own units (pivot at the origin) to node-local units: the flips.
+  Affine2 spriteToLocal() const;
+
+  void load(const Fields& fields) override;
+  /// The sprite name.
+  void describe(DumpInfo& info) const override;
+
+ private:
+  std::string spriteName_;
+  Color color_;
+  bool flipX_ = false, flipY_ = false;
+  int sortingOrder_ = 0;
+  mutable std::shared_ptr<const Sprite> cached_;
+  mutable uint64_t cachedRevision_ = 0;
+  mutable bool reported_ = false;
+};
+
+}  // namespace fl

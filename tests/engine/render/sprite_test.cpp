@@ -1,0 +1,144 @@
+#include "engine/render/sprite.h"
+
+#include <gtest/gtest.h>
+
+#include "engine/core/world.h"
+#include "engine/render/bitmap.h"
+#include "engine/render/png.h"
+#include "engine/render/sprite_library.h"
+#include "log_capture.h"
+#include "test_sprites.h"
+
+namespace fl::test {
+namespace {
+
+constexpr Color kRed{1, 0, 0, 1}, kBlue{0, 0, 1, 1};
+
+TEST(Png, EncodeThenDecodeKeepsSizeAndPixels) {
+  std::string bytes = halvesPng(6, 3, kRed, kBlue);
+  ASSERT_FALSE(bytes.empty());
+  EXPECT_EQ(png::readSize(bytes, "t"), (PixelSize{6, 3}));
+  auto back = png::decode(bytes, "t");
+  ASSERT_TRUE(back);
+  EXPECT_EQ(back->width(), 6);
+  EXPECT_EQ(back->height(), 3);
+  EXPECT_EQ(back->pixel(0, 2), kRed);
+  EXPECT_EQ(back->pixel(5, 0), kBlue);
+}
+
+std::string header(uint32_t w, uint32_t h) {
+  std::string s = "\x89PNG\r\n\x1a\n";
+  s += std::string("\0\0\0\x0d", 4) + "IHDR";
+  for (uint32_t v : {w, h})
+    for (int shift = 24; shift >= 0; shift -= 8) s += static_cast<char>((v >> shift) & 0xff);
+  return s;
+}
+
+TEST(Png, MalformedHeadersAreRefusedWithAReason) {
+  std::string good = header(4, 2);
+  std::string badChunk = good;
+  badChunk[12] = 'X';
+  std::string badLength = good;
+  badLength[11] = 12;
+  struct Case {
+    const char* what;
+    std::string bytes;
+    const char* reason;
+  } cases[] = {
+      {"empty", "", "not a PNG"},
+      {"short", good.substr(0, 20), "not a PNG"},
+      {"wrong signature", "GIF89a" + good.substr(6), "not a PNG"},
+      {"first chunk not IHDR", badChunk, "IHDR"},
+      {"IHDR length", badLength, "IHDR"},
+      {"zero width", header(0, 5), "unusable size"},
+      {"zero height", header(5, 0), "unusable size"},
+      {"huge", header(png::kMaxSide + 1, 4), "unusable size"},
+      {"high bit", header(0x80000001u, 4), "unusable size"},
+  };
+  EXPECT_EQ(png::readSize(good, "ok"), (PixelSize{4, 2}));
+  for (auto& c : cases) {
+    ErrorLog errors;
+    EXPECT_FALSE(png::readSize(c.bytes, c.what)) << c.what;
+    EXPECT_TRUE(errors.contains(c.reason)) << c.what;
+  }
+}
+
+TEST(Png, AHeaderWithoutImageDataDoesNotDecode) {
+  ErrorLog errors;
+  EXPECT_EQ(png::decode(header(4, 2) + std::string(20, '\0'), "cut"), nullptr);
+  EXPECT_TRUE(errors.contains("does not decode"));
+}
+
+class Library : public ::testing::Test {
+ protected:
+  SpriteLibrary library;
+};
+
+TEST_F(Library, SizeComesFromTheHeaderAndNativeSizeUsesPixelsPerUnit) {
+  ASSERT_TRUE(library.addPng("box", halvesPng(200, 50, kRed, kBlue), {0.5f, 0}, 100));
+  auto s = library.find("box");
+  ASSERT_TRUE(s);
+  EXPECT_EQ(s->pixelWidth(), 200);
+  EXPECT_EQ(s->pixelHeight(), 50);
+  EXPECT_EQ(s->pivot(), (Vec2{0.5f, 0}));
+  EXPECT_EQ(s->nativeSize(), (Vec2{2, 0.5f}));
+  ASSERT_TRUE(library.addPng("dense", halvesPng(64, 32, kRed, kBlue), {0.5f, 0.5f}, 32));
+  EXPECT_EQ(library.find("dense")->nativeSize(), (Vec2{2, 1}));
+}
+
+TEST_F(Library, PixelsDecodeOnFirstUse) {
+  ASSERT_TRUE(library.addPng("h", halvesPng(4, 4, kRed, kBlue)));
+  auto pixels = library.find("h")->bitmap();
+  ASSERT_TRUE(pixels);
+  EXPECT_EQ(pixels->pixel(0, 0), kRed);
+  EXPECT_EQ(pixels->pixel(3, 3), kBlue);
+  EXPECT_EQ(library.find("h")->bitmap(), pixels) << "decoded once";
+}
+
+TEST_F(Library, AddingAnExistingNameReplacesItAndMovesTheRevision) {
+  ASSERT_TRUE(library.addBitmap("s", solid(2, 2, kRed)));
+  uint64_t before = library.revision();
+  ASSERT_TRUE(library.addBitmap("s", solid(8, 4, kBlue)));
+  EXPECT_GT(library.revision(), before);
+  EXPECT_EQ(library.find("s")->pixelWidth(), 8);
+  EXPECT_EQ(library.names(), std::vector<std::string>{"s"});
+  library.remove("s");
+  EXPECT_FALSE(library.has("s"));
+}
+
+TEST_F(Library, BadRegistrationsAreRefused) {
+  struct Case {
+    const char* what;
+    std::string name;
+    std::string bytes;
+    float ppu;
+    const char* reason;
+  } cases[] = {
+      {"no name", "", halvesPng(2, 2, kRed, kRed), 100, "needs a name"},
+      {"zero ppu", "a", halvesPng(2, 2, kRed, kRed), 0, "pixels per unit"},
+      {"negative ppu", "a", halvesPng(2, 2, kRed, kRed), -5, "pixels per unit"},
+      {"not png", "a", "hello, world, this is text", 100, "not a PNG"},
+  };
+  for (auto& c : cases) {
+    ErrorLog errors;
+    EXPECT_FALSE(library.addPng(c.name, c.bytes, {0.5f, 0.5f}, c.ppu)) << c.what;
+    EXPECT_TRUE(errors.contains(c.reason)) << c.what;
+  }
+  ErrorLog errors;
+  EXPECT_FALSE(library.addBitmap("empty", std::make_shared<Bitmap>(0, 3)));
+  EXPECT_FALSE(library.addBitmap("null", nullptr));
+  EXPECT_TRUE(library.names().empty());
+}
+
+TEST_F(Library, ASpriteWhosePixelsAreCorruptLogsAndDrawsNothing) {
+  std::string bytes = halvesPng(4, 4, kRed, kBlue);
+  bytes.resize(bytes.size() - 30);  // header intact, data cut
+  ASSERT_TRUE(library.addPng("cut", bytes));
+  ErrorLog errors;
+  EXPECT_EQ(library.find("cut")->bitmap(), nullptr);
+  EXPECT_EQ(library.find("cut")->pixelWidth(), 4) << "the size still reads";
+  EXPECT_TRUE(errors.contains("cut"));
+}
+
+}  // namespace
+}  // namespace fl::test
