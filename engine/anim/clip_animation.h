@@ -28,8 +28,8 @@ class ClipAnimation : public Component {
   /// Called with the name of the clip that ended.
   using EndHandlers = CallbackList<const std::string&>;
 
-  /// Adds a clip or replaces the one of the same name. The first clip added becomes the
-  /// default when none is set.
+  /// Adds a clip or replaces the one of the same name (replacing the playing clip stops it).
+  /// The first clip added becomes the default when none is set.
   void addClip(std::shared_ptr<const AnimationClip> clip);
   /// Null when absent.
   const AnimationClip* clip(std::string_view name) const;

@@ -121,7 +121,7 @@ TEST_F(ClipAnimationTest, ALoopingClipWrapsAndNeverEnds) {
   EXPECT_NEAR(node->localScale().x, 1.5f, 1e-4);
   EXPECT_NEAR(node->localScale().z, 1.5f, 1e-4) << "a number scales all three axes";
   EXPECT_NEAR(node->localEulerAngles().z, 45, 1e-3);
-  steps(30);  // 0.75 s: a quarter into the second loop... plus one
+  steps(30);  // 0.75 s: a quarter second into the second loop
   EXPECT_NEAR(node->localScale().x, 1.5f, 1e-4);
   steps(300);
   EXPECT_TRUE(player->isPlaying("pulse"));
