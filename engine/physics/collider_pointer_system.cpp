@@ -1,0 +1,59 @@
+#include "engine/physics/collider_pointer_system.h"
+
+#include <cmath>
+
+#include "engine/core/log.h"
+#include "engine/physics/collider_2d.h"
+#include "engine/physics/physics_world.h"
+
+namespace fl {
+
+namespace {
+
+void callAll(Node* target, bool down) {
+  if (!target || !target->activeInHierarchy()) return;
+  std::vector<Ref<Component>> receivers;
+  for (auto& c : target->components()) receivers.emplace_back(c.get());
+  for (auto& r : receivers) {
+    Component* c = r.get();
+    if (!c || !objects::alive(target->id()) || !target->activeInHierarchy()) continue;
+    down ? c->onPointerDown() : c->onPointerUp();
+  }
+}
+
+}  // namespace
+
+ColliderPointerSystem::ColliderPointerSystem(World& world, PhysicsWorld& physics)
+    : world_(world), physics_(physics) {}
+
+void ColliderPointerSystem::setScreenToWorld(ScreenToWorld convert) {
+  screenToWorld_ = std::move(convert);
+}
+
+void ColliderPointerSystem::setPointerOverUi(PointerOverUi overUi) {
+  overUi_ = std::move(overUi);
+}
+
+void ColliderPointerSystem::step(const FrameClock&) {
+  const PointerState& p = world_.pointer();
+  if (p.pressedThisFrame && !(overUi_ && overUi_(p.screenPosition))) {
+    Vec2 at = screenToWorld_ ? screenToWorld_(p.screenPosition) : p.screenPosition;
+    if (!std::isfinite(at.x) || !std::isfinite(at.y)) {
+      log::error("Pointer: the screen-to-world conversion gave a point that is not finite");
+    } else if (Collider2D* top = physics_.overlapPoint(at)) {
+      pressed_ = top->node();
+      callAll(pressed_.get(), true);
+    }
+  }
+  if (p.releasedThisFrame) {
+    Node* n = pressed_.get();
+    pressed_.reset();
+    callAll(n, false);
+  }
+}
+
+void ColliderPointerSystem::onNodeDestroyed(Node* node) {
+  if (pressed_.get() == node) pressed_.reset();
+}
+
+}  // namespace fl
