@@ -152,18 +152,26 @@ void Node::setActive(bool active) {
 void Node::propagateActivation(bool parentActive) {
   bool now = parentActive && activeSelf_;
   if (now == activeInHierarchy_) return;
-  activeInHierarchy_ = now;
-  if (now) {
-    activateComponents();
-  } else {
-    ++deactivations_;
-    deactivateComponents();
+  // First every node of the subtree takes its new state, then the callbacks run parents before
+  // children: a callback sees the whole subtree active (or inactive) already, as it will be.
+  std::vector<Ref<Node>> changed;
+  std::vector<Node*> stack{this};
+  while (!stack.empty()) {
+    Node* n = stack.back();
+    stack.pop_back();
+    bool state = n == this ? now : (n->parent_->activeInHierarchy_ && n->activeSelf_);
+    if (state == n->activeInHierarchy_) continue;
+    n->activeInHierarchy_ = state;
+    if (!state) ++n->deactivations_;
+    changed.emplace_back(n);
+    for (size_t i = n->children_.size(); i-- > 0;) stack.push_back(n->children_[i].get());
   }
-  std::vector<Ref<Node>> kids;
-  kids.reserve(children_.size());
-  for (auto& ch : children_) kids.emplace_back(ch.get());
-  for (auto& k : kids)
-    if (Node* ch = k.get(); ch && ch->parent_ == this) ch->propagateActivation(activeInHierarchy_);
+  for (auto& ref : changed) {
+    Node* n = ref.get();
+    if (!n) continue;
+    if (now && n->activeInHierarchy_) n->activateComponents();
+    if (!now && !n->activeInHierarchy_) n->deactivateComponents();
+  }
 }
 
 void Node::activateComponents() {

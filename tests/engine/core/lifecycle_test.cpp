@@ -137,5 +137,28 @@ TEST_F(Lifecycle, ComponentsAddedDuringUpdateStartNextFrame) {
   EXPECT_EQ(journal(), (V{"s.awake", "s.onEnable", "s.start", "s.update"}));
 }
 
+TEST_F(Lifecycle, CallbacksOfAnActivationSeeTheWholeSubtreeActive) {
+  // A parent's awake that shows a deeper node gets that node's callbacks at once, inside the
+  // call, and the later pass over the subtree does not repeat them.
+  struct Shows : Component {
+    FL_COMPONENT(Shows)
+    Ref<Node> target;
+    void awake() override {
+      journal().push_back("p.awake");
+      target->setActive(true);
+      journal().push_back("p.shown");
+    }
+  };
+  Node* p = Node::create("P");
+  p->setActive(false);
+  Node* mid = Node::create("Mid", p);
+  Node* screen = Node::create("Screen", mid);
+  screen->setActive(false);
+  addRecorder(screen, "s");
+  p->addComponent<Shows>()->target = screen;
+  p->setActive(true);
+  EXPECT_EQ(journal(), (V{"p.awake", "s.awake", "s.onEnable", "p.shown"}));
+}
+
 }  // namespace
 }  // namespace fl::test
