@@ -10,11 +10,18 @@ using Lifetime = TweenTest;
 
 TEST_F(Lifetime, CompletionRunsExactlyOnceAndTheHandleThenReadsGone) {
   int completions = 0;
-  Tween t = Tween::moveLocalX(node, 1, 0.5f).onComplete([&] { ++completions; });
+  bool activeInside = true;
+  Tween t;
+  t = Tween::moveLocalX(node, 1, 0.5f).onComplete([&] {
+    ++completions;
+    activeInside = t.isActive();
+    t.kill(true);  // already complete: must not complete again
+  });
   EXPECT_TRUE(t.isActive());
   EXPECT_TRUE(t.isPlaying());
   frames(2);
   EXPECT_EQ(completions, 1);
+  EXPECT_FALSE(activeInside);
   EXPECT_FALSE(t.isActive());
   EXPECT_FALSE(t.isPlaying());
   frames(4);
@@ -130,6 +137,7 @@ TEST_F(Lifetime, ATweenWhoseTargetIsDestroyedEndsWithItWithoutCompleting) {
   EXPECT_FALSE(own.isActive());
   EXPECT_FALSE(below.isActive());
   EXPECT_FALSE(bound.isActive());
+  own.kill(true);  // its node is gone: nothing to complete
   int updatesThen = updates;
   float fillThen = fill;
   EXPECT_EQ(updatesThen, 2);
