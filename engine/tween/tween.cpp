@@ -75,6 +75,10 @@ void TweenHandle::setTargetOf(Node* target) {
   s->hasTarget = target != nullptr;
 }
 
+void TweenHandle::setGuardOf(std::function<bool()> fn) {
+  if (auto s = lock()) s->guard = std::move(fn);
+}
+
 void TweenHandle::setUpdateCallback(std::function<void()> fn) {
   if (auto s = lock()) s->onUpdate = std::move(fn);
 }

@@ -65,6 +65,7 @@ class TweenHandle {
   std::shared_ptr<TweenState> lock() const { return state_.lock(); }
   void setDelayOf(float seconds);
   void setTargetOf(Node* target);
+  void setGuardOf(std::function<bool()> fn);
   void setUpdateCallback(std::function<void()> fn);
   void setStepCompleteCallback(std::function<void()> fn);
   void setCompleteCallback(std::function<void()> fn);
@@ -88,6 +89,12 @@ class TweenOptions : public TweenHandle {
   /// and TweenSystem::killAll(node) finds it. Node tweens have their node as target already.
   Self& setTarget(Node* target) {
     setTargetOf(target);
+    return self();
+  }
+  /// Asked before every update: when it returns false the tween ends where it is, without
+  /// completing (a guard that stops a tween the moment its node leaves the scene).
+  Self& setGuard(std::function<bool()> keepGoing) {
+    setGuardOf(std::move(keepGoing));
     return self();
   }
   /// Runs after every update that moved the tween, after the new value was applied.

@@ -15,8 +15,8 @@ void TweenState::call(std::function<void()>& slot) {
 
 void TweenState::update(double dt) {
   if (gone()) return;
-  if (lostTarget()) {
-    root()->dead = true;  // ends with its target, no completion
+  if (lostTarget() || (guard && !guard())) {
+    root()->dead = true;  // ends with its target (or its guard), no completion
     return;
   }
   if (!(dt > 0)) dt = 0;

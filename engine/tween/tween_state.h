@@ -24,6 +24,7 @@ struct TweenState {
   Ref<Node> target;
   bool hasTarget = false;
   std::function<void()> onUpdate, onStepComplete, onComplete;
+  std::function<bool()> guard;  ///< asked before every update; false ends the tween, no completion
 
   // Progress.
   double delayLeft = 0;
