@@ -1,0 +1,248 @@
+#include "engine/render/internal/sdl_backend.h"
+
+#include <SDL.h>
+
+#include <algorithm>
+#include <cstring>
+#include <unordered_map>
+
+#include "engine/core/log.h"
+#include "engine/platform/application.h"
+#include "engine/render/bitmap.h"
+
+namespace fl::detail {
+
+namespace {
+
+constexpr int kDesignWidth = 1080, kDesignHeight = 1920;
+
+SDL_Color toSdl(Color c) {
+  auto b = [](float v) { return static_cast<Uint8>(std::clamp(v, 0.0f, 1.0f) * 255.0f + 0.5f); };
+  return {b(c.r), b(c.g), b(c.b), b(c.a)};
+}
+
+// Textures by bitmap identity, refreshed when the bitmap's version moves, dropped when the
+// bitmap is gone.
+class TextureCache {
+ public:
+  explicit TextureCache(SDL_Renderer* r) : renderer_(r) {}
+  ~TextureCache() { clear(); }
+  void clear() {
+    for (auto& [id, e] : entries_) SDL_DestroyTexture(e.texture);
+    entries_.clear();
+  }
+  SDL_Texture* get(const std::shared_ptr<const Bitmap>& bitmap) {
+    auto& e = entries_[bitmap->id()];
+    if (e.texture && e.version == bitmap->version()) return e.texture;
+    if (!e.texture) {
+      e.texture = SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_RGBA32, SDL_TEXTUREACCESS_STATIC,
+                                    bitmap->width(), bitmap->height());
+      if (!e.texture) {
+        log::error(std::string("Renderer: cannot create a texture: ") + SDL_GetError());
+        entries_.erase(bitmap->id());
+        return nullptr;
+      }
+      SDL_SetTextureBlendMode(e.texture, SDL_BLENDMODE_BLEND);
+      SDL_SetTextureScaleMode(e.texture, SDL_ScaleModeLinear);
+    }
+    SDL_UpdateTexture(e.texture, nullptr, bitmap->pixels().data(), bitmap->width() * 4);
+    e.version = bitmap->version();
+    e.owner = bitmap;
+    return e.texture;
+  }
+  void dropUnused() {
+    for (auto it = entries_.begin(); it != entries_.end();) {
+      if (it->second.owner.expired()) {
+        SDL_DestroyTexture(it->second.texture);
+        it = entries_.erase(it);
+      } else {
+        ++it;
+      }
+    }
+  }
+
+ private:
+  struct Entry {
+    SDL_Texture* texture = nullptr;
+    uint32_t version = 0;
+    std::weak_ptr<const Bitmap> owner;
+  };
+  SDL_Renderer* renderer_;
+  std::unordered_map<uint64_t, Entry> entries_;
+};
+
+// The drawing shared by both SDL backends: triangles through SDL_RenderGeometry.
+class SdlDrawing {
+ public:
+  explicit SdlDrawing(SDL_Renderer* r) : renderer_(r), textures_(r) {}
+  void draw(const std::vector<Vertex>& vertices, const std::vector<int>& indices,
+            const std::shared_ptr<const Bitmap>& texture, int height) {
+    if (vertices.empty() || indices.empty()) return;
+    SDL_Texture* tex = nullptr;
+    if (texture) {
+      tex = textures_.get(texture);
+      if (!tex) return;
+    }
+    sdl_.resize(vertices.size());
+    for (size_t i = 0; i < vertices.size(); ++i) {
+      const Vertex& v = vertices[i];
+      sdl_[i].position = {v.position.x, static_cast<float>(height) - v.position.y};
+      sdl_[i].color = toSdl(v.color);
+      sdl_[i].tex_coord = {v.uv.x, v.uv.y};
+    }
+    if (SDL_RenderGeometry(renderer_, tex, sdl_.data(), static_cast<int>(sdl_.size()),
+                           indices.data(), static_cast<int>(indices.size())) != 0 &&
+        !reported_) {
+      reported_ = true;
+      log::error(std::string("Renderer: drawing failed: ") + SDL_GetError());
+    }
+  }
+  void endFrame() { textures_.dropUnused(); }
+  SDL_Renderer* renderer() const { return renderer_; }
+
+ private:
+  SDL_Renderer* renderer_;
+  TextureCache textures_;
+  std::vector<SDL_Vertex> sdl_;
+  bool reported_ = false;
+};
+
+class SurfaceBackend : public RenderBackend {
+ public:
+  SurfaceBackend(int w, int h) : fixedW_(w), fixedH_(h) {}
+  ~SurfaceBackend() override { release(); }
+  std::string name() const override { return "offscreen"; }
+  PixelSize size() const override { return {width_, height_}; }
+  void begin(Color clear) override {
+    int w = fixedW_ > 0 && fixedH_ > 0 ? fixedW_ : application::screenWidth();
+    int h = fixedW_ > 0 && fixedH_ > 0 ? fixedH_ : application::screenHeight();
+    w = std::clamp(w, 1, 16384);
+    h = std::clamp(h, 1, 16384);
+    if (!drawing_ || w != width_ || h != height_) create(w, h);
+    if (!drawing_) return;
+    SDL_Color c = toSdl(clear);
+    SDL_SetRenderDrawColor(drawing_->renderer(), c.r, c.g, c.b, c.a);
+    SDL_RenderClear(drawing_->renderer());
+  }
+  void drawTriangles(const std::vector<Vertex>& v, const std::vector<int>& i,
+                     const std::shared_ptr<const Bitmap>& t) override {
+    if (drawing_) drawing_->draw(v, i, t, height_);
+  }
+  void end() override {
+    if (!drawing_) return;
+    SDL_RenderFlush(drawing_->renderer());
+    drawing_->endFrame();
+  }
+  std::shared_ptr<Bitmap> readPixels() override {
+    if (!surface_) return nullptr;
+    auto out = std::make_shared<Bitmap>(surface_->w, surface_->h);
+    SDL_LockSurface(surface_);
+    for (int y = 0; y < surface_->h; ++y)
+      std::memcpy(
+          out->mutablePixels().data() + static_cast<size_t>(y) * surface_->w * 4,
+          static_cast<const uint8_t*>(surface_->pixels) + static_cast<size_t>(y) * surface_->pitch,
+          static_cast<size_t>(surface_->w) * 4);
+    SDL_UnlockSurface(surface_);
+    return out;
+  }
+
+ private:
+  void release() {
+    drawing_.reset();
+    if (renderer_) SDL_DestroyRenderer(renderer_);
+    if (surface_) SDL_FreeSurface(surface_);
+    renderer_ = nullptr;
+    surface_ = nullptr;
+  }
+  void create(int w, int h) {
+    release();
+    surface_ = SDL_CreateRGBSurfaceWithFormat(0, w, h, 32, SDL_PIXELFORMAT_RGBA32);
+    if (surface_) renderer_ = SDL_CreateSoftwareRenderer(surface_);
+    if (!renderer_) {
+      log::error(std::string("Renderer: cannot create the offscreen renderer: ") + SDL_GetError());
+      release();
+      return;
+    }
+    SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_BLEND);
+    drawing_ = std::make_unique<SdlDrawing>(renderer_);
+    width_ = w;
+    height_ = h;
+  }
+  int fixedW_, fixedH_;
+  int width_ = 0, height_ = 0;
+  SDL_Surface* surface_ = nullptr;
+  SDL_Renderer* renderer_ = nullptr;
+  std::unique_ptr<SdlDrawing> drawing_;
+};
+
+class WindowBackend : public RenderBackend {
+ public:
+  WindowBackend(SDL_Renderer* r, bool hardware) : drawing_(r), hardware_(hardware) {
+    SDL_SetRenderDrawBlendMode(r, SDL_BLENDMODE_BLEND);
+  }
+  std::string name() const override {
+    return hardware_ ? "window (hardware)" : "window (software)";
+  }
+  PixelSize size() const override { return {view_.w, view_.h}; }
+  void begin(Color clear) override {
+    SDL_Renderer* r = drawing_.renderer();
+    int ow = 0, oh = 0;
+    SDL_GetRendererOutputSize(r, &ow, &oh);
+    view_ = letterbox(ow, oh, kDesignWidth, kDesignHeight);
+    SDL_RenderSetViewport(r, nullptr);
+    SDL_SetRenderDrawColor(r, 0, 0, 0, 255);
+    SDL_RenderClear(r);
+    SDL_Rect rect{view_.x, view_.y, view_.w, view_.h};
+    SDL_RenderSetViewport(r, &rect);
+    SDL_Color c = toSdl(clear);
+    SDL_SetRenderDrawColor(r, c.r, c.g, c.b, c.a);
+    SDL_Rect all{0, 0, view_.w, view_.h};
+    SDL_RenderFillRect(r, &all);
+  }
+  void drawTriangles(const std::vector<Vertex>& v, const std::vector<int>& i,
+                     const std::shared_ptr<const Bitmap>& t) override {
+    drawing_.draw(v, i, t, view_.h);
+  }
+  void end() override {
+    SDL_RenderPresent(drawing_.renderer());
+    drawing_.endFrame();
+  }
+  std::shared_ptr<Bitmap> readPixels() override { return nullptr; }
+
+ private:
+  SdlDrawing drawing_;
+  bool hardware_;
+  ViewportRect view_;
+};
+
+}  // namespace
+
+ViewportRect letterbox(int outputWidth, int outputHeight, int designWidth, int designHeight) {
+  if (outputWidth <= 0 || outputHeight <= 0 || designWidth <= 0 || designHeight <= 0) return {};
+  // Width over height of the output against the design: the narrower side fills.
+  long long lhs = static_cast<long long>(outputWidth) * designHeight;
+  long long rhs = static_cast<long long>(outputHeight) * designWidth;
+  ViewportRect v;
+  if (lhs > rhs) {  // wider than the design: bars left and right
+    v.h = outputHeight;
+    v.w = static_cast<int>(rhs / designHeight);
+  } else {  // taller (or equal): bars top and bottom
+    v.w = outputWidth;
+    v.h = static_cast<int>(lhs / designWidth);
+  }
+  v.w = std::max(v.w, 1);
+  v.h = std::max(v.h, 1);
+  v.x = (outputWidth - v.w) / 2;
+  v.y = (outputHeight - v.h) / 2;
+  return v;
+}
+
+std::unique_ptr<RenderBackend> makeSurfaceBackend(int width, int height) {
+  return std::make_unique<SurfaceBackend>(width, height);
+}
+
+std::unique_ptr<RenderBackend> makeWindowBackend(SDL_Renderer* renderer, bool hardware) {
+  return std::make_unique<WindowBackend>(renderer, hardware);
+}
+
+}  // namespace fl::detail

@@ -1,0 +1,23 @@
+#pragma once
+// SDL implementations of RenderBackend; private to the render module.
+#include <functional>
+#include <memory>
+
+#include "engine/render/render_backend.h"
+
+struct SDL_Renderer;
+
+namespace fl::detail {
+
+/// The SDL software renderer onto an RGBA surface of that size; width or height 0 follows the
+/// application's screen size at every begin().
+std::unique_ptr<RenderBackend> makeSurfaceBackend(int width, int height);
+/// Draws into a window's renderer (not owned) inside the letterboxed viewport.
+std::unique_ptr<RenderBackend> makeWindowBackend(SDL_Renderer* renderer, bool hardware);
+/// The largest rectangle of the design aspect (width:height) centred in an output of that size.
+struct ViewportRect {
+  int x = 0, y = 0, w = 0, h = 0;
+};
+ViewportRect letterbox(int outputWidth, int outputHeight, int designWidth, int designHeight);
+
+}  // namespace fl::detail

@@ -1,0 +1,22 @@
+#pragma once
+// The SDL side of Window; private to the render module.
+#include <SDL.h>
+
+#include "engine/render/window.h"
+
+namespace fl {
+
+struct Window::Impl {
+  SDL_Window* window = nullptr;
+  SDL_Renderer* renderer = nullptr;
+  bool hardware = false;
+  bool focused = true;
+  bool minimized = false;
+  bool paused = false;
+  SDL_FingerID finger = 0;
+  bool fingerDown = false;
+  bool mouseDown = false;
+  ~Impl();
+};
+
+}  // namespace fl

@@ -1,0 +1,43 @@
+#pragma once
+// Node draw hooks: a way for modules that come later (skeletal animation) to draw sprites for
+// their components without the render module knowing them.
+//
+// A hook looks at one active node and adds the sprites it wants drawn there. World hooks run
+// for nodes of the world (sorted with sprite renderers by sortingOrder); UI hooks run for nodes
+// under a canvas, in hierarchy order. An item's transform maps the sprite's own units (world
+// units at scale 1, pivot at the origin) to the node's local space.
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "engine/core/math.h"
+
+namespace fl {
+
+class Node;
+
+struct SpriteDrawItem {
+  std::string sprite;  ///< library name
+  Affine2 transform;   ///< sprite units to node-local units
+  Color color;
+};
+
+struct NodeDrawing {
+  std::vector<SpriteDrawItem> items;  ///< back to front
+  int sortingOrder = 0;               ///< world hooks only
+};
+
+enum class DrawSpace { World, Ui };
+
+using NodeDrawHook = std::function<void(const Node& node, NodeDrawing& out)>;
+
+namespace draw_hooks {
+/// Adds a hook; returns its id for remove().
+int add(DrawSpace space, NodeDrawHook hook);
+void remove(int id);
+/// Runs every hook of the space for the node into `out`; true when any item was added.
+bool collect(DrawSpace space, const Node& node, NodeDrawing& out);
+bool any(DrawSpace space);
+}  // namespace draw_hooks
+
+}  // namespace fl

@@ -1,0 +1,63 @@
+#include "engine/render/renderer.h"
+
+#include "engine/core/log.h"
+#include "engine/core/world.h"
+#include "engine/render/bitmap.h"
+#include "engine/render/camera.h"
+#include "engine/render/draw_layer.h"
+#include "engine/render/internal/sdl_backend.h"
+#include "engine/render/painter.h"
+#include "engine/render/png.h"
+
+namespace fl {
+
+Renderer::Renderer(std::unique_ptr<RenderBackend> backend) : backend_(std::move(backend)) {}
+Renderer::~Renderer() = default;
+
+std::unique_ptr<Renderer> Renderer::createOffscreen(int width, int height) {
+  return std::make_unique<Renderer>(detail::makeSurfaceBackend(width, height));
+}
+
+void Renderer::addLayer(std::shared_ptr<DrawLayer> layer) {
+  if (layer) layers_.push_back(std::move(layer));
+}
+
+void Renderer::renderFrame(World& world) {
+  Camera* cam = Camera::main();
+  backend_->begin(cam ? cam->backgroundColor() : Color{0, 0, 0, 1});
+  {
+    Painter painter(*backend_);
+    drawWorld(painter, world);
+    for (auto& layer : layers_) {
+      layer->draw(painter, world);
+      painter.flush();
+    }
+  }
+  backend_->end();
+}
+
+std::shared_ptr<Bitmap> Renderer::lastFrame() {
+  return backend_->readPixels();
+}
+
+std::shared_ptr<Bitmap> Renderer::capture(World& world) {
+  if (backend_->name() == "offscreen") {
+    renderFrame(world);
+    return lastFrame();
+  }
+  Renderer side(detail::makeSurfaceBackend(0, 0));
+  side.layers_ = layers_;
+  side.renderFrame(world);
+  return side.lastFrame();
+}
+
+bool Renderer::saveScreenshot(World& world, const std::string& path) {
+  auto pixels = capture(world);
+  if (!pixels) {
+    log::error("Screenshot '" + path + "': no frame could be rendered");
+    return false;
+  }
+  return png::save(*pixels, path);
+}
+
+}  // namespace fl

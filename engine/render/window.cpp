@@ -1,0 +1,209 @@
+#include "engine/render/window.h"
+
+#include "engine/core/log.h"
+#include "engine/platform/application.h"
+#include "engine/render/internal/sdl_backend.h"
+#include "engine/render/internal/window_impl.h"
+#include "engine/render/renderer.h"
+
+namespace fl {
+
+namespace {
+constexpr int kDesignWidth = 1080, kDesignHeight = 1920;
+
+detail::ViewportRect viewport(SDL_Renderer* r) {
+  int w = 0, h = 0;
+  SDL_GetRendererOutputSize(r, &w, &h);
+  return detail::letterbox(w, h, kDesignWidth, kDesignHeight);
+}
+
+// Window pixels (origin top left) to drawing-area pixels (origin bottom left).
+Vec2 toDrawing(SDL_Renderer* r, float px, float py) {
+  auto v = viewport(r);
+  return {px - v.x, static_cast<float>(v.h) - (py - v.y)};
+}
+
+Vec2 mouseToDrawing(const Window::Impl& impl, int x, int y) {
+  int ww = 1, wh = 1, ow = 1, oh = 1;
+  SDL_GetWindowSize(impl.window, &ww, &wh);
+  SDL_GetRendererOutputSize(impl.renderer, &ow, &oh);
+  float sx = ww > 0 ? static_cast<float>(ow) / ww : 1,
+        sy = wh > 0 ? static_cast<float>(oh) / wh : 1;
+  return toDrawing(impl.renderer, x * sx, y * sy);
+}
+
+Vec2 fingerToDrawing(const Window::Impl& impl, float nx, float ny) {
+  int ow = 1, oh = 1;
+  SDL_GetRendererOutputSize(impl.renderer, &ow, &oh);
+  return toDrawing(impl.renderer, nx * ow, ny * oh);
+}
+
+void updateScreenSize(SDL_Renderer* r) {
+  auto v = viewport(r);
+  if (v.w > 0 && v.h > 0) application::setScreenSize(v.w, v.h);
+}
+}  // namespace
+
+Window::Impl::~Impl() {
+  if (renderer) SDL_DestroyRenderer(renderer);
+  if (window) SDL_DestroyWindow(window);
+  SDL_QuitSubSystem(SDL_INIT_VIDEO);
+}
+
+Window::Window(std::unique_ptr<Impl> impl) : impl_(std::move(impl)) {}
+Window::~Window() = default;
+
+std::unique_ptr<Window> Window::open(const WindowOptions& options) {
+  if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) {
+    log::error(std::string("Window: no video device: ") + SDL_GetError());
+    return nullptr;
+  }
+  auto impl = std::make_unique<Impl>();
+  impl->window = SDL_CreateWindow(options.title.c_str(), SDL_WINDOWPOS_CENTERED,
+                                  SDL_WINDOWPOS_CENTERED, options.width, options.height,
+                                  SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI);
+  if (!impl->window) {
+    log::error(std::string("Window: cannot open: ") + SDL_GetError());
+    return nullptr;
+  }
+  if (!options.software) {
+    Uint32 flags = SDL_RENDERER_ACCELERATED | (options.vsync ? SDL_RENDERER_PRESENTVSYNC : 0);
+    impl->renderer = SDL_CreateRenderer(impl->window, -1, flags);
+    impl->hardware = impl->renderer != nullptr;
+    if (!impl->renderer)
+      log::warning(std::string("Window: no hardware renderer, using software: ") + SDL_GetError());
+  }
+  if (!impl->renderer) impl->renderer = SDL_CreateRenderer(impl->window, -1, SDL_RENDERER_SOFTWARE);
+  if (!impl->renderer) {
+    log::error(std::string("Window: no renderer at all: ") + SDL_GetError());
+    return nullptr;
+  }
+  SDL_SetHint(SDL_HINT_TOUCH_MOUSE_EVENTS, "0");
+  updateScreenSize(impl->renderer);
+  return std::unique_ptr<Window>(new Window(std::move(impl)));
+}
+
+WindowEvents Window::pump(PointerState& pointer) {
+  Impl& im = *impl_;
+  WindowEvents out;
+  pointer.pressedThisFrame = false;
+  pointer.releasedThisFrame = false;
+  auto press = [&](Vec2 at) {
+    pointer.screenPosition = at;
+    pointer.pressedThisFrame = true;
+    pointer.held = true;
+  };
+  auto release = [&](Vec2 at) {
+    pointer.screenPosition = at;
+    pointer.releasedThisFrame = true;
+    pointer.held = false;
+  };
+  SDL_Event e;
+  while (SDL_PollEvent(&e)) {
+    switch (e.type) {
+      case SDL_QUIT:
+        out.quit = true;
+        break;
+      case SDL_WINDOWEVENT:
+        switch (e.window.event) {
+          case SDL_WINDOWEVENT_CLOSE:
+            out.quit = true;
+            break;
+          case SDL_WINDOWEVENT_FOCUS_LOST:
+            im.focused = false;
+            break;
+          case SDL_WINDOWEVENT_FOCUS_GAINED:
+            im.focused = true;
+            break;
+          case SDL_WINDOWEVENT_MINIMIZED:
+            im.minimized = true;
+            break;
+          case SDL_WINDOWEVENT_RESTORED:
+          case SDL_WINDOWEVENT_MAXIMIZED:
+            im.minimized = false;
+            break;
+          case SDL_WINDOWEVENT_SIZE_CHANGED:
+            out.resized = true;
+            break;
+          default:
+            break;
+        }
+        break;
+      case SDL_APP_WILLENTERBACKGROUND:
+        im.minimized = true;
+        break;
+      case SDL_APP_DIDENTERFOREGROUND:
+        im.minimized = false;
+        break;
+      case SDL_MOUSEBUTTONDOWN:
+        if (e.button.which != SDL_TOUCH_MOUSEID && e.button.button == SDL_BUTTON_LEFT &&
+            !im.fingerDown) {
+          im.mouseDown = true;
+          press(mouseToDrawing(im, e.button.x, e.button.y));
+        }
+        break;
+      case SDL_MOUSEBUTTONUP:
+        if (e.button.which != SDL_TOUCH_MOUSEID && e.button.button == SDL_BUTTON_LEFT &&
+            im.mouseDown) {
+          im.mouseDown = false;
+          release(mouseToDrawing(im, e.button.x, e.button.y));
+        }
+        break;
+      case SDL_MOUSEMOTION:
+        if (e.motion.which != SDL_TOUCH_MOUSEID && !im.fingerDown)
+          pointer.screenPosition = mouseToDrawing(im, e.motion.x, e.motion.y);
+        break;
+      case SDL_FINGERDOWN:
+        if (!im.fingerDown && !im.mouseDown) {
+          im.fingerDown = true;
+          im.finger = e.tfinger.fingerId;
+          press(fingerToDrawing(im, e.tfinger.x, e.tfinger.y));
+        }
+        break;
+      case SDL_FINGERMOTION:
+        if (im.fingerDown && e.tfinger.fingerId == im.finger)
+          pointer.screenPosition = fingerToDrawing(im, e.tfinger.x, e.tfinger.y);
+        break;
+      case SDL_FINGERUP:
+        if (im.fingerDown && e.tfinger.fingerId == im.finger) {
+          im.fingerDown = false;
+          release(fingerToDrawing(im, e.tfinger.x, e.tfinger.y));
+        }
+        break;
+      default:
+        break;
+    }
+  }
+  if (out.resized) updateScreenSize(im.renderer);
+  bool paused = im.minimized || !im.focused;
+  if (paused != im.paused) {
+    im.paused = paused;
+    out.paused = paused;
+  }
+  return out;
+}
+
+PixelSize Window::drawingSize() const {
+  auto v = viewport(impl_->renderer);
+  return {v.w, v.h};
+}
+
+PixelSize Window::outputSize() const {
+  int w = 0, h = 0;
+  SDL_GetRendererOutputSize(impl_->renderer, &w, &h);
+  return {w, h};
+}
+
+bool Window::hardwareAccelerated() const {
+  return impl_->hardware;
+}
+bool Window::paused() const {
+  return impl_->paused;
+}
+
+std::unique_ptr<Renderer> Renderer::createForWindow(Window& window) {
+  return std::make_unique<Renderer>(
+      detail::makeWindowBackend(window.impl().renderer, window.impl().hardware));
+}
+
+}  // namespace fl

@@ -1,0 +1,62 @@
+#pragma once
+// Window: the game's SDL2 window. Resizable; the drawing area keeps the portrait design aspect
+// (1080 x 1920) with black bars. A hardware renderer is tried first (with vsync when asked), the
+// software renderer is the fallback.
+//
+// pump() reads the pending events once a frame: the primary mouse button or the first touch
+// into a PointerState (pixels of the drawing area, origin at its bottom left), and what the app
+// must act on: quit, pause (focus lost or minimised) and resume, resize. The application's
+// screen size is kept equal to the drawing area's pixel size.
+#include <memory>
+#include <optional>
+#include <string>
+
+#include "engine/core/input.h"
+#include "engine/render/png.h"
+
+namespace fl {
+
+struct WindowOptions {
+  std::string title = "Flushline";
+  /// Initial window size in screen points.
+  int width = 540, height = 960;
+  bool vsync = true;
+  /// Skip the hardware renderer.
+  bool software = false;
+};
+
+struct WindowEvents {
+  bool quit = false;
+  /// Set when the paused state changed this pump: true on focus lost or minimise, false when the
+  /// window is back (the app calls World::setApplicationPaused with it).
+  std::optional<bool> paused;
+  bool resized = false;
+};
+
+class Window {
+ public:
+  /// Opens the window; null with an error line when no video device or renderer is available.
+  static std::unique_ptr<Window> open(const WindowOptions& options = {});
+  ~Window();
+  Window(const Window&) = delete;
+  Window& operator=(const Window&) = delete;
+
+  /// Reads pending events (see the header comment). The pointer's this-frame flags are cleared
+  /// first; a press and release inside one pump report both with held false.
+  WindowEvents pump(PointerState& pointer);
+  /// The letterboxed drawing area in pixels.
+  PixelSize drawingSize() const;
+  /// The whole window in pixels.
+  PixelSize outputSize() const;
+  bool hardwareAccelerated() const;
+  bool paused() const;
+
+  struct Impl;
+  Impl& impl() { return *impl_; }
+
+ private:
+  explicit Window(std::unique_ptr<Impl> impl);
+  std::unique_ptr<Impl> impl_;
+};
+
+}  // namespace fl

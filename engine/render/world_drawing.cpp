@@ -1,0 +1,101 @@
+// Renderer::drawWorld: sprite renderers, line renderers and hooked sprites of active nodes,
+// ordered by sortingOrder, then farther (larger z) first, then hierarchy order.
+#include <algorithm>
+
+#include "engine/core/world.h"
+#include "engine/render/camera.h"
+#include "engine/render/line_renderer.h"
+#include "engine/render/node_draw_hooks.h"
+#include "engine/render/painter.h"
+#include "engine/render/renderer.h"
+#include "engine/render/sprite.h"
+#include "engine/render/sprite_library.h"
+#include "engine/render/sprite_renderer.h"
+
+namespace fl {
+
+namespace {
+
+struct Item {
+  int order;
+  float z;
+  size_t sequence;
+  const Node* node;
+  const SpriteRenderer* sprite = nullptr;
+  const LineRenderer* line = nullptr;
+  size_t hooked = 0, hookedCount = 0;  // range in the hooked list
+};
+
+struct Collector {
+  bool hooks = draw_hooks::any(DrawSpace::World);
+  std::vector<Item> items;
+  std::vector<SpriteDrawItem> hooked;
+
+  void visit(const Node* n) {
+    if (!n->activeInHierarchy()) return;
+    float z = n->position().z;
+    for (auto& c : n->components()) {
+      if (!c->enabled()) continue;
+      if (auto* s = dynamic_cast<const SpriteRenderer*>(c.get()))
+        items.push_back({s->sortingOrder(), z, items.size(), n, s});
+      else if (auto* l = dynamic_cast<const LineRenderer*>(c.get()))
+        items.push_back({l->sortingOrder(), z, items.size(), n, nullptr, l});
+    }
+    if (hooks) {
+      NodeDrawing d;
+      if (draw_hooks::collect(DrawSpace::World, *n, d)) {
+        Item it{d.sortingOrder, z, items.size(), n};
+        it.hooked = hooked.size();
+        it.hookedCount = d.items.size();
+        for (auto& i : d.items) hooked.push_back(std::move(i));
+        items.push_back(it);
+      }
+    }
+    for (size_t i = 0; i < n->childCount(); ++i) visit(n->child(i));
+  }
+};
+
+}  // namespace
+
+void Renderer::drawWorld(Painter& painter, World& world) {
+  Camera* cam = Camera::main();
+  if (!cam) return;  // no camera: only layers are drawn
+  PixelSize size = painter.size();
+  Affine2 view = cam->worldToScreenMatrix(size.width, size.height);
+  float ppu = cam->pixelsPerUnit(size.height);
+
+  Collector collect;
+  for (auto& root : world.roots()) collect.visit(root.get());
+  std::stable_sort(collect.items.begin(), collect.items.end(), [](const Item& a, const Item& b) {
+    if (a.order != b.order) return a.order < b.order;
+    if (a.z != b.z) return a.z > b.z;
+    return a.sequence < b.sequence;
+  });
+
+  auto& library = SpriteLibrary::global();
+  std::vector<Vec2> points;
+  for (const Item& it : collect.items) {
+    if (it.sprite) {
+      auto s = it.sprite->sprite();
+      if (s)
+        painter.sprite(*s, view * it.node->worldMatrix() * it.sprite->spriteToLocal(),
+                       it.sprite->color());
+    } else if (it.line) {
+      if (it.line->positionCount() < 2) continue;
+      points.clear();
+      for (const Vec3& p : it.line->worldPositions()) points.push_back(view.apply(p.xy()));
+      PolylineStyle style{it.line->startWidth() * ppu, it.line->endWidth() * ppu,
+                          it.line->startColor(), it.line->endColor()};
+      painter.polyline(points, style);
+    } else {
+      Affine2 nodeToPixels = view * it.node->worldMatrix();
+      for (size_t i = it.hooked; i < it.hooked + it.hookedCount; ++i) {
+        const SpriteDrawItem& h = collect.hooked[i];
+        if (auto s = library.find(h.sprite))
+          painter.sprite(*s, nodeToPixels * h.transform, h.color);
+      }
+    }
+  }
+}
+
+}  // namespace fl

@@ -1,0 +1,162 @@
+// Opens the real window on a private Xvfb display; skipped when no X server can start.
+#include "engine/render/window.h"
+
+#include <SDL.h>
+#include <gtest/gtest.h>
+
+#include <memory>
+
+#include "engine/core/world.h"
+#include "engine/platform/application.h"
+#include "engine/render/bitmap.h"
+#include "engine/render/camera.h"
+#include "engine/render/internal/window_impl.h"
+#include "engine/render/renderer.h"
+#include "engine/render/sprite_library.h"
+#include "engine/render/sprite_renderer.h"
+#include "frame_probe.h"
+#include "test_sprites.h"
+#include "xvfb_server.h"
+
+namespace fl::test {
+namespace {
+
+class RealWindow : public ::testing::Test {
+ protected:
+  static void SetUpTestSuite() { server = new XvfbServer(); }
+  static void TearDownTestSuite() {
+    delete server;
+    server = nullptr;
+  }
+  void SetUp() override {
+    if (!server->running()) GTEST_SKIP() << "no X server could start (Xvfb missing or refused)";
+    window = Window::open({"test", 540, 960, false, false});
+    ASSERT_TRUE(window) << "the window opens on " << server->display();
+    for (int i = 0; i < 5; ++i) window->pump(pointer);  // settle the first X events
+  }
+  void push(SDL_Event e) { ASSERT_EQ(SDL_PushEvent(&e), 1) << SDL_GetError(); }
+  void mouse(Uint32 type, int x, int y) {
+    SDL_Event e{};
+    e.type = type;
+    e.button.button = SDL_BUTTON_LEFT;
+    e.button.which = 0;
+    e.button.x = x;
+    e.button.y = y;
+    e.button.windowID = SDL_GetWindowID(window->impl().window);
+    push(e);
+  }
+  void windowEvent(Uint8 what) {
+    SDL_Event e{};
+    e.type = SDL_WINDOWEVENT;
+    e.window.event = what;
+    e.window.windowID = SDL_GetWindowID(window->impl().window);
+    push(e);
+  }
+
+  static XvfbServer* server;
+  std::unique_ptr<Window> window;
+  PointerState pointer;
+};
+XvfbServer* RealWindow::server = nullptr;
+
+TEST_F(RealWindow, DrawsAFrameAndTheScreenSizeIsTheDrawingArea) {
+  EXPECT_EQ(window->drawingSize(), (PixelSize{540, 960}));
+  EXPECT_EQ(application::screenWidth(), 540);
+  EXPECT_EQ(application::screenHeight(), 960);
+  World world;
+  auto* cam = Node::create("Cam")->addComponent<Camera>();
+  cam->setBackgroundColor({0, 0, 0, 1});
+  SpriteLibrary::global().addBitmap("w", solid(8, 8, {1, 1, 1, 1}), {0.5f, 0.5f}, 8);
+  auto* s = Node::create("S")->addComponent<SpriteRenderer>();
+  s->setSprite("w");
+  s->setColor({0, 1, 0, 1});
+  auto renderer = Renderer::createForWindow(*window);
+  renderer->renderFrame(world);
+  EXPECT_EQ(renderer->lastFrame(), nullptr) << "a window does not read back";
+  auto shot = renderer->capture(world);
+  ASSERT_TRUE(shot) << "screenshots come from the same drawing code offscreen";
+  EXPECT_EQ(shot->width(), 540);
+  EXPECT_TRUE(near(at(*shot, 270, 480), {0, 1, 0, 1}));
+  SpriteLibrary::global().clear();
+}
+
+TEST_F(RealWindow, MouseButtonBecomesThePointerWithTheOriginAtTheBottomLeft) {
+  mouse(SDL_MOUSEBUTTONDOWN, 100, 200);
+  window->pump(pointer);
+  EXPECT_TRUE(pointer.pressedThisFrame);
+  EXPECT_TRUE(pointer.held);
+  EXPECT_FALSE(pointer.releasedThisFrame);
+  EXPECT_EQ(pointer.screenPosition, (Vec2{100, 760}));
+  window->pump(pointer);
+  EXPECT_FALSE(pointer.pressedThisFrame) << "pressed lasts one frame";
+  EXPECT_TRUE(pointer.held);
+  mouse(SDL_MOUSEBUTTONUP, 300, 900);
+  window->pump(pointer);
+  EXPECT_TRUE(pointer.releasedThisFrame);
+  EXPECT_FALSE(pointer.held);
+  EXPECT_EQ(pointer.screenPosition, (Vec2{300, 60}));
+  mouse(SDL_MOUSEBUTTONDOWN, 10, 10);
+  mouse(SDL_MOUSEBUTTONUP, 10, 10);
+  window->pump(pointer);
+  EXPECT_TRUE(pointer.pressedThisFrame && pointer.releasedThisFrame)
+      << "a quick click inside one frame reports both";
+  EXPECT_FALSE(pointer.held);
+}
+
+TEST_F(RealWindow, FirstTouchIsThePointerAndOtherFingersAreIgnored) {
+  auto finger = [&](Uint32 type, SDL_FingerID id, float x, float y) {
+    SDL_Event e{};
+    e.type = type;
+    e.tfinger.fingerId = id;
+    e.tfinger.x = x;
+    e.tfinger.y = y;
+    push(e);
+  };
+  finger(SDL_FINGERDOWN, 7, 0.5f, 0.25f);
+  finger(SDL_FINGERDOWN, 8, 0.9f, 0.9f);
+  window->pump(pointer);
+  EXPECT_TRUE(pointer.pressedThisFrame);
+  EXPECT_EQ(pointer.screenPosition, (Vec2{270, 720}));
+  finger(SDL_FINGERUP, 8, 0.9f, 0.9f);
+  finger(SDL_FINGERMOTION, 7, 0.5f, 0.5f);
+  window->pump(pointer);
+  EXPECT_TRUE(pointer.held) << "the second finger's release is not the pointer's";
+  EXPECT_EQ(pointer.screenPosition, (Vec2{270, 480}));
+  finger(SDL_FINGERUP, 7, 0.5f, 0.5f);
+  window->pump(pointer);
+  EXPECT_TRUE(pointer.releasedThisFrame);
+}
+
+TEST_F(RealWindow, FocusAndMinimiseReportPauseAndResumeOnceEach) {
+  windowEvent(SDL_WINDOWEVENT_FOCUS_LOST);
+  EXPECT_EQ(window->pump(pointer).paused, std::optional<bool>(true));
+  windowEvent(SDL_WINDOWEVENT_MINIMIZED);
+  EXPECT_EQ(window->pump(pointer).paused, std::nullopt) << "already paused";
+  windowEvent(SDL_WINDOWEVENT_FOCUS_GAINED);
+  EXPECT_EQ(window->pump(pointer).paused, std::nullopt) << "still minimised";
+  windowEvent(SDL_WINDOWEVENT_RESTORED);
+  EXPECT_EQ(window->pump(pointer).paused, std::optional<bool>(false));
+  SDL_Event quit{};
+  quit.type = SDL_QUIT;
+  push(quit);
+  EXPECT_TRUE(window->pump(pointer).quit);
+}
+
+TEST_F(RealWindow, ResizingKeepsThePortraitAreaWithBars) {
+  SDL_SetWindowSize(window->impl().window, 1000, 960);
+  bool resized = false;
+  for (int i = 0; i < 100 && !resized; ++i) {
+    resized = window->pump(pointer).resized;
+    SDL_Delay(10);
+  }
+  ASSERT_TRUE(resized);
+  EXPECT_EQ(window->outputSize(), (PixelSize{1000, 960}));
+  EXPECT_EQ(window->drawingSize(), (PixelSize{540, 960}));
+  EXPECT_EQ(application::screenWidth(), 540);
+  mouse(SDL_MOUSEBUTTONDOWN, 230, 0);
+  window->pump(pointer);
+  EXPECT_EQ(pointer.screenPosition, (Vec2{0, 960})) << "positions are in the drawing area";
+}
+
+}  // namespace
+}  // namespace fl::test
