@@ -1,0 +1,81 @@
+#include "engine/assets/asset_kind.h"
+
+#include <array>
+#include <nlohmann/json.hpp>
+#include <utility>
+
+namespace fl {
+
+namespace {
+
+bool endsWith(std::string_view s, std::string_view suffix) {
+  return s.size() >= suffix.size() && s.substr(s.size() - suffix.size()) == suffix;
+}
+
+// Longest suffixes first, so ".skel.json" wins over ".json".
+constexpr std::array<std::pair<std::string_view, AssetKind>, 8> kExtensions{{
+    {".skel.json", AssetKind::Skeleton},
+    {".json", AssetKind::Template},
+    {".png", AssetKind::Sprite},
+    {".jpg", AssetKind::Sprite},
+    {".wav", AssetKind::AudioClip},
+    {".ogg", AssetKind::AudioClip},
+    {".txt", AssetKind::Text},
+    {".xml", AssetKind::Text},
+}};
+
+}  // namespace
+
+const char* kindName(AssetKind kind) {
+  switch (kind) {
+    case AssetKind::Template:
+      return "template";
+    case AssetKind::Sprite:
+      return "sprite";
+    case AssetKind::AudioClip:
+      return "audio";
+    case AssetKind::Skeleton:
+      return "skeleton";
+    case AssetKind::Text:
+      return "text";
+    case AssetKind::Data:
+      return "data";
+  }
+  return "data";
+}
+
+AssetFile classifyAssetFile(std::string_view path) {
+  std::string_view file = path;
+  if (auto slash = file.rfind('/'); slash != std::string_view::npos) file = file.substr(slash + 1);
+
+  AssetFile out;
+  if (endsWith(file, ".png.meta") && file.size() > 9) {
+    out.name = std::string(file.substr(0, file.size() - 9));
+    out.kind = AssetKind::Sprite;
+    out.sidecar = true;
+    return out;
+  }
+  for (const auto& [ext, kind] : kExtensions) {
+    if (endsWith(file, ext) && file.size() > ext.size()) {
+      out.name = std::string(file.substr(0, file.size() - ext.size()));
+      out.kind = kind;
+      return out;
+    }
+  }
+  // Other files keep their name up to the last dot (a leading dot is part of the name).
+  auto dot = file.rfind('.');
+  out.name = std::string(dot == std::string_view::npos || dot == 0 ? file : file.substr(0, dot));
+  out.kind = AssetKind::Data;
+  return out;
+}
+
+bool isNonNodeJson(std::string_view json) {
+  auto doc = nlohmann::json::parse(json.begin(), json.end(), nullptr, false);
+  if (doc.is_discarded()) return false;
+  if (!doc.is_object()) return true;
+  for (const char* key : {"name", "nodes", "components", "children"})
+    if (doc.contains(key)) return false;
+  return true;
+}
+
+}  // namespace fl
