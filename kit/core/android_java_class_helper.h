@@ -1,0 +1,22 @@
+#pragma once
+// AndroidJavaClassHelper: the kit's one shared handle to the Android host class
+// (LmConstant::JniClassName), bound on first use.
+#include <memory>
+
+#include "engine/platform/android_host.h"
+
+namespace flushline {
+
+class AndroidJavaClassHelper {
+ public:
+  /// The stored handle; the first read binds the host class. Null (error logged) where no
+  /// host bridge exists: read it only on Android.
+  static std::shared_ptr<fl::AndroidHost> Instance();
+  /// Replaces the stored handle (null forgets it; the next read binds again).
+  static void setInstance(std::shared_ptr<fl::AndroidHost> host);
+
+ private:
+  static std::shared_ptr<fl::AndroidHost> _instance;
+};
+
+}  // namespace flushline

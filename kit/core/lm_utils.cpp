@@ -1,0 +1,290 @@
+#include "kit/core/lm_utils.h"
+
+#include <openssl/rand.h>
+
+#include <algorithm>
+#include <cctype>
+#include <charconv>
+#include <nlohmann/json.hpp>
+
+#include "engine/assets/resources.h"
+#include "engine/core/log.h"
+#include "engine/core/node.h"
+#include "kit/core/android_java_class_helper.h"
+#include "kit/core/lm_common_config.h"
+#include "kit/core/lm_tool.h"
+
+namespace flushline {
+
+using Json = nlohmann::ordered_json;
+
+fl::Ref<LmUtils> LmUtils::instance;
+std::unique_ptr<LmTool> LmUtils::lmTool;
+const std::string LmUtils::version = "1.0.6";
+std::unique_ptr<Json> LmUtils::configJsonData;
+bool LmUtils::show_log_to_console = false;
+int64_t LmUtils::luanch_time = 0;
+bool LmUtils::commonIsInit = false;
+std::unique_ptr<LmCommonConfig> LmUtils::config;
+std::vector<std::function<void()>> LmUtils::serverInitEvents;
+std::function<std::unique_ptr<LmTool>(fl::RuntimePlatform)> LmUtils::platformToolMaker;
+
+namespace {
+
+std::string trimmed(std::string_view text) {
+  auto blank = [](unsigned char c) { return std::isspace(c) != 0; };
+  while (!text.empty() && blank(text.front())) text.remove_prefix(1);
+  while (!text.empty() && blank(text.back())) text.remove_suffix(1);
+  return std::string(text);
+}
+
+const Json* configMember(std::string_view key) {
+  const Json* data = LmUtils::configJsonData.get();
+  if (!data || !data->is_object()) return nullptr;
+  auto it = data->find(std::string(key));
+  return it == data->end() ? nullptr : &*it;
+}
+
+void logMissing(std::string_view key) {
+  LmUtils::showLog("配置中没有" + std::string(key) + "参数！", LmLogType::Info);
+}
+
+void logUnreadable(std::string_view key, const char* type, const std::string& text) {
+  LmUtils::showLog("configuration value \"" + std::string(key) + "\" is not " + type + ": " + text,
+                   LmLogType::Error);
+}
+
+}  // namespace
+
+std::string configTextForm(const Json& value) {
+  if (value.is_string()) return value.get<std::string>();
+  if (value.is_boolean()) return value.get<bool>() ? "True" : "False";
+  if (value.is_number_float()) {
+    char buf[64];
+    auto r = std::to_chars(buf, buf + sizeof buf, value.get<double>());
+    return std::string(buf, r.ptr);
+  }
+  return value.dump();
+}
+
+void LmUtils::awake() {
+  init();
+}
+
+void LmUtils::init() {
+  luanch_time = ConvertDateTimeToLong();
+  if (instance) return;
+  showLog("Lm广告组件， 版本：" + version + " init", LmLogType::Info);
+  instance = this;
+  config = std::make_unique<LmCommonConfig>();
+  const Json* data = loadConfig();
+  if (!data || !config->init_local_config(data)) {
+    showLog("本地配置验证失败，请先检查本地配置！", LmLogType::Error);
+    return;
+  }
+  showLog("本地配置文件：" + configJsonData->dump(), LmLogType::Info);
+  switch (fl::application::platform()) {
+    case fl::RuntimePlatform::Android:
+      showLog("当前平台为：Android", LmLogType::Info);
+      break;
+    case fl::RuntimePlatform::WeChat:
+      showLog("当前平台为：微信小游戏", LmLogType::Info);
+      break;
+    case fl::RuntimePlatform::Editor:
+      showLog("当前平台为：编辑器", LmLogType::Info);
+      break;
+  }
+  if (platformToolMaker) lmTool = platformToolMaker(fl::application::platform());
+  registerServerInitEvent([] {
+    show_log_to_console = getConfigBooleanValue("show_log_to_console", false);
+    showLog("组件配置初始化完成，执行广告配置初始化！", LmLogType::Info);
+  });
+  if (lmTool) lmTool->init(*configJsonData);
+  fl::Node* top = node();
+  while (top->parent()) top = top->parent();
+  top->setPersistent(true);
+}
+
+const Json* LmUtils::loadConfig() {
+  configJsonData.reset();
+  if (fl::application::platform() == fl::RuntimePlatform::Android) {
+    auto host = AndroidJavaClassHelper::Instance();
+    if (!host) return nullptr;
+    std::string text = host->getLocalConfig();
+    showLog("获取到原生端服务器配置:" + text, LmLogType::Info);
+    Json parsed = Json::parse(text, nullptr, false);
+    if (parsed.is_discarded() || !parsed.is_object()) {
+      fl::log::error("Android host configuration is not a JSON object");
+      return nullptr;
+    }
+    configJsonData = std::make_unique<Json>(std::move(parsed));
+    return configJsonData.get();
+  }
+  auto text = fl::Resources::loadText("LmConfig/configs");
+  if (!text) {
+    fl::log::error("Kit configuration resource LmConfig/configs not found");
+    return nullptr;
+  }
+  Json whole = Json::parse(*text, nullptr, false);
+  if (whole.is_discarded() || !whole.is_object()) {
+    fl::log::error("Kit configuration LmConfig/configs is not a JSON object");
+    return nullptr;
+  }
+  configJsonData = std::make_unique<Json>(std::move(whole));
+  const Json& all = *configJsonData;
+  auto other = all.find("other");
+  if (other == all.end() || !other->is_object() || !other->contains("dn_app_id")) {
+    fl::log::error("dn_app_id 未配置！组件不执行初始化！");
+    return nullptr;
+  }
+  config->otherConfig->dn_app_id = configTextForm((*other)["dn_app_id"]);
+  const char* section =
+      fl::application::platform() == fl::RuntimePlatform::WeChat ? "wechat" : "test";
+  auto it = all.find(section);
+  if (it == all.end()) {
+    fl::log::error(std::string("Kit configuration has no \"") + section + "\" section");
+    return nullptr;
+  }
+  // The current configuration is the platform section from here on.
+  configJsonData = std::make_unique<Json>(*it);
+  return configJsonData.get();
+}
+
+void LmUtils::emitServerInit() {
+  showLog("组件初始化成功！", LmLogType::Info);
+  commonIsInit = true;
+  auto events = std::move(serverInitEvents);
+  serverInitEvents.clear();
+  for (auto& event : events) event();
+}
+
+bool LmUtils::receiveHostMessage(std::string_view method, const std::string&) {
+  // Ad event notices of the host: accepted, nothing to do.
+  return method == "BepEventAd" || method == "BepEventAdWithObj";
+}
+
+void LmUtils::registerServerInitEvent(std::function<void()> action) {
+  if (!lmTool) {
+    showLog("组件未完成基础初始化，不执行回调监听", LmLogType::Info);
+    return;
+  }
+  if (commonIsInit) {
+    action();
+    return;
+  }
+  serverInitEvents.push_back(std::move(action));
+}
+
+bool LmUtils::checkCommonIsInit() {
+  if (!commonIsInit) showLog("组件未初始化成功！", LmLogType::Info);
+  return commonIsInit;
+}
+
+void LmUtils::showLog(std::string_view message, LmLogType logType) {
+  bool editor = fl::application::platform() == fl::RuntimePlatform::Editor;
+  if (!editor && logType != LmLogType::Error && !(commonIsInit && show_log_to_console)) return;
+  std::string line = "[LmCommon]:" + std::string(message);
+  if (logType == LmLogType::Info)
+    fl::log::info(line);
+  else
+    fl::log::error(line);
+}
+
+bool LmUtils::checkConfigHashKey(std::string_view key) {
+  return configMember(key) != nullptr;
+}
+
+std::string LmUtils::getConfigStrValue(std::string_view key, std::string_view defaultValue) {
+  const Json* v = configMember(key);
+  return v ? configTextForm(*v) : std::string(defaultValue);
+}
+
+int LmUtils::getConfigIntValue(std::string_view key, int defaultValue) {
+  const Json* v = configMember(key);
+  if (!v) return logMissing(key), defaultValue;
+  std::string text = trimmed(configTextForm(*v));
+  std::string_view digits = text;
+  if (digits.size() > 1 && digits.front() == '+') digits.remove_prefix(1);
+  int out = 0;
+  auto r = std::from_chars(digits.data(), digits.data() + digits.size(), out);
+  if (digits.empty() || r.ec != std::errc() || r.ptr != digits.data() + digits.size())
+    return logUnreadable(key, "an integer", text), defaultValue;
+  return out;
+}
+
+float LmUtils::getConfigFloatValue(std::string_view key, float defaultValue) {
+  const Json* v = configMember(key);
+  if (!v) return logMissing(key), defaultValue;
+  std::string text = trimmed(configTextForm(*v));
+  std::string_view digits = text;
+  if (digits.size() > 1 && digits.front() == '+') digits.remove_prefix(1);
+  float out = 0;
+  auto r = std::from_chars(digits.data(), digits.data() + digits.size(), out);
+  if (digits.empty() || r.ec != std::errc() || r.ptr != digits.data() + digits.size())
+    return logUnreadable(key, "a number", text), defaultValue;
+  return out;
+}
+
+bool LmUtils::getConfigBooleanValue(std::string_view key, bool defaultValue) {
+  const Json* v = configMember(key);
+  if (!v) return logMissing(key), defaultValue;
+  std::string text = configTextForm(*v);
+  if (text == "true") return true;
+  if (text == "false") return false;
+  std::string word = trimmed(text);
+  std::transform(word.begin(), word.end(), word.begin(),
+                 [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
+  if (word == "true") return true;
+  if (word == "false") return false;
+  return logUnreadable(key, "a boolean", text), defaultValue;
+}
+
+Json LmUtils::getConfigJsonArryValue(std::string_view key) {
+  const Json* v = configMember(key);
+  if (!v) return logMissing(key), Json();
+  return *v;
+}
+
+void LmUtils::replaceConfig(const Json& data) {
+  configJsonData = std::make_unique<Json>(data);
+}
+
+int64_t LmUtils::ConvertDateTimeToLong() {
+  return ConvertDateTimeToLong(std::chrono::system_clock::now());
+}
+
+int64_t LmUtils::ConvertDateTimeToLong(std::chrono::system_clock::time_point at) {
+  return std::chrono::duration_cast<std::chrono::milliseconds>(at.time_since_epoch()).count();
+}
+
+std::string LmUtils::agenerteUUID() {
+  unsigned char bytes[16];
+  if (RAND_bytes(bytes, sizeof bytes) != 1) {
+    // The generator never fails once seeded by the system; an empty id is refused by callers.
+    fl::log::error("Secure random generator failed; no device id made");
+    return {};
+  }
+  bytes[6] = static_cast<unsigned char>((bytes[6] & 0x0F) | 0x40);  // version 4
+  bytes[8] = static_cast<unsigned char>((bytes[8] & 0x3F) | 0x80);  // RFC 4122 variant
+  static const char* hex = "0123456789abcdef";
+  std::string out;
+  for (unsigned char b : bytes) {
+    out += hex[b >> 4];
+    out += hex[b & 0x0F];
+  }
+  return out;
+}
+
+void LmUtils::resetKit() {
+  instance.reset();
+  lmTool.reset();
+  configJsonData.reset();
+  show_log_to_console = false;
+  luanch_time = 0;
+  commonIsInit = false;
+  config.reset();
+  serverInitEvents.clear();
+  AndroidJavaClassHelper::setInstance(nullptr);
+}
+
+}  // namespace flushline

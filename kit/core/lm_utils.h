@@ -1,0 +1,96 @@
+#pragma once
+// LmUtils: the service kit's facade, a component on the node "LmUtils" plus static state.
+//
+// The kit starts when the component awakes (init): it loads the local configuration (the
+// built-in resource "LmConfig/configs", or the Android host's "getLocalConfig"), validates it
+// for the running platform, makes the platform tool and hands it control; the tool announces
+// server init (emitServerInit), which runs the waiting listeners once. The current
+// configuration is read only through the getConfig* accessors. Main thread only.
+//
+// Traps: the statics live for the run; resetKit() forgets them (tests, a new world). JSON values
+// are nlohmann::ordered_json: include <nlohmann/json.hpp> where they are used.
+#include <chrono>
+#include <cstdint>
+#include <functional>
+#include <memory>
+#include <nlohmann/json_fwd.hpp>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "engine/core/component.h"
+#include "engine/platform/android_host.h"
+#include "engine/platform/application.h"
+#include "kit/core/lm_log_type.h"
+
+namespace flushline {
+
+struct LmCommonConfig;
+class LmTool;
+
+class LmUtils : public fl::Component, public fl::HostMessageReceiver {
+  FL_COMPONENT(LmUtils)
+
+ public:
+  /// Runs init(): the kit starts when its component is created.
+  void awake() override;
+  /// Start-up; a second kit component only renews luanch_time.
+  void init();
+  /// The configuration to validate (also stored in configJsonData); null when there is none.
+  const nlohmann::ordered_json* loadConfig();
+  /// Announces server init: the flag is set and every waiting listener runs in order.
+  void emitServerInit();
+  /// Host messages by method name ("BepEventAd", "BepEventAdWithObj"); others are refused.
+  bool receiveHostMessage(std::string_view method, const std::string& argument) override;
+
+  // Static state, in declaration order.
+  static fl::Ref<LmUtils> instance;
+  static std::unique_ptr<LmTool> lmTool;
+  static const std::string version;
+  static std::unique_ptr<nlohmann::ordered_json> configJsonData;
+  static bool show_log_to_console;
+  /// Milliseconds since 1970-01-01 UTC at start-up.
+  static int64_t luanch_time;
+  static bool commonIsInit;
+  static std::unique_ptr<LmCommonConfig> config;
+  static std::vector<std::function<void()>> serverInitEvents;
+
+  /// Makes the platform tool at start-up; when unset the kit validates its configuration but
+  /// never reaches server init (no tool to complete it).
+  static std::function<std::unique_ptr<LmTool>(fl::RuntimePlatform)> platformToolMaker;
+
+  /// Runs `action` at server init, or at once when it has passed; dropped (with a log line)
+  /// when start-up did not pass validation.
+  static void registerServerInitEvent(std::function<void()> action);
+  /// Whether server init has passed; logs "组件未初始化成功！" (Info) when not.
+  static bool checkCommonIsInit();
+  /// "[LmCommon]:" + message. Outside the editor only Error lines are written until server
+  /// init, and Info/Warn lines afterwards only when "show_log_to_console" is on.
+  static void showLog(std::string_view message, LmLogType logType = LmLogType::Info);
+
+  // Configuration accessors (read configJsonData only; defaults come from the caller).
+  static bool checkConfigHashKey(std::string_view key);
+  static std::string getConfigStrValue(std::string_view key, std::string_view defaultValue);
+  static int getConfigIntValue(std::string_view key, int defaultValue);
+  static float getConfigFloatValue(std::string_view key, float defaultValue);
+  static bool getConfigBooleanValue(std::string_view key, bool defaultValue);
+  /// The value itself, or an empty (null) value when absent.
+  static nlohmann::ordered_json getConfigJsonArryValue(std::string_view key);
+  /// Replaces the current configuration as a whole (the login's "app_data").
+  static void replaceConfig(const nlohmann::ordered_json& data);
+
+  /// Current UTC time in whole milliseconds since 1970-01-01 00:00:00 (truncated).
+  static int64_t ConvertDateTimeToLong();
+  static int64_t ConvertDateTimeToLong(std::chrono::system_clock::time_point at);
+  /// A new random (version 4) UUID as 32 lower-case hex digits, from a secure generator.
+  static std::string agenerteUUID();
+
+  /// Forgets every static of the kit (tests, a new world).
+  static void resetKit();
+};
+
+/// A JSON value's text form: strings as they are, numbers in plain decimal (shortest round
+/// trip), booleans as "True"/"False", anything else as JSON text.
+std::string configTextForm(const nlohmann::ordered_json& value);
+
+}  // namespace flushline
