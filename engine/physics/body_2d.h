@@ -5,7 +5,8 @@
 // Units: metres (world units), seconds, kilograms; angles in degrees. Changes made here (type,
 // constraints, velocity, forces, ...) reach the simulation at the next physics step; reading a
 // value back returns what was last set or, after a step, what the simulation computed.
-// A body takes part while its node is active, the component enabled and `simulated` is true.
+// A body takes part while its node is active, the component enabled and `simulated` is true;
+// otherwise its colliders are out too (their contacts end without exit callbacks).
 #include <cstdint>
 
 #include "engine/core/component.h"

@@ -10,14 +10,13 @@ namespace fl {
 
 namespace {
 
-void callAll(Node* target, bool down) {
+void callAll(const Ref<Node>& target, bool down) {
   if (!target || !target->activeInHierarchy()) return;
   std::vector<Ref<Component>> receivers;
   for (auto& c : target->components()) receivers.emplace_back(c.get());
   for (auto& r : receivers) {
-    Component* c = r.get();
-    if (!c || !objects::alive(target->id()) || !target->activeInHierarchy()) continue;
-    down ? c->onPointerDown() : c->onPointerUp();
+    if (!target || !target->activeInHierarchy()) return;
+    if (Component* c = r.get()) down ? c->onPointerDown() : c->onPointerUp();
   }
 }
 
@@ -42,11 +41,11 @@ void ColliderPointerSystem::step(const FrameClock&) {
       log::error("Pointer: the screen-to-world conversion gave a point that is not finite");
     } else if (Collider2D* top = physics_.overlapPoint(at)) {
       pressed_ = top->node();
-      callAll(pressed_.get(), true);
+      callAll(pressed_, true);
     }
   }
   if (p.releasedThisFrame) {
-    Node* n = pressed_.get();
+    Ref<Node> n = pressed_;
     pressed_.reset();
     callAll(n, false);
   }

@@ -456,19 +456,22 @@ struct PhysicsWorld::Impl : b2ContactListener {
     return s;
   }
 
-  static void call(Node* target, Node* other, bool enter, bool trigger) {
-    if (!target || !other || !target->activeInHierarchy() || target->destroyPending()) return;
+  /// Every component of `target` hears about `other`; a callback may deactivate, destroy or
+  /// even remove either node, so both are checked before each call.
+  static void call(const Ref<Node>& target, const Ref<Node>& other, bool enter, bool trigger) {
+    Node* t = target.get();
+    if (!t || !other || !t->activeInHierarchy() || t->destroyPending()) return;
     std::vector<Ref<Component>> receivers;
-    for (auto& comp : target->components()) receivers.emplace_back(comp.get());
+    for (auto& comp : t->components()) receivers.emplace_back(comp.get());
     for (auto& r : receivers) {
       Component* comp = r.get();
-      if (!comp || !target->activeInHierarchy()) continue;
-      other = other && objects::alive(other->id()) ? other : nullptr;
-      if (!other) return;
+      Node* o = other.get();
+      if (!target || !o || !target->activeInHierarchy()) return;
+      if (!comp) continue;
       if (trigger)
-        enter ? comp->onTriggerEnter(other) : comp->onTriggerExit(other);
+        enter ? comp->onTriggerEnter(o) : comp->onTriggerExit(o);
       else
-        enter ? comp->onCollisionEnter(other) : comp->onCollisionExit(other);
+        enter ? comp->onCollisionEnter(o) : comp->onCollisionExit(o);
     }
   }
 
@@ -480,14 +483,12 @@ struct PhysicsWorld::Impl : b2ContactListener {
     std::vector<Resolved> list;
     for (auto& ev : events) list.push_back({ev, sideOf(ev.a), sideOf(ev.b)});
     for (auto& r : list) {
-      Node* a = r.a.node.get();
-      Node* b = r.b.node.get();
-      if (!a || !b) continue;
+      if (!r.a.node || !r.b.node) continue;
       bool enter = r.event.enter, trigger = r.event.trigger;
-      call(a, b, enter, trigger);
-      if (r.a.bodyNode.get() != a) call(r.a.bodyNode.get(), r.b.node.get(), enter, trigger);
-      call(r.b.node.get(), r.a.node.get(), enter, trigger);
-      if (r.b.bodyNode.get() != b) call(r.b.bodyNode.get(), r.a.node.get(), enter, trigger);
+      call(r.a.node, r.b.node, enter, trigger);
+      if (!(r.a.bodyNode == r.a.node)) call(r.a.bodyNode, r.b.node, enter, trigger);
+      call(r.b.node, r.a.node, enter, trigger);
+      if (!(r.b.bodyNode == r.b.node)) call(r.b.bodyNode, r.a.node, enter, trigger);
     }
   }
 

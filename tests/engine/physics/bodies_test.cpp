@@ -41,6 +41,9 @@ struct GravityCase {
   float scale;
   float expectedVy;  // after one second
 };
+void PrintTo(const GravityCase& c, std::ostream* os) {
+  *os << c.name;
+}
 
 class GravityScale : public Bodies, public ::testing::WithParamInterface<GravityCase> {};
 
@@ -67,6 +70,9 @@ struct ConstraintCase {
   Constraints constraints;
   bool movesX, movesY, turns;
 };
+void PrintTo(const ConstraintCase& c, std::ostream* os) {
+  *os << c.name;
+}
 
 class ConstraintsTest : public Bodies, public ::testing::WithParamInterface<ConstraintCase> {};
 
@@ -160,6 +166,9 @@ struct ScaleCase {
   Vec2 offset;
   float restingY;
 };
+void PrintTo(const ScaleCase& c, std::ostream* os) {
+  *os << c.name;
+}
 
 class ShapeScale : public Bodies, public ::testing::WithParamInterface<ScaleCase> {};
 

@@ -34,6 +34,9 @@ struct BookCase {
   std::vector<E> events;
   bool touchingAfter;
 };
+void PrintTo(const BookCase& c, std::ostream* os) {
+  *os << c.name;
+}
 
 class Book : public ::testing::TestWithParam<BookCase> {};
 

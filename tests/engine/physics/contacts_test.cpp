@@ -21,6 +21,9 @@ struct MoverCase {
   Constraints constraints;
   bool expectContact;
 };
+void PrintTo(const MoverCase& c, std::ostream* os) {
+  *os << c.name;
+}
 
 class MovedByCode : public Contacts, public ::testing::WithParamInterface<MoverCase> {};
 
@@ -60,6 +63,9 @@ struct KindCase {
   const char* name;
   bool boxTrigger, groundTrigger;
 };
+void PrintTo(const KindCase& c, std::ostream* os) {
+  *os << c.name;
+}
 
 class TriggerOrCollision : public Contacts, public ::testing::WithParamInterface<KindCase> {};
 
@@ -207,6 +213,24 @@ TEST_F(Contacts, CallbacksMayDestroyWhatTheyTouch) {
   EXPECT_FALSE(ra);
   EXPECT_FALSE(rb);
   EXPECT_EQ(physics->bodyCount(), 1u) << "only the ground's own static body is left";
+}
+
+TEST_F(Contacts, ACallbackMayClearTheWholeScene) {
+  struct SceneChanger : Component {
+    FL_COMPONENT(SceneChanger)
+    void onCollisionEnter(Node*) override { World::current().clearScene(); }
+  };
+  Node* ground = Node::create("Ground");
+  ground->addComponent<SceneChanger>();
+  ground->addComponent<BoxCollider2D>()->setSize({10, 1});
+  dynamicBox("A", {0, 1.2f});
+  dynamicBox("B", {3, 1.2f});
+  frames(30);
+  EXPECT_TRUE(world.roots().empty());
+  EXPECT_EQ(physics->bodyCount(), 0u);
+  // Both boxes land in the same step; whichever contact is delivered first ends the scene,
+  // and the other box, gone by then, hears nothing.
+  EXPECT_LE(journal().size(), 1u);
 }
 
 }  // namespace

@@ -48,6 +48,9 @@ struct MissCase {
   bool overUi;
   Vec2 at;
 };
+void PrintTo(const MissCase& c, std::ostream* os) {
+  *os << c.name;
+}
 
 class PointerMisses : public Pointer, public ::testing::WithParamInterface<MissCase> {};
 

@@ -60,6 +60,9 @@ struct CircleCase {
   Vec2 point;
   bool inside;
 };
+void PrintTo(const CircleCase& c, std::ostream* os) {
+  *os << c.name;
+}
 
 class CircleScale : public Queries, public ::testing::WithParamInterface<CircleCase> {};
 

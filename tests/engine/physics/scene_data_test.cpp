@@ -67,6 +67,9 @@ struct MalformedCase {
   const char* component;  // one component entry
   const char* errorPart;
 };
+void PrintTo(const MalformedCase& c, std::ostream* os) {
+  *os << c.name;
+}
 
 class MalformedFields : public SceneData, public ::testing::WithParamInterface<MalformedCase> {};
 

@@ -46,6 +46,9 @@ struct PolygonCase {
   float area;
   bool usedHull;
 };
+void PrintTo(const PolygonCase& c, std::ostream* os) {
+  *os << c.name;
+}
 
 class Polygons : public ::testing::TestWithParam<PolygonCase> {};
 
