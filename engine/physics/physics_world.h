@@ -86,9 +86,8 @@ class PhysicsWorld : public System {
   void track(Collider2D* collider);
   void untrack(Collider2D* collider);
 
-  struct Impl;
-
  private:
+  struct Impl;
   std::unique_ptr<Impl> impl_;
 };
 
