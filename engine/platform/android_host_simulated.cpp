@@ -1,0 +1,181 @@
+#include "engine/platform/android_host_simulated.h"
+
+#include <charconv>
+#include <nlohmann/json.hpp>
+
+#include "engine/core/log.h"
+#include "engine/core/world.h"
+
+namespace fl {
+namespace {
+
+using Json = nlohmann::ordered_json;
+
+std::string quoted(const std::string& text) {
+  return Json(text).dump();
+}
+
+std::string number(float value) {
+  char buf[32];
+  auto r = std::to_chars(buf, buf + sizeof buf, value);
+  return std::string(buf, r.ptr);
+}
+
+class HostClockSystem : public System {
+ public:
+  explicit HostClockSystem(std::weak_ptr<SimulatedAndroidHost> host) : host_(std::move(host)) {}
+  void step(const FrameClock& clock) override {
+    if (auto host = host_.lock()) host->advance(clock.unscaledDeltaTime);
+  }
+
+ private:
+  std::weak_ptr<SimulatedAndroidHost> host_;
+};
+
+}  // namespace
+
+std::optional<SimulatedAndroidHostOptions> parseSimulatedAndroidHostOptions(std::string_view text) {
+  Json all = Json::parse(text, nullptr, false);
+  if (all.is_discarded() || !all.is_object()) {
+    log::error("Host configuration is not a JSON object");
+    return std::nullopt;
+  }
+  SimulatedAndroidHostOptions out;
+  auto section = all.find("android");
+  if (section == all.end()) return out;
+  const Json& a = *section;
+  auto bad = [](const char* key) {
+    log::error(std::string("Host configuration: android.") + key + " has the wrong type");
+    return std::nullopt;
+  };
+  if (!a.is_object()) return bad("(section)");
+  if (auto it = a.find("local_config"); it != a.end()) {
+    if (it->is_object())
+      out.localConfig = it->dump();
+    else if (it->is_string())
+      out.localConfig = it->get<std::string>();
+    else
+      return bad("local_config");
+  }
+  for (auto [key, field] : {std::pair{"message_node", &out.messageNode},
+                            std::pair{"video_result_method", &out.videoResultMethod}}) {
+    if (auto it = a.find(key); it != a.end()) {
+      if (!it->is_string()) return bad(key);
+      *field = it->get<std::string>();
+    }
+  }
+  if (auto v = a.find("video"); v != a.end()) {
+    if (!v->is_object()) return bad("video");
+    if (auto it = v->find("code"); it != v->end()) {
+      if (!it->is_number_integer()) return bad("video.code");
+      out.videoCode = it->get<int>();
+    }
+    if (auto it = v->find("msg"); it != v->end()) {
+      if (!it->is_string()) return bad("video.msg");
+      out.videoMessage = it->get<std::string>();
+    }
+    if (auto it = v->find("delay"); it != v->end()) {
+      if (!it->is_number() || it->get<double>() < 0) return bad("video.delay");
+      out.videoDelay = it->get<float>();
+    }
+  }
+  return out;
+}
+
+SimulatedAndroidHost::SimulatedAndroidHost(SimulatedAndroidHostOptions options)
+    : options_(std::move(options)) {}
+
+void SimulatedAndroidHost::record(std::string call) {
+  log::info("[AndroidHost] " + call);
+  calls_.push_back(std::move(call));
+}
+
+std::string SimulatedAndroidHost::getLocalConfig() {
+  record("getLocalConfig()");
+  return options_.localConfig;
+}
+void SimulatedAndroidHost::showBanner(const std::string& p) {
+  record("showBanner(" + quoted(p) + ")");
+}
+void SimulatedAndroidHost::hideBanner(const std::string& u) {
+  record("hideBanner(" + quoted(u) + ")");
+}
+void SimulatedAndroidHost::showInterstitial() {
+  record("showInterstitial()");
+}
+void SimulatedAndroidHost::showFullScreenVideo() {
+  record("showFullScreenVideo()");
+}
+void SimulatedAndroidHost::showVideo() {
+  record("showVideo()");
+  Json result;
+  result["code"] = options_.videoCode;
+  result["msg"] = options_.videoMessage;
+  pending_.push_back({clock_ + options_.videoDelay, options_.messageNode,
+                      options_.videoResultMethod, result.dump()});
+}
+void SimulatedAndroidHost::showNativeIcon(const std::string& p) {
+  record("showNativeIcon(" + quoted(p) + ")");
+}
+void SimulatedAndroidHost::hideNativeIcon() {
+  record("hideNativeIcon()");
+}
+void SimulatedAndroidHost::eventLevel(int level, const std::string& status) {
+  record("eventLevel(" + std::to_string(level) + ", " + quoted(status) + ")");
+}
+void SimulatedAndroidHost::eventWithName(const std::string& name) {
+  record("eventWithName(" + quoted(name) + ")");
+}
+void SimulatedAndroidHost::eventWithNameAndstringValue(const std::string& name,
+                                                       const std::string& value) {
+  record("eventWithNameAndstringValue(" + quoted(name) + ", " + quoted(value) + ")");
+}
+void SimulatedAndroidHost::eventWithNameAndIntValue(const std::string& name, float value) {
+  record("eventWithNameAndIntValue(" + quoted(name) + ", " + number(value) + ")");
+}
+void SimulatedAndroidHost::eventWithNameAndJsonValue(const std::string& name,
+                                                     const std::string& json) {
+  record("eventWithNameAndJsonValue(" + quoted(name) + ", " + quoted(json) + ")");
+}
+void SimulatedAndroidHost::showNativeMoreGame() {
+  record("showNativeMoreGame()");
+}
+void SimulatedAndroidHost::showPrivacyAgreement() {
+  record("showPrivacyAgreement()");
+}
+void SimulatedAndroidHost::vibrateShort() {
+  record("vibrateShort()");
+}
+void SimulatedAndroidHost::vibrateLong() {
+  record("vibrateLong()");
+}
+void SimulatedAndroidHost::gameExit() {
+  record("gameExit()");
+}
+void SimulatedAndroidHost::showRealNameAuthPanel(const std::string& u) {
+  record("showRealNameAuthPanel(" + quoted(u) + ")");
+}
+
+void SimulatedAndroidHost::advance(float seconds) {
+  clock_ += seconds;
+  // Take the due messages out first: a receiver may call the host again while handling one.
+  std::vector<Pending> due;
+  for (auto it = pending_.begin(); it != pending_.end();) {
+    if (it->due <= clock_) {
+      due.push_back(std::move(*it));
+      it = pending_.erase(it);
+    } else {
+      ++it;
+    }
+  }
+  for (const Pending& p : due) {
+    log::info("[AndroidHost] send " + p.method + "(" + p.argument + ") to " + p.node);
+    android_host::sendMessage(p.node, p.method, p.argument);
+  }
+}
+
+void SimulatedAndroidHost::attach(const std::shared_ptr<SimulatedAndroidHost>& host, World& world) {
+  world.addSystem(Stage::DelayedCalls, std::make_unique<HostClockSystem>(host));
+}
+
+}  // namespace fl

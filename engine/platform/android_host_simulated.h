@@ -1,0 +1,85 @@
+#pragma once
+// SimulatedAndroidHost: a desktop stand-in for the Android host layer. It answers
+// getLocalConfig from its options, writes every call to the log ("[AndroidHost] showVideo()")
+// and keeps it in calls(), and answers showVideo with a message carrying
+// {"code": <code>, "msg": <text>} after a delay of unscaled frame time.
+//
+// Options come from the "android" object of a host configuration file:
+//   {"android": {"local_config": {...} or "text", "message_node": "Node",
+//                "video_result_method": "onVideo", "video": {"code": 1, "msg": "", "delay": 1}}}
+#include <memory>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "engine/platform/android_host.h"
+
+namespace fl {
+
+class World;
+
+struct SimulatedAndroidHostOptions {
+  /// What getLocalConfig returns (JSON object text, or anything to simulate a broken host).
+  std::string localConfig = "{}";
+  /// Node path and method that receive the showVideo result.
+  std::string messageNode;
+  std::string videoResultMethod;
+  /// The result: code 1 is a reward earned, anything else a failure.
+  int videoCode = 1;
+  std::string videoMessage = "ok";
+  /// Seconds (unscaled) from showVideo to its result; 0 delivers on the next advance.
+  float videoDelay = 1;
+};
+
+/// The options in a host configuration file's text; keys it lacks keep their defaults, and a
+/// file without an "android" object gives all defaults. Null, with an error line, when the
+/// text is not a JSON object or a key has the wrong type.
+std::optional<SimulatedAndroidHostOptions> parseSimulatedAndroidHostOptions(std::string_view text);
+
+class SimulatedAndroidHost final : public AndroidHost {
+ public:
+  explicit SimulatedAndroidHost(SimulatedAndroidHostOptions options);
+
+  std::string getLocalConfig() override;
+  void showBanner(const std::string& adParameJson) override;
+  void hideBanner(const std::string& unused) override;
+  void showInterstitial() override;
+  void showFullScreenVideo() override;
+  void showVideo() override;
+  void showNativeIcon(const std::string& adParameJson) override;
+  void hideNativeIcon() override;
+  void eventLevel(int level, const std::string& levelStatus) override;
+  void eventWithName(const std::string& name) override;
+  void eventWithNameAndstringValue(const std::string& name, const std::string& value) override;
+  void eventWithNameAndIntValue(const std::string& name, float value) override;
+  void eventWithNameAndJsonValue(const std::string& name, const std::string& json) override;
+  void showNativeMoreGame() override;
+  void showPrivacyAgreement() override;
+  void vibrateShort() override;
+  void vibrateLong() override;
+  void gameExit() override;
+  void showRealNameAuthPanel(const std::string& unused) override;
+
+  /// Every call so far, in order, as "name(arg, ...)" with text arguments quoted.
+  const std::vector<std::string>& calls() const { return calls_; }
+  /// Moves the host's clock on and sends the messages that have come due.
+  void advance(float seconds);
+  /// Messages waiting to be sent.
+  size_t pendingMessages() const { return pending_.size(); }
+  /// Advances `host` by the unscaled time of every frame of `world` (delayed-call stage).
+  static void attach(const std::shared_ptr<SimulatedAndroidHost>& host, World& world);
+
+ private:
+  void record(std::string call);
+  struct Pending {
+    float due;
+    std::string node, method, argument;
+  };
+  SimulatedAndroidHostOptions options_;
+  std::vector<std::string> calls_;
+  std::vector<Pending> pending_;
+  float clock_ = 0;
+};
+
+}  // namespace fl
