@@ -80,7 +80,15 @@ std::shared_ptr<WebRequest> WebRequest::start(std::string url, const std::string
   return request;
 }
 
-WebRequest::~WebRequest() { releaseTransfer(); }
+WebRequest::WebRequest(std::string url, bool post) : url_(std::move(url)), post_(post) {}
+
+WebRequest::~WebRequest() {
+  releaseTransfer();
+}
+
+void* WebRequest::easyHandle() const {
+  return transfer_ ? transfer_->easy : nullptr;
+}
 
 void WebRequest::releaseTransfer() {
   if (!transfer_) return;
@@ -104,6 +112,10 @@ void WebRequest::completeTransfer(int curlCode) {
   body_ = std::move(transfer_->received);
   releaseTransfer();
   finish(status, std::move(error));
+}
+
+WaitFor untilDone(const std::shared_ptr<WebRequest>& request) {
+  return WaitFor{std::static_pointer_cast<WaitCondition>(request)};
 }
 
 void WebRequest::finish(long status, std::string error) {

@@ -2,8 +2,12 @@
 // WebRequest: one HTTP GET or form POST, run by the web transport without blocking the frame.
 //
 //   auto request = WebRequest::postForm(url, {{"data", payload}});
-//   co_await WaitFor{request};
+//   co_await untilDone(request);
 //   if (request->ok()) use(request->body()); else log(request->error());
+//
+// Trap: with g++ 12, `co_await WaitFor{request}` converts the pointer inside the co_await
+// expression and destroys that temporary twice (freeing the request early); untilDone() builds
+// the awaiter outside it.
 //
 // The transfer starts when the request is created and completes on the main thread, in the
 // input stage of a frame (WebRequestSystem). Dropping the last shared_ptr before it completes
@@ -54,13 +58,15 @@ class WebRequest final : public WaitCondition {
 
  private:
   friend class WebTransport;
-  WebRequest(std::string url, bool post) : url_(std::move(url)), post_(post) {}
+  WebRequest(std::string url, bool post);
   static std::shared_ptr<WebRequest> start(std::string url, const std::string* form,
                                            WebRequestOptions options);
   /// Called by the transport when curl reports the transfer finished with `curlCode`.
   void completeTransfer(int curlCode);
   void finish(long status, std::string error);
   void releaseTransfer();
+  /// The curl easy handle while running, else null.
+  void* easyHandle() const;
 
   std::string url_;
   bool post_;
@@ -71,5 +77,8 @@ class WebRequest final : public WaitCondition {
   struct Transfer;  // curl state while running
   std::unique_ptr<Transfer> transfer_;
 };
+
+/// The awaiter that resumes a routine once `request` is done.
+WaitFor untilDone(const std::shared_ptr<WebRequest>& request);
 
 }  // namespace fl
