@@ -5,13 +5,14 @@
 //   co_await untilDone(request);
 //   if (request->ok()) use(request->body()); else log(request->error());
 //
-// Trap: with g++ 12, `co_await WaitFor{request}` converts the pointer inside the co_await
-// expression and destroys that temporary twice (freeing the request early); untilDone() builds
-// the awaiter outside it.
+// Trap: g++ 12 destroys a brace-initialised awaiter written inside the co_await expression twice,
+// so `co_await WaitFor{request}` drops one reference too many and frees the request early;
+// untilDone() returns the awaiter from a function, which is safe.
 //
 // The transfer starts when the request is created and completes on the main thread, in the
 // input stage of a frame (WebRequestSystem). Dropping the last shared_ptr before it completes
-// cancels it at once (a routine stopped mid-request does this). TLS peer and host names are
+// cancels it at once. A routine stopped mid-request lets go of it with its frame; the routine
+// scheduler's own copy goes at the next routine stage. TLS peer and host names are
 // verified; redirects are followed (at most 5); only http and https are allowed.
 #include <memory>
 #include <string>
