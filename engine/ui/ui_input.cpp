@@ -1,0 +1,60 @@
+#include "engine/ui/ui_input.h"
+
+#include "engine/ui/button.h"
+#include "engine/ui/ui_tree.h"
+
+namespace fl::ui {
+
+namespace {
+Button* buttonAt(Node* hit) {
+  return hit ? hit->getComponentInParent<Button>() : nullptr;
+}
+}  // namespace
+
+bool UiInputSystem::tookPressThisFrame() const {
+  return pressFrame_ == static_cast<long>(world_.clock().frameCount);
+}
+
+void UiInputSystem::step(const FrameClock& clock) {
+  layoutAll();
+  const PointerState& p = world_.pointer();
+  if (p.pressedThisFrame) {
+    if (Button* old = pressed_.get()) old->setPressedLook(false);
+    pressed_.reset();
+    Node* hit = raycast(p.screenPosition);
+    if (hit) pressFrame_ = static_cast<long>(clock.frameCount);
+    Button* b = buttonAt(hit);
+    if (b && b->interactable() && b->isActiveAndEnabled()) {
+      pressed_ = b;
+      b->setPressedLook(true);
+    }
+  }
+  Button* b = pressed_.get();
+  if (!b) return;
+  if (!b->isActiveAndEnabled()) {
+    pressed_.reset();
+    return;
+  }
+  bool over = buttonAt(raycast(p.screenPosition)) == b;
+  if (p.releasedThisFrame) {
+    b->setPressedLook(false);
+    pressed_.reset();
+    if (over && b->interactable()) b->click();
+  } else {
+    b->setPressedLook(over);
+  }
+}
+
+UiInputSystem& install(World& world) {
+  if (auto* s = world.system<UiInputSystem>()) return *s;
+  return *world.addSystem(Stage::Pointer, std::make_unique<UiInputSystem>(world));
+}
+
+bool pointerOverUi(Vec2 screen) {
+  if (World::exists())
+    if (auto* s = World::current().system<UiInputSystem>(); s && s->tookPressThisFrame())
+      return true;
+  return raycast(screen) != nullptr;
+}
+
+}  // namespace fl::ui

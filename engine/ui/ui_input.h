@@ -1,0 +1,39 @@
+#pragma once
+// The UI's pointer input: a System at Stage::Pointer that gives presses to buttons.
+//
+// A press goes to the topmost raycast target under the pointer and from there to the nearest
+// Button at or above it; releasing over the same button clicks it. A press on any raycast
+// target belongs to the UI: pointerOverUi() tells the world's pointer handling to leave it.
+#include "engine/core/math.h"
+#include "engine/core/world.h"
+
+namespace fl {
+class Button;
+}
+
+namespace fl::ui {
+
+class UiInputSystem : public System {
+ public:
+  explicit UiInputSystem(World& world) : world_(world) {}
+  void step(const FrameClock& clock) override;
+  /// The button holding the current press, or null.
+  Button* pressedButton() const { return pressed_.get(); }
+  /// True when the UI took a press during the current frame.
+  bool tookPressThisFrame() const;
+
+ private:
+  World& world_;
+  Ref<Button> pressed_;
+  long pressFrame_ = -1;
+};
+
+/// Adds the UI input system to the world once (at Stage::Pointer) and returns it.
+UiInputSystem& install(World& world);
+
+/// True when the UI takes the pointer at that screen position (pixels, origin bottom left): a
+/// raycast target is there, or the UI took this frame's press. For the world's pointer
+/// handling (ColliderPointerSystem::setPointerOverUi).
+bool pointerOverUi(Vec2 screen);
+
+}  // namespace fl::ui

@@ -1,0 +1,137 @@
+#include <gtest/gtest.h>
+
+#include "engine/core/node_template.h"
+#include "engine/core/registry.h"
+#include "ui_fixture.h"
+
+namespace fl::test {
+namespace {
+
+TEST(CanvasScale, MatchesWidthHeightOrABlend) {
+  World world;
+  auto* c = Node::create("C")->addComponent<Canvas>();
+  struct Case {
+    int w, h;
+    float match, scale;
+  } cases[] = {
+      {1080, 1920, 0, 1},
+      {540, 960, 0, 0.5f},
+      {540, 960, 1, 0.5f},
+      {1080, 2340, 0, 1},
+      {1080, 2340, 1, 2340 / 1920.f},
+      {2160, 1920, 0.5f, std::sqrt(2.0f)},  // log blend of 2 and 1
+  };
+  for (auto& k : cases) {
+    c->setMatchWidthOrHeight(k.match);
+    EXPECT_NEAR(c->scaleFactor(k.w, k.h), k.scale, 1e-4) << k.w << "x" << k.h << " " << k.match;
+  }
+  application::setScreenSize(540, 1170);
+  c->setMatchWidthOrHeight(0);
+  EXPECT_NEAR(c->size().x, 1080, 1e-3);
+  EXPECT_NEAR(c->size().y, 2340, 1e-3) << "a taller phone gets more canvas height";
+}
+
+class Layout : public UiFixture {};
+
+TEST_F(Layout, AnchorsPivotSizeAndAnchoredPositionPlaceTheRect) {
+  struct Case {
+    const char* what;
+    Vec2 anchorMin, anchorMax, pivot, sizeDelta, anchored;
+    Vec2 localPosition, size;
+  } cases[] = {
+      {"centred", {.5f, .5f}, {.5f, .5f}, {.5f, .5f}, {200, 100}, {10, 20}, {10, 20}, {200, 100}},
+      {"top-left corner",
+       {0, 1},
+       {0, 1},
+       {0, 1},
+       {200, 100},
+       {30, -40},
+       {-540 + 30, 960 - 40},
+       {200, 100}},
+      {"bottom-right, pivot centre",
+       {1, 0},
+       {1, 0},
+       {.5f, .5f},
+       {100, 100},
+       {-50, 50},
+       {540 - 50, -960 + 50},
+       {100, 100}},
+      {"stretched full", {0, 0}, {1, 1}, {.5f, .5f}, {0, 0}, {0, 0}, {0, 0}, {1080, 1920}},
+      {"stretched with margins",
+       {0, 0},
+       {1, 1},
+       {.5f, .5f},
+       {-100, -200},
+       {0, 0},
+       {0, 0},
+       {980, 1720}},
+      {"top bar", {0, 1}, {1, 1}, {.5f, 1}, {0, 150}, {0, 0}, {0, 960}, {1080, 150}},
+      {"pivot between stretched anchors",
+       {0, 0},
+       {1, 0},
+       {0, 0},
+       {0, 80},
+       {5, 5},
+       {-540 + 5, -960 + 5},
+       {1080, 80}},
+  };
+  for (auto& c : cases) {
+    Node* n = Node::create(c.what, canvas->node());
+    auto* rt = n->addComponent<RectTransform>();
+    rt->setAnchorMin(c.anchorMin);
+    rt->setAnchorMax(c.anchorMax);
+    rt->setPivot(c.pivot);
+    rt->setSizeDelta(c.sizeDelta);
+    rt->setAnchoredPosition(c.anchored);
+    EXPECT_NEAR(n->localPosition().x, c.localPosition.x, 1e-3) << c.what;
+    EXPECT_NEAR(n->localPosition().y, c.localPosition.y, 1e-3) << c.what;
+    EXPECT_NEAR(rt->size().x, c.size.x, 1e-3) << c.what;
+    EXPECT_NEAR(rt->size().y, c.size.y, 1e-3) << c.what;
+    EXPECT_NEAR(rt->rect().min.x, -c.pivot.x * c.size.x, 1e-3) << c.what;
+    EXPECT_NEAR(rt->anchoredPosition().x, c.anchored.x, 1e-3) << c.what;
+    EXPECT_NEAR(rt->anchoredPosition().y, c.anchored.y, 1e-3) << c.what;
+  }
+}
+
+TEST_F(Layout, MovingTheLocalPositionMovesTheAnchoredPosition) {
+  Node* n = box("B", {0, 0}, {10, 10});
+  n->getComponent<RectTransform>()->setAnchorMin({0, 0});
+  n->getComponent<RectTransform>()->setAnchorMax({0, 0});
+  n->getComponent<RectTransform>()->setAnchoredPosition({100, 100});
+  n->setLocalPosition(n->localPosition() + Vec3{5, -7, 0});  // what a local-move tween does
+  EXPECT_EQ(n->getComponent<RectTransform>()->anchoredPosition(), (Vec2{105, 93}));
+}
+
+TEST_F(Layout, ANewScreenSizeKeepsAnchoredPositions) {
+  Node* top = box("Top", {0, 0}, {100, 100});
+  auto* rt = top->getComponent<RectTransform>();
+  rt->setAnchorMin({0.5f, 1});
+  rt->setAnchorMax({0.5f, 1});
+  rt->setAnchoredPosition({0, -100});
+  Node* child = box("Child", {0, 0}, {10, 10}, top);
+  child->getComponent<RectTransform>()->setAnchorMin({1, 1});
+  child->getComponent<RectTransform>()->setAnchorMax({1, 1});
+  child->getComponent<RectTransform>()->setAnchoredPosition({0, 0});
+  rt->setSizeDelta({300, 100});            // the parent of Child grows
+  application::setScreenSize(1080, 2340);  // canvas grows 420 units taller
+  world.step(1 / 60.f);                    // the UI input lays out
+  EXPECT_NEAR(top->localPosition().y, 1170 - 100, 1e-3) << "still 100 below the top";
+  EXPECT_EQ(rt->anchoredPosition(), (Vec2{0, -100}));
+  EXPECT_NEAR(child->localPosition().x, 150, 1e-3) << "still at its parent's right edge";
+}
+
+TEST_F(Layout, SceneDataAppliesTheAnchoredPositionWhenActive) {
+  registry::add<RectTransform>();
+  auto t = NodeTemplate::parse(R"({"name": "Panel", "components": [
+      {"type": "RectTransform", "anchorMin": [0, 0], "anchorMax": [0, 0], "pivot": [0, 0],
+       "sizeDelta": [300, 50], "anchoredPosition": [20, 30]}]})",
+                               "panel.json");
+  ASSERT_TRUE(t);
+  Node* n = t->instantiate(canvas->node());
+  EXPECT_NEAR(n->localPosition().x, -540 + 20, 1e-3);
+  EXPECT_NEAR(n->localPosition().y, -960 + 30, 1e-3);
+  EXPECT_EQ(n->getComponent<RectTransform>()->size(), (Vec2{300, 50}));
+}
+
+}  // namespace
+}  // namespace fl::test
