@@ -1,8 +1,9 @@
 #pragma once
 // Fields: the read side of a component's serialized fields in scene data.
 //
-// Scalars read at once; node and component references are paths relative to the root of the
-// template being instantiated and are resolved after the whole copy exists. A missing or
+// Scalars read at once; node and component references are paths relative to the node of the
+// component ("Panel/Text", ".." for its parent, "" for the node itself, a leading "/" from the
+// root of the template) and are resolved after the whole copy exists. A missing or
 // mistyped field keeps the default the caller gives.
 #include <functional>
 #include <string>
@@ -37,7 +38,7 @@ class Fields {
   /// The field as JSON text ("" when absent), for components with structured data.
   std::string getJson(std::string_view key) const;
 
-  /// A node path ("" for the template root itself); `out` is set after instantiation.
+  /// A node path ("" for the component's own node); `out` is set after instantiation.
   void getNode(std::string_view key, Ref<Node>& out) const;
   void getNodes(std::string_view key, std::vector<Ref<Node>>& out) const;
   /// A component reference {"node": "Path", "type": "TypeName"} or a path (first component of

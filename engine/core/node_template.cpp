@@ -21,15 +21,40 @@ struct TemplateData {
 
 namespace {
 struct Fixup {
+  Node* base;  // the node of the component whose field this is
   std::string path;
   std::string type;
   std::function<void(Node*, Component*)> set;
 };
+
+// "A/B" below `base`, ".." for a parent, a leading "/" from the template's root; "" is `base`.
+Node* resolvePath(Node* base, Node* root, std::string_view path) {
+  Node* cur = base;
+  if (!path.empty() && path.front() == '/') {
+    cur = root;
+    path.remove_prefix(1);
+  }
+  size_t pos = 0;
+  while (cur && pos < path.size()) {
+    size_t end = path.find('/', pos);
+    if (end == std::string_view::npos) end = path.size();
+    std::string_view seg = path.substr(pos, end - pos);
+    pos = end + 1;
+    if (seg.empty() || seg == ".") continue;
+    if (seg == "..") {
+      cur = cur == root ? nullptr : cur->parent();
+      continue;
+    }
+    cur = cur->find(seg);
+  }
+  return cur;
+}
 }  // namespace
 
 struct FieldsImpl {
   const json* obj;
   std::vector<Fixup>* fixups;
+  Node* node;
 };
 
 // --- Fields -----------------------------------------------------------------------------
@@ -174,6 +199,7 @@ void Fields::resolveLater(std::string_view key,
   const json* f = field(impl_, key);
   if (!f || f->is_null() || !impl_->fixups) return;
   Fixup fx;
+  fx.base = impl_->node;
   parseRef(*f, fx.path, fx.type);
   fx.set = std::move(set);
   impl_->fixups->push_back(std::move(fx));
@@ -185,6 +211,7 @@ void Fields::resolveListLater(std::string_view key,
   if (!f || !f->is_array() || !impl_->fixups) return;
   for (size_t i = 0; i < f->size(); ++i) {
     Fixup fx;
+    fx.base = impl_->node;
     parseRef((*f)[i], fx.path, fx.type);
     fx.set = [set, i](Node* n, Component* c) { set(i, n, c); };
     impl_->fixups->push_back(std::move(fx));
@@ -218,7 +245,7 @@ struct TemplateBuilder {
         }
         c->enabled_ = cj.value("enabled", true);
         c->node_ = n.get();
-        FieldsImpl impl{&cj, &fixups};
+        FieldsImpl impl{&cj, &fixups, n.get()};
         c->load(Fields(&impl));
         n->components_.push_back(std::move(c));
       }
@@ -236,7 +263,7 @@ struct TemplateBuilder {
 
   void resolve(Node* root) {
     for (auto& fx : fixups) {
-      Node* target = fx.path.empty() ? root : root->find(fx.path);
+      Node* target = resolvePath(fx.base, root, fx.path);
       if (!target) {
         log::error("Reference to missing node \"" + fx.path + "\" in " + source);
         continue;

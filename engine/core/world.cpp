@@ -167,6 +167,8 @@ void World::stopRoutine(Component* owner, RoutineId id) {
       r->root = {};
       r->done = true;
     }
+    r->condition.reset();  // what it waited on goes at once
+    r->predicate = nullptr;
   }
 }
 
@@ -180,6 +182,8 @@ void World::stopRoutines(Component* owner) {
       r->root = {};
       r->done = true;
     }
+    r->condition.reset();  // what it waited on goes at once
+    r->predicate = nullptr;
   }
 }
 

@@ -67,7 +67,10 @@ struct NextFrame {
   void await_resume() const noexcept {}
 };
 /// Resumes in the first routine stage where the condition reports done.
+// WaitFor and WaitUntil have constructors on purpose: g++ 12 destroys a co_awaited aggregate
+// temporary twice, which frees what it holds while the routine still waits on it.
 struct WaitFor {
+  explicit WaitFor(std::shared_ptr<WaitCondition> c) : condition(std::move(c)) {}
   std::shared_ptr<WaitCondition> condition;
   bool await_ready() const noexcept { return !condition || condition->done(); }
   void await_suspend(std::coroutine_handle<Routine::promise_type> h) const noexcept;
@@ -75,6 +78,7 @@ struct WaitFor {
 };
 /// Resumes in the first routine stage where the predicate is true.
 struct WaitUntil {
+  explicit WaitUntil(std::function<bool()> p) : predicate(std::move(p)) {}
   std::function<bool()> predicate;
   bool await_ready() const { return predicate && predicate(); }
   void await_suspend(std::coroutine_handle<Routine::promise_type> h) const noexcept;

@@ -102,6 +102,22 @@ TEST_F(Templates, UnderParentKeepsTheTemplateLocalTransform) {
   EXPECT_EQ(n->position(), (Vec3{11, 2, 0}));
 }
 
+TEST_F(Templates, ReferencesAreRelativeToTheComponentsNode) {
+  auto t = NodeTemplate::parse(R"({"name": "Root", "children": [
+      {"name": "Scenes", "children": [{"name": "main"}]},
+      {"name": "Manager", "components": [{"type": "Wired", "child": "../Scenes/main",
+                                           "self": "", "list": ["/Scenes", "Missing/.."]}]}]})",
+                               "rel");
+  ASSERT_TRUE(t);
+  Node* root = t->instantiate();
+  auto* w = root->find("Manager")->getComponent<Wired>();
+  EXPECT_EQ(w->child.get(), root->find("Scenes/main"));
+  EXPECT_EQ(w->self.get(), root->find("Manager"));
+  ASSERT_EQ(w->list.size(), 1u);
+  EXPECT_EQ(w->list[0].get(), root->find("Scenes"));
+  EXPECT_EQ(errors.size(), 1u) << "a path through a missing node is an error";
+}
+
 struct BadCase {
   const char* name;
   const char* text;
