@@ -12,6 +12,7 @@
 #include "engine/core/node.h"
 #include "kit/core/android_java_class_helper.h"
 #include "kit/core/lm_common_config.h"
+#include "kit/core/lm_http_request.h"
 #include "kit/core/lm_tool.h"
 
 namespace flushline {
@@ -247,6 +248,25 @@ Json LmUtils::getConfigJsonArryValue(std::string_view key) {
 
 void LmUtils::replaceConfig(const Json& data) {
   configJsonData = std::make_unique<Json>(data);
+}
+
+void LmUtils::sendGetRequest(const std::string& url, std::optional<HttpRequestCallBack> callBack) {
+  LmUtils* kit = instance.get();
+  if (!kit) {
+    fl::log::error("Kit request dropped, no kit component: GET " + url);
+    return;
+  }
+  kit->startRoutine(LmHttpRequest::GetRequest(url, std::move(callBack)));
+}
+
+void LmUtils::sendPostRequest(const std::string& url, const fl::FormFields& form,
+                              std::optional<HttpRequestCallBack> callBack) {
+  LmUtils* kit = instance.get();
+  if (!kit) {
+    fl::log::error("Kit request dropped, no kit component: POST " + url);
+    return;
+  }
+  kit->startRoutine(LmHttpRequest::PostRequest(url, form, std::move(callBack)));
 }
 
 int64_t LmUtils::ConvertDateTimeToLong() {

@@ -14,13 +14,16 @@
 #include <functional>
 #include <memory>
 #include <nlohmann/json_fwd.hpp>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
 
 #include "engine/core/component.h"
+#include "engine/net/form_encoding.h"
 #include "engine/platform/android_host.h"
 #include "engine/platform/application.h"
+#include "kit/core/http_request_call_back.h"
 #include "kit/core/lm_log_type.h"
 
 namespace flushline {
@@ -78,6 +81,13 @@ class LmUtils : public fl::Component, public fl::HostMessageReceiver {
   static nlohmann::ordered_json getConfigJsonArryValue(std::string_view key);
   /// Replaces the current configuration as a whole (the login's "app_data").
   static void replaceConfig(const nlohmann::ordered_json& data);
+
+  /// Starts a GET as a routine on the kit component and returns at once; without a kit
+  /// component the request is dropped with an error line.
+  static void sendGetRequest(const std::string& url, std::optional<HttpRequestCallBack> callBack);
+  /// Starts a POST of `form` (URL-encoded) the same way.
+  static void sendPostRequest(const std::string& url, const fl::FormFields& form,
+                              std::optional<HttpRequestCallBack> callBack);
 
   /// Current UTC time in whole milliseconds since 1970-01-01 00:00:00 (truncated).
   static int64_t ConvertDateTimeToLong();

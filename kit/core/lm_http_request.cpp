@@ -1,0 +1,36 @@
+#include "kit/core/lm_http_request.h"
+
+#include "kit/core/lm_utils.h"
+
+namespace flushline {
+
+fl::WebRequestOptions LmHttpRequest::defaultOptions{10, 20};
+
+fl::Routine LmHttpRequest::GetRequest(std::string url,
+                                      std::optional<HttpRequestCallBack> callBack) {
+  LmUtils::showLog("GetRequest #url=" + url, LmLogType::Info);
+  auto request = fl::WebRequest::get(url, defaultOptions);
+  co_await fl::WaitFor{request};
+  if (request->error().empty()) {
+    LmUtils::showLog("GetRequest success result:" + request->body(), LmLogType::Info);
+    if (callBack && callBack->onSuccess) callBack->onSuccess(request->body());
+  } else {
+    LmUtils::showLog("GetRequest #url=" + url + " #erro:" + request->error(), LmLogType::Info);
+    if (callBack && callBack->onFail) callBack->onFail(request->error());
+  }
+}
+
+fl::Routine LmHttpRequest::PostRequest(std::string url, fl::FormFields form,
+                                       std::optional<HttpRequestCallBack> callBack) {
+  auto request = fl::WebRequest::postForm(url, form, defaultOptions);
+  co_await fl::WaitFor{request};
+  if (request->error().empty()) {
+    LmUtils::showLog("PostRequest success result:" + request->body(), LmLogType::Info);
+    if (callBack && callBack->onSuccess) callBack->onSuccess(request->body());
+  } else {
+    LmUtils::showLog("PostRequest #url=" + url + " #erro:" + request->error(), LmLogType::Info);
+    if (callBack && callBack->onFail) callBack->onFail(request->error());
+  }
+}
+
+}  // namespace flushline
