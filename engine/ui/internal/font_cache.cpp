@@ -52,7 +52,11 @@ FontCache::FontCache() : impl_(std::make_unique<Impl>()) {
 }
 
 FontCache::~FontCache() {
-  // Process exit: the fonts go with the process (SDL_ttf may already be shut down).
+  // Process exit; this cache is the only user of SDL_ttf.
+  if (!impl_->ready || !TTF_WasInit()) return;
+  for (auto& [key, font] : impl_->fonts) TTF_CloseFont(font);
+  impl_->fonts.clear();
+  TTF_Quit();
 }
 
 bool FontCache::metrics(const std::string& file, int pixelSize, FontMetrics& out) {

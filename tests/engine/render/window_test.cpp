@@ -18,6 +18,13 @@
 #include "test_sprites.h"
 #include "xvfb_server.h"
 
+// The X client, session-bus and GL driver libraries keep allocations until the process ends
+// (some from driver modules already unloaded, so they cannot be suppressed by name). Leak
+// checking is off for this program only; the sanitizer still checks every access.
+extern "C" const char* __lsan_default_options() {
+  return "detect_leaks=0";
+}
+
 namespace fl::test {
 namespace {
 
@@ -25,6 +32,7 @@ class RealWindow : public ::testing::Test {
  protected:
   static void SetUpTestSuite() { server = new XvfbServer(); }
   static void TearDownTestSuite() {
+    SDL_Quit();  // also ends SDL's session-bus connection
     delete server;
     server = nullptr;
   }
