@@ -1,5 +1,5 @@
 // flushline: the game's command line (see README for the options).
-#include "app/demo_components.h"
+#include "app/engine_setup.h"
 #include "app/options.h"
 #include "app/runner.h"
 
@@ -7,7 +7,7 @@ int main(int argc, char** argv) {
   fl::app::Options options;
   if (auto code = fl::app::parseOptions(argc, argv, options)) return *code;
   if (options.scene.empty()) options.scene = FLUSHLINE_DEFAULT_SCENE;
-  fl::app::registerDemoComponents();
+  fl::app::registerAllComponents();
   fl::app::Runner runner(std::move(options));
   return runner.run();
 }

@@ -63,7 +63,7 @@ std::optional<int> parseOptions(int argc, char** argv, Options& o) {
   cli.add_option("--screen", screen, "Screen size WxH in pixels (default 1080x1920)");
   cli.add_option("--set", sets, "KEY=int:V|float:V|string:V, written before start-up");
   cli.add_option("--scene", o.scene, "First scene file (scene data JSON)");
-  cli.add_option("--content-dir", o.contentDir, "Folder holding bundles/ and resources/");
+  cli.add_option("--asset-url", o.assetUrl, "Remote base address of the web build's bundles");
   try {
     cli.parse(argc, argv);
   } catch (const CLI::ParseError& e) {

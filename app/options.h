@@ -26,7 +26,7 @@ struct Options {
   int screenHeight = 1920;
   std::vector<PresetSetting> settings;
   std::string scene;  // first scene file; empty: the built-in first scene
-  std::string contentDir;  // where bundles and resources live; empty: next to the binary
+  std::string assetUrl;  // remote base address of the web build's bundles  // where bundles and resources live; empty: next to the binary
 };
 
 /// Parses argv. On --help or a bad option, prints and returns the exit code to stop with.

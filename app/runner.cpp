@@ -4,6 +4,15 @@
 #include <sstream>
 
 #include "app/dump.h"
+#include "app/engine_setup.h"
+#include "engine/render/camera.h"
+#include "engine/render/frame_pacer.h"
+#include "engine/render/renderer.h"
+#include "engine/render/window.h"
+#include "engine/ui/ui_driver.h"
+#include "engine/ui/ui_layer.h"
+#include "game/shell/assets_bundle_manager.h"
+#include "game/shell/plat_utils.h"
 #include "engine/core/log.h"
 #include "engine/core/node_template.h"
 #include "engine/core/world.h"
@@ -44,7 +53,11 @@ bool Runner::setUp() {
     else if (p.type == PresetSetting::Type::Float) settings.setFloat(p.key, std::stof(p.value));
     else settings.setString(p.key, p.value);
   }
+  flushline::PlatUtils::isWechat = options_.platform == "wechat";
+  if (!options_.assetUrl.empty()) flushline::AssetsBundleManager::setWebLoadPath(options_.assetUrl);
   world_ = std::make_unique<World>();
+  installSystems(*world_);
+  setUpUiDriver();
 
   if (!options_.scriptFile.empty()) {
     auto text = readFile(options_.scriptFile);
@@ -79,6 +92,31 @@ bool Runner::writeFile(const std::string& file, const std::string& text) const {
     return false;
   }
   return true;
+}
+
+void Runner::setUpUiDriver() {
+  ui_.click = [](const std::string& path) {
+    auto r = ui::clickButton(path);
+    if (!r) log::error("Script click " + path + ": " + r.error);
+    return r.ok;
+  };
+  ui_.press = [](const std::string& handler) {
+    auto r = ui::pressHandler(handler);
+    if (!r) log::error("Script press " + handler + ": " + r.error);
+    return r.ok;
+  };
+  ui_.worldToScreen = [](Vec2 world) {
+    Camera* cam = Camera::main();
+    return cam ? cam->worldToScreen(Vec3(world)) : world;
+  };
+  ui_.screenshot = [this](const std::string& file) {
+    if (!renderer_) {
+      renderer_ = Renderer::createOffscreen(options_.screenWidth, options_.screenHeight);
+      if (!renderer_) return false;
+      ui::attach(*renderer_);
+    }
+    return renderer_->saveScreenshot(*world_, file);
+  };
 }
 
 std::string Runner::dump() const {
@@ -165,11 +203,36 @@ int Runner::runHeadless() {
   return 0;
 }
 
+int Runner::runWindow() {
+  WindowOptions wo;
+  auto window = Window::open(wo);
+  if (!window) return 1;
+  renderer_ = Renderer::createForWindow(*window);
+  if (!renderer_) return 1;
+  ui::attach(*renderer_);
+  FramePacer pacer(60);
+  long frame = 0;
+  for (;;) {
+    WindowEvents events = window->pump(world_->pointer());
+    if (events.quit) break;
+    if (events.paused) world_->setApplicationPaused(*events.paused);
+    PixelSize size = window->drawingSize();
+    application::setScreenSize(size.width, size.height);
+    if (!world_->applicationPaused()) {
+      world_->step(FrameClock::kFixedStep);
+      renderer_->renderFrame(*world_);
+    }
+    ++frame;
+    if (options_.frames && frame >= *options_.frames) break;
+    pacer.wait();
+  }
+  if (!options_.dumpOnExit.empty()) writeFile(options_.dumpOnExit, dump());
+  return 0;
+}
+
 int Runner::run() {
   if (!setUp()) return 1;
-  if (options_.headless) return runHeadless();
-  log::error("This build has no window yet; run with --headless.");
-  return 1;
+  return options_.headless ? runHeadless() : runWindow();
 }
 
 }  // namespace fl::app

@@ -10,6 +10,7 @@
 
 namespace fl {
 class World;
+class Renderer;
 }
 
 namespace fl::app {
@@ -39,6 +40,8 @@ class Runner {
  private:
   bool setUp();
   int runHeadless();
+  int runWindow();
+  void setUpUiDriver();
   void applyEvents(size_t& next, long frame, bool& quit);
   bool writeFile(const std::string& file, const std::string& text) const;
 
@@ -46,6 +49,7 @@ class Runner {
   std::unique_ptr<World> world_;
   Script script_;
   UiDriver ui_;
+  std::unique_ptr<Renderer> renderer_;
 };
 
 }  // namespace fl::app

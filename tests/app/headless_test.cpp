@@ -17,8 +17,13 @@ struct RunResult {
   std::string output;
 };
 
+// The demo scene keeps these runs about the runner itself, not the game.
 RunResult runGame(const std::string& args) {
-  std::string cmd = std::string(FLUSHLINE_BIN) + " " + args + " 2>&1";
+  std::string scene = args.find("--scene") == std::string::npos
+                          ? std::string(" --scene ") + FLUSHLINE_SOURCE_DIR +
+                                "/content/demo/demo_scene.json "
+                          : " ";
+  std::string cmd = std::string(FLUSHLINE_BIN) + scene + args + " 2>&1";
   RunResult r{-1, {}};
   FILE* p = popen(cmd.c_str(), "r");
   if (!p) return r;

@@ -1,0 +1,129 @@
+#include "game/screens/main_ui.h"
+
+#include "engine/core/fields.h"
+#include "engine/storage/stored_settings.h"
+#include "engine/ui/text.h"
+#include "game/data/data_manager.h"
+#include "game/data/sign_date.h"
+#include "game/screens/sign_ui.h"
+#include "game/screens/ui_manager.h"
+#include "game/shell/const.h"
+#include "game/shell/game_manager.h"
+#include "game/shell/tool.h"
+
+namespace flushline {
+
+namespace {
+bool soundOn() { return fl::StoredSettings::current().getString(Const::sound, "") != Const::soundOff; }
+}  // namespace
+
+void MainUI::load(const fl::Fields& f) {
+  f.getNode("curPvELevNumShiObj", curPvELevNumShiObj);
+  f.getNode("curPvELevNumGeObj", curPvELevNumGeObj);
+  f.getNode("curPvPLevNumShiObj", curPvPLevNumShiObj);
+  f.getNode("curPvPLevNumGeObj", curPvPLevNumGeObj);
+  f.getNode("curPvELevNumShiObjAlone", curPvELevNumShiObjAlone);
+  f.getNode("curPvELevNumGeObjAlone", curPvELevNumGeObjAlone);
+  f.getNode("chara", chara);
+  f.getNodes("languageImgObjs", languageImgObjs);
+  f.getNodes("languageAniObjs", languageAniObjs);
+  f.getComponent("goldCoinsTex", goldCoinsTex);
+  f.getNodes("chuangGuanModeAlone", chuangGuanModeAlone);
+  f.getNodes("allMode", allMode);
+  f.getNode("logos", logos);
+}
+
+void MainUI::awake() {
+  UIBase::awake();
+  bindButton("BtnSound", [this] { BtnSound(); });
+  bindButton("btnStartGamePvP", [this] { btnStartGamePvP(); });
+  bindButton("btnStartGamePvE", [this] { btnStartGamePvE(); });
+  bindButton("btnSkinShop", [this] { btnSkinShop(); });
+  bindButton("btnSignUI", [this] { btnSignUI(); });
+
+  Language lang = gameManager ? gameManager->language : language;
+  for (auto& n : languageAniObjs)
+    if (n) n->setActive(lang == Language::English);
+  initLanguageImg(languageImgObjs, Const::mainUI);
+  switch (GameManager::curLogoName) {
+    case LogoName::velvetOwl:
+      Tool::ShowParObjAndTargetSonObj(logos.get(), "logo_mossyOwl");
+      break;
+    case LogoName::maroonKite:
+      if (logos) logos->setActive(false);
+      break;
+    case LogoName::amberFox:
+      Tool::ShowParObjAndTargetSonObj(logos.get(), "logo_dailyFox");
+      break;
+  }
+}
+
+void MainUI::onEnable() {
+  if (!dataManager) return;
+  SetNumImg(curPvPLevNumShiObj.get(), curPvPLevNumGeObj.get(), dataManager->CurPvPLev());
+  SetNumImg(curPvELevNumShiObj.get(), curPvELevNumGeObj.get(), dataManager->CurPvELev());
+  SetNumImg(curPvELevNumShiObjAlone.get(), curPvELevNumGeObjAlone.get(), dataManager->CurPvELev());
+  SetCharacterSkin(chara.get(), dataManager->UseSkinMan());
+  bool on = soundOn();
+  if (fl::Node* n = node()->find("Btns/btnSound/on")) n->setActive(on);
+  if (fl::Node* n = node()->find("Btns/btnSound/off")) n->setActive(!on);
+  if (gameManager) gameManager->PlayBgm("bgmMain");
+  if (goldCoinsTex) goldCoinsTex->setText(std::to_string(dataManager->OwnGoldCoins()));
+  if (!GameManager::openAd) CanOpenSignUI();
+}
+
+void MainUI::CanOpenSignUI() {
+  if (!dataManager) return;
+  if (dataManager->HasSignDays() > 6 || toDayHasOpenSinePage ||
+      dataManager->LastSignTime() == TodayDateText())
+    return;
+  toDayHasOpenSinePage = true;
+  if (uiManager && uiManager->signUI) uiManager->signUI->isAutoOpen = true;
+  ShowUI(Const::signUI);
+  HideUI(Const::mainUI);
+}
+
+void MainUI::ContorlGameModeActive(ContorlGameModeEnum mode) {
+  bool aloneShown = mode == ContorlGameModeEnum::OpenMaoXianModeOnly;
+  for (auto& n : chuangGuanModeAlone)
+    if (n) n->setActive(aloneShown);
+  for (auto& n : allMode)
+    if (n) n->setActive(!aloneShown);
+}
+
+void MainUI::BtnSound() {
+  bool on = soundOn();
+  if (fl::Node* n = node()->find("Btns/btnSound/on")) n->setActive(!on);
+  if (fl::Node* n = node()->find("Btns/btnSound/off")) n->setActive(on);
+  fl::StoredSettings::current().setString(Const::sound, on ? Const::soundOff : Const::soundOn);
+  if (!gameManager) return;
+  if (on) gameManager->muteAllSound();
+  else gameManager->ReplayAllSound();
+}
+
+void MainUI::startMode(GameMode mode) {
+  if (gameManager) {
+    gameManager->PlayBtnSound();
+    gameManager->curGameMode = mode;
+  }
+  ShowScene(Const::gameScene);
+  ShowUI(Const::gameUI);
+  HideUI(Const::mainUI);
+  HideScene(Const::mainScene);
+}
+
+void MainUI::btnStartGamePvP() { startMode(GameMode::pvp); }
+void MainUI::btnStartGamePvE() { startMode(GameMode::pve); }
+
+void MainUI::btnSkinShop() {
+  ShowUI(Const::skinUI);
+  HideUI(Const::mainUI);
+  HideScene(Const::mainScene);
+}
+
+void MainUI::btnSignUI() {
+  ShowUI(Const::signUI);
+  HideUI(Const::mainUI);
+}
+
+}  // namespace flushline

@@ -1,0 +1,105 @@
+#include "game/screens/ui_base.h"
+
+#include "engine/anim/skeleton_component.h"
+#include "engine/ui/click_handlers.h"
+#include "engine/ui/image.h"
+#include "game/data/data_manager.h"
+#include "game/screens/log_ui.h"
+#include "game/screens/tips_ui.h"
+#include "game/screens/ui_manager.h"
+#include "game/shell/assets_bundle_manager.h"
+#include "game/shell/game_manager.h"
+#include "game/shell/game_scene_manager.h"
+
+namespace flushline {
+
+void UIBase::awake() {
+  if (!linksManagers || !root) return;
+  gameManager = root->getComponent<GameManager>();
+  dataManager = root->getComponent<DataManager>();
+  if (gameManager) language = gameManager->language;
+  uiCanvas = root->find("UICanvas");
+  if (uiCanvas) uiManager = uiCanvas->getComponent<UIManager>();
+  if (gameManager) gameSceneManager = gameManager->gameSceneManager;
+}
+
+void UIBase::ShowUI(const std::string& uiName) {
+  if (UIBase* s = uiManager ? uiManager->ScreenByName(uiName) : nullptr) s->node()->setActive(true);
+}
+void UIBase::HideUI(const std::string& uiName) {
+  if (UIBase* s = uiManager ? uiManager->ScreenByName(uiName) : nullptr) s->node()->setActive(false);
+}
+void UIBase::ShowScene(const std::string& sceneName) {
+  if (fl::Node* g = gameSceneManager ? gameSceneManager->SceneByName(sceneName) : nullptr)
+    g->setActive(true);
+}
+void UIBase::HideScene(const std::string& sceneName) {
+  if (fl::Node* g = gameSceneManager ? gameSceneManager->SceneByName(sceneName) : nullptr)
+    g->setActive(false);
+}
+
+void UIBase::showTip(const std::string& tip) {
+  if (uiManager && uiManager->tipsUI) uiManager->tipsUI->Show(tip);
+}
+
+void UIBase::ShowLog(const std::string& str) {
+  if (uiManager && uiManager->logUI) uiManager->logUI->AddLog(str);
+}
+
+void UIBase::SetImgimg(fl::Node* obj, const std::string& imgPath) {
+  if (!obj) return;
+  auto* image = obj->getComponent<fl::Image>();
+  if (!image) return;
+  bool found = gameManager && gameManager->assetsBundleManager &&
+               gameManager->assetsBundleManager->Load_Sprite(imgPath);
+  image->setSprite(found ? imgPath : std::string());
+  image->setNativeSize();
+}
+
+void UIBase::SetCharacterSkin(fl::Node* chara, int skinID) {
+  if (!chara) return;
+  auto* skeleton = chara->getComponent<fl::SkeletonComponent>();
+  if (!skeleton) return;
+  skeleton->clearState();
+  auto data = gameManager && gameManager->assetsBundleManager
+                  ? gameManager->assetsBundleManager->Load_Skeleton(skinID)
+                  : nullptr;
+  skeleton->setSkeletonData(data);
+  skeleton->initialize(true);
+}
+
+std::string UIBase::LanguageImgName(Language lang, const std::string& uiName,
+                                    const std::string& nodeName) {
+  return (lang == Language::Chinese ? "CN_" : "EN_") + uiName + "_" + nodeName;
+}
+
+void UIBase::initLanguageImg(const std::vector<fl::Ref<fl::Node>>& imgLanguage,
+                             const std::string& uiName) {
+  Language lang = gameManager ? gameManager->language : language;
+  for (const auto& ref : imgLanguage)
+    if (fl::Node* n = ref.get()) SetImgimg(n, LanguageImgName(lang, uiName, n->name()));
+}
+
+void UIBase::SetNumImg(fl::Node* shiObj, fl::Node* geObj, int targetNum) {
+  int shi = targetNum / 10, ge = targetNum % 10;
+  if (targetNum > 9 && shiObj) SetImgimg(shiObj, std::to_string(shi));
+  SetImgimg(geObj, std::to_string(ge));
+  if (geObj) geObj->setActive(true);
+  if (shiObj) shiObj->setActive(targetNum > 9);
+}
+
+void UIBase::showAdVedeio(AdSuccessHander adSuccessHander) {
+  // With the kit off the reward is free; the kit's video flow joins here with the kit.
+  if (!GameManager::openAd) {
+    if (adSuccessHander) adSuccessHander();
+    return;
+  }
+}
+
+}  // namespace flushline
+
+namespace flushline {
+void UIBase::bindButton(const std::string& handlerName, std::function<void()> fn) {
+  fl::ui::addClickHandler(*this, handlerName, std::move(fn));
+}
+}  // namespace flushline

@@ -1,0 +1,35 @@
+#pragma once
+// UIManager: holds the screens (on the game root's "UICanvas") and finds them by name.
+#include <string>
+
+#include "engine/core/component.h"
+#include "engine/core/node.h"
+
+namespace flushline {
+
+class UIBase;
+class TipsUI;
+class LoadingUI;
+class LogUI;
+class MainUI;
+class SignUI;
+
+class UIManager : public fl::Component {
+  FL_COMPONENT(UIManager)
+  fl::Ref<LoadingUI> loadingUI;
+  fl::Ref<TipsUI> tipsUI;
+  fl::Ref<MainUI> mainUI;
+  fl::Ref<SignUI> signUI;
+  fl::Ref<UIBase> skinUI;
+  fl::Ref<UIBase> gameUI;
+  fl::Ref<UIBase> gameOverUI;
+  fl::Ref<LogUI> logUI;
+
+  /// Gives every screen the game root, then shows the main menu and the tips panel.
+  void Init(fl::Node* rootObj);
+  /// The screen named by one of the screen names; null for any other name.
+  UIBase* ScreenByName(const std::string& uiName) const;
+  void load(const fl::Fields& fields) override;
+};
+
+}  // namespace flushline

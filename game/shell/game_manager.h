@@ -1,0 +1,66 @@
+#pragma once
+// GameManager: the game root's component through which every game component reaches its
+// managers; the build switches, the current language and mode, and the two audio sources.
+// Its start-up runs as soon as "Root" is created.
+#include "engine/core/component.h"
+#include "engine/core/node.h"
+#include "game/shell/enums.h"
+
+namespace fl {
+class AudioSource;
+}
+
+namespace flushline {
+
+class AssetsBundleManager;
+class DataManager;
+class GameSceneManager;
+class UIManager;
+
+class GameManager : public fl::Component {
+  FL_COMPONENT(GameManager)
+
+  /// Master switch of the service kit: off keeps the kit node inactive and grants every
+  /// rewarded-video reward at once.
+  static bool openAd;
+  /// Which logo the main menu shows.
+  static LogoName curLogoName;
+
+  Language language = Language::Chinese;
+  bool openLogUI = false;
+  TrueGame trueGame = TrueGame::maroonKite;
+  RunPlatform testRunPlatform = RunPlatform::Android;
+  bool isTestSkipLoadBundle = true;
+  fl::Ref<fl::Node> lmUtils;
+  fl::Ref<fl::Node> adCanvas;
+  fl::Ref<AssetsBundleManager> assetsBundleManager;
+  fl::Ref<UIManager> uiManager;
+  fl::Ref<GameSceneManager> gameSceneManager;
+  fl::Ref<DataManager> dataManager;
+  fl::Ref<fl::AudioSource> bgmAudioSource;
+  fl::Ref<fl::AudioSource> soundAudioSource;
+  GameMode curGameMode = GameMode::pvp;
+  bool isHideDashHallMode = false;
+
+  /// The platform is the web player and not the WeChat build (never, on our flavours).
+  bool isWeb() const { return false; }
+  void ShowProjectLoadingUI();
+  void HideProjectLoadingUI();
+  void muteAllSound();
+  /// Unmutes both sources; does not restart playback.
+  void ReplayAllSound();
+  /// Plays the named music clip; "" leaves the music source without a clip (silence).
+  void PlayBgm(const std::string& bgmName);
+  /// Plays the named effect (replacing the current one); "" stops the effect.
+  void PlaySound(const std::string& soundName, bool isLoop);
+  void PlayBtnSound();
+
+  void load(const fl::Fields& fields) override;
+  void awake() override;
+
+  /// The language from the system language: Chinese for the Chinese codes, English for English
+  /// or an unknown code, `current` for any other (and always `current` in the editor).
+  static Language ChooseLanguage(Language current);
+};
+
+}  // namespace flushline
