@@ -2,6 +2,7 @@
 
 #include "app/demo_components.h"
 #include "engine/anim/anim_components.h"
+#include "engine/anim/skeleton_drawing.h"
 #include "engine/audio/audio_source.h"
 #include "engine/audio/audio_system.h"
 #include "engine/core/registry.h"
@@ -22,6 +23,7 @@ void registerAllComponents() {
   registerRenderComponents();
   registerUiComponents();
   registerAnimComponents();
+  installSkeletonDrawing();
   registerPhysicsComponents();
   registry::add<AudioSource>();
   registerDemoComponents();

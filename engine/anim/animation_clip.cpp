@@ -4,7 +4,7 @@
 #include <cmath>
 
 #include "engine/anim/internal/json_reader.h"
-#include "engine/anim/tintable.h"
+#include "engine/core/tintable.h"
 #include "engine/core/log.h"
 #include "engine/core/node.h"
 

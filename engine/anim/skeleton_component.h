@@ -24,7 +24,7 @@
 #include <vector>
 
 #include "engine/anim/skeleton_player.h"
-#include "engine/anim/tintable.h"
+#include "engine/core/tintable.h"
 #include "engine/core/component.h"
 
 namespace fl {

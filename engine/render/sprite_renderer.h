@@ -10,12 +10,13 @@
 #include <string>
 
 #include "engine/core/component.h"
+#include "engine/core/tintable.h"
 
 namespace fl {
 
 class Sprite;
 
-class SpriteRenderer : public Component {
+class SpriteRenderer : public Component, public Tintable {
   FL_COMPONENT(SpriteRenderer)
  public:
   const std::string& spriteName() const { return spriteName_; }
@@ -27,6 +28,9 @@ class SpriteRenderer : public Component {
 
   Color color() const { return color_; }
   void setColor(Color c) { color_ = c; }
+  /// The colour's alpha, for fading clips.
+  float alpha() const override { return color_.a; }
+  void setAlpha(float a) override { color_.a = a < 0 ? 0 : (a > 1 ? 1 : a); }
   bool flipX() const { return flipX_; }
   void setFlipX(bool f) { flipX_ = f; }
   bool flipY() const { return flipY_; }

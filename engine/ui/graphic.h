@@ -5,6 +5,7 @@
 // The drawn colour is color() times the state tint that a Button sets for its pressed and
 // disabled looks.
 #include "engine/core/component.h"
+#include "engine/core/tintable.h"
 #include "engine/ui/canvas.h"
 
 namespace fl {
@@ -18,10 +19,13 @@ struct UiDrawContext {
   float canvasScale;     ///< screen pixels per canvas unit
 };
 
-class Graphic : public Component {
+class Graphic : public Component, public Tintable {
  public:
   Color color() const { return color_; }
   void setColor(Color c) { color_ = c; }
+  /// The colour's alpha, for fading clips.
+  float alpha() const override { return color_.a; }
+  void setAlpha(float a) override { color_.a = a < 0 ? 0 : (a > 1 ? 1 : a); }
   /// Takes presses (default true). Presses go to the topmost target under the pointer.
   bool raycastTarget() const { return raycastTarget_; }
   void setRaycastTarget(bool on) { raycastTarget_ = on; }

@@ -130,7 +130,7 @@ def main_ui():
         ui_image("logo_mossyOwl", "logo_mossyOwl", active=False),
         ui_image("logo_dailyFox", "logo_dailyFox", active=False),
     ])
-    chara = node("chara", [rect((-330, 220)), {"type": "SkeletonGraphic", "skeleton": "skin1",
+    chara = node("chara", [rect((-410, -540)), {"type": "SkeletonGraphic", "skeleton": "skin1",
                                                "animation": "daiji", "loop": True,
                                                "scale": 70}])
     fields = {
@@ -153,7 +153,7 @@ def main_ui():
         "logos": "logos",
     }
     return screen("MainUI", "MainUI", [
-        node("bg", [rect((0, 0), (1080, 1920)), image("bg_menu", native=False)]),
+        node("bg", [rect((0, 0), (1104, 1944)), image("bg_menu", native=False)]),
         logos, lang("title", (0, 250)), chara, pvp_group, pve_group, pve_alone, coins, btns,
     ], extra=fields)
 
@@ -192,7 +192,7 @@ def log_ui():
 
 def loading_ui():
     return screen("LoadingUI", "LoadingUI", [
-        node("bg", [rect((0, 0), (1080, 1920)), image("bg_menu", native=False)]),
+        node("bg", [rect((0, 0), (1104, 1944)), image("bg_menu", native=False)]),
         node("chara", [rect((0, 100)), {"type": "SkeletonGraphic", "skeleton": "skin1",
                                         "animation": "yidong", "loop": True, "scale": 70}]),
         ui_image("barBg", "loadingBarBg", (0, -520)),
@@ -203,7 +203,7 @@ def loading_ui():
 
 
 def plain_screen(name, component, bg):
-    return screen(name, component, [node("bg", [rect((0, 0), (1080, 1920)), image(bg, native=False)])])
+    return screen(name, component, [node("bg", [rect((0, 0), (1104, 1944)), image(bg, native=False)])])
 
 
 def game_root():

@@ -5,7 +5,7 @@
 #include <string_view>
 #include <vector>
 
-#include "engine/anim/tintable.h"
+#include "engine/core/tintable.h"
 #include "engine/core/component.h"
 #include "engine/core/log.h"
 
