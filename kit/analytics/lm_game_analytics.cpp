@@ -1,0 +1,175 @@
+#include "kit/analytics/lm_game_analytics.h"
+
+#include <charconv>
+#include <nlohmann/json.hpp>
+
+#include "engine/core/log.h"
+#include "engine/platform/application.h"
+#include "engine/storage/stored_settings.h"
+#include "kit/analytics/wire_json.h"
+#include "kit/core/lm_common_config.h"
+#include "kit/core/lm_constant.h"
+#include "kit/core/lm_tool.h"
+#include "kit/core/lm_utils.h"
+
+namespace flushline {
+namespace {
+
+using Json = nlohmann::ordered_json;
+
+std::string& mainUrl() {
+  static std::string url = "https://analytics.flushline.example/";
+  return url;
+}
+
+// An integer or its text, as a 32-bit int.
+std::optional<int> readInt(const Json& v) {
+  if (v.is_number_integer()) {
+    auto n = v.get<int64_t>();
+    if (n < INT32_MIN || n > INT32_MAX) return std::nullopt;
+    return static_cast<int>(n);
+  }
+  if (v.is_string()) {
+    const std::string& s = v.get_ref<const std::string&>();
+    int out = 0;
+    auto r = std::from_chars(s.data(), s.data() + s.size(), out);
+    if (!s.empty() && r.ec == std::errc() && r.ptr == s.data() + s.size()) return out;
+  }
+  return std::nullopt;
+}
+
+void takeLoginAnswer(const std::string& body) {
+  Json answer = Json::parse(body, nullptr, false);
+  if (answer.is_discarded() || !answer.is_object()) return;
+  auto code = answer.find("code");
+  if (code == answer.end() || readInt(*code) != 0) return;
+  std::optional<int> uid;
+  if (auto data = answer.find("data"); data != answer.end() && data->is_object())
+    if (auto u = data->find("uid"); u != data->end()) uid = readInt(*u);
+  LmGameAnalytics::showLog("登录成功! >>result:" + body +
+                           " #uid=" + (uid ? std::to_string(*uid) : std::string("null")));
+  if (uid) {
+    fl::StoredSettings::current().setInt(LmConstant::ST_KEY_UID, *uid);
+    fl::StoredSettings::current().save();
+  }
+  if (auto appData = answer.find("app_data"); appData != answer.end() && !appData->is_null()) {
+    LmUtils::replaceConfig(*appData);
+    LmUtils::show_log_to_console = LmUtils::getConfigBooleanValue("show_log_to_console", false);
+  }
+}
+
+}  // namespace
+
+const std::string& LmGameAnalytics::MAIN_URL() {
+  return mainUrl();
+}
+std::string LmGameAnalytics::LOGIN_URL() {
+  return mainUrl() + "as/login/v2";
+}
+std::string LmGameAnalytics::EVENT_AD_URL() {
+  return mainUrl() + "ae/ad";
+}
+std::string LmGameAnalytics::EVENT_URL() {
+  return mainUrl() + "ae/event";
+}
+std::string LmGameAnalytics::EVENT_LEVEL_URL() {
+  return mainUrl() + "ae/glevel";
+}
+
+bool LmGameAnalytics::setMainUrl(std::string url) {
+  bool scheme = url.rfind("https://", 0) == 0 || url.rfind("http://", 0) == 0;
+  bool clean = url.find_first_of(" \t\r\n?#") == std::string::npos;
+  if (!scheme || !clean || url.size() < 10 || url.back() != '/') {
+    fl::log::error("Analytics address refused (an http or https address ending in \"/\"): " + url);
+    return false;
+  }
+  mainUrl() = std::move(url);
+  return true;
+}
+
+void LmGameAnalytics::showLog(std::string_view message) {
+  LmUtils::showLog("[DnAnalytics] --- " + std::string(message), LmLogType::Info);
+}
+
+bool LmGameAnalytics::checkSwitch() {
+  auto platform = fl::application::platform();
+  if (platform == fl::RuntimePlatform::Editor) {
+    showLog("测试模式下，不进行服务器上报！");
+    return false;
+  }
+  if (platform == fl::RuntimePlatform::Android ||
+      (LmUtils::config && !LmUtils::config->otherConfig->dn_app_id.empty()))
+    return true;
+  showLog("dn_app_id 未配置，不进行上报！");
+  return false;
+}
+
+void LmGameAnalytics::getStaticParame(Json& data) {
+  fl::StoredSettings& store = fl::StoredSettings::current();
+  const LmCommonConfig* config = LmUtils::config.get();
+  const LmWechatConfig* wechat = config ? config->wechatConfig.get() : nullptr;
+  std::string uuid = store.getString(LmConstant::ST_KEY_UUID, "");
+  if (uuid.empty()) {
+    uuid = LmUtils::agenerteUUID();
+    if (!uuid.empty()) store.setString(LmConstant::ST_KEY_UUID, uuid);
+  }
+  data["app_id"] = config ? config->otherConfig->dn_app_id : std::string();
+  data["sdk_version"] = LmUtils::version;
+  data["app_type"] = 3;
+  data["country"] = "CN";
+  data["uuid"] = uuid;
+  data["uid"] = store.getInt(LmConstant::ST_KEY_UID, -1);
+  data["is_aes"] = false;
+  data["channel"] = "wechat";
+  data["app_version"] = wechat ? wechat->version : std::string();
+  data["bep_app_id"] = wechat ? wechat->appId : std::string();
+}
+
+void LmGameAnalytics::getDeviceInfo(std::shared_ptr<Json> data, CallBack callBack) {
+  if (!LmUtils::lmTool) {
+    callBack(false, "获取设备信息失败");
+    return;
+  }
+  LmUtils::lmTool->getDeviceInfo(std::move(data), [callBack](bool ok, std::string text) {
+    if (ok) {
+      showLog("获取设备信息完成！");
+      callBack(true, std::move(text));
+    } else {
+      callBack(false, "获取设备信息失败");
+    }
+  });
+}
+
+void LmGameAnalytics::connect(const std::string& url, const Json& data, CallBack callBack) {
+  std::string text = toWireJson(data);
+  showLog("connect: #url" + url + " #paramer:" + text);
+  LmUtils::sendPostRequest(
+      url, {{"data", text}},
+      HttpRequestCallBack([callBack](std::string body) { callBack(true, std::move(body)); },
+                          [callBack](std::string error) { callBack(false, std::move(error)); }));
+}
+
+void LmGameAnalytics::login(CallBack callBackFunc) {
+  showLog("调用登录接口");
+  if (fl::application::platform() == fl::RuntimePlatform::Editor) {
+    callBackFunc(true, "");
+    return;
+  }
+  auto data = std::make_shared<Json>(Json::object());
+  getStaticParame(*data);
+  getDeviceInfo(data, [data, callBackFunc](bool ok, std::string text) {
+    if (!ok) {
+      showLog(text);
+      return;
+    }
+    connect(LOGIN_URL(), *data, [callBackFunc](bool sent, std::string body) {
+      if (sent)
+        takeLoginAnswer(body);
+      else
+        showLog("登录失败!");
+      callBackFunc(sent, body);
+    });
+  });
+}
+
+}  // namespace flushline

@@ -1,0 +1,136 @@
+// The local analytics server: login and event answers, stored requests, told-to-fail answers
+// and refused start-ups; spoken to over 127.0.0.1.
+#include "tools/analytics-server/analytics_server.h"
+
+#include <gtest/gtest.h>
+#include <httplib.h>
+#include <stdlib.h>
+
+#include <filesystem>
+#include <fstream>
+#include <nlohmann/json.hpp>
+
+namespace flushline::tools {
+namespace {
+
+using Json = nlohmann::json;
+
+class AnalyticsServerTest : public ::testing::Test {
+ protected:
+  AnalyticsServerTest() {
+    std::string pattern = (std::filesystem::temp_directory_path() / "flushline-as-XXXXXX");
+    if (!mkdtemp(pattern.data())) ADD_FAILURE() << "mkdtemp failed";
+    dir = pattern;
+  }
+  ~AnalyticsServerTest() override { std::filesystem::remove_all(dir); }
+  void start(AnalyticsServerOptions o) {
+    std::string error;
+    server = AnalyticsServer::start(std::move(o), 0, error);
+    ASSERT_TRUE(server) << error;
+    client = std::make_unique<httplib::Client>("127.0.0.1", server->port());
+  }
+  /// POSTs the form field "data" and returns "status|body".
+  std::string post(const std::string& path, const std::string& data) {
+    auto res = client->Post(path, httplib::Params{{"data", data}});
+    return res ? std::to_string(res->status) + "|" + res->body : "no answer";
+  }
+  std::string dir;
+  std::unique_ptr<AnalyticsServer> server;
+  std::unique_ptr<httplib::Client> client;
+};
+
+TEST_F(AnalyticsServerTest, LoginHandsOutIdsAndTheAppData) {
+  AnalyticsServerOptions o;
+  o.appData = R"({"banner_refresh_time": 20, "名": "值"})";
+  o.firstUid = 50;
+  start(o);
+  auto answer = [](const std::string& reply) {
+    return Json::parse(reply.substr(reply.find('|') + 1));
+  };
+  Json first = answer(post("/as/login/v2", R"({"uid":-1,"uuid":"u"})"));
+  EXPECT_EQ(first["code"], 0);
+  EXPECT_EQ(first["data"]["uid"], 50);
+  EXPECT_EQ(first["app_data"], Json::parse(o.appData));
+  EXPECT_EQ(answer(post("/as/login/v2", R"({"uid":0})"))["data"]["uid"], 51);
+  EXPECT_EQ(answer(post("/as/login/v2", R"({"uid":77})"))["data"]["uid"], 77)
+      << "known users keep theirs";
+  for (const char* path : {"/ae/ad", "/ae/event", "/ae/glevel"})
+    EXPECT_EQ(post(path, R"({"event":"x"})"), R"(200|{"code":0,"msg":"ok"})") << path;
+}
+
+TEST_F(AnalyticsServerTest, MalformedDataIsAnsweredWithCodeOne) {
+  start({});
+  for (const char* data : {"", "not json", "[1]", "\"text\""}) {
+    SCOPED_TRACE(data);
+    EXPECT_EQ(Json::parse(post("/ae/event", data).substr(4))["code"], 1);
+  }
+  auto res = client->Post("/ae/event", "x=1", "application/x-www-form-urlencoded");
+  ASSERT_TRUE(res);
+  EXPECT_EQ(Json::parse(res->body)["code"], 1) << "no data field";
+  EXPECT_EQ(server->requests().size(), 5u) << "malformed requests are kept too";
+}
+
+TEST_F(AnalyticsServerTest, EveryRequestIsStoredAsAJsonLine) {
+  AnalyticsServerOptions o;
+  o.requestsFile = dir + "/requests.jsonl";
+  start(o);
+  post("/as/login/v2", R"({"language":"\u4E2D"})");
+  post("/ae/ad", R"({"n":1})");
+  std::ifstream in(o.requestsFile);
+  std::vector<Json> lines;
+  for (std::string line; std::getline(in, line);) lines.push_back(Json::parse(line));
+  ASSERT_EQ(lines.size(), 2u);
+  EXPECT_EQ(lines[0]["path"], "/as/login/v2");
+  EXPECT_EQ(lines[0]["data"], R"({"language":"\u4E2D"})");
+  EXPECT_EQ(lines[0]["body"], "data=%7B%22language%22%3A%22%5Cu4E2D%22%7D");
+  EXPECT_EQ(lines[0]["content_type"], "application/x-www-form-urlencoded");
+  EXPECT_EQ(lines[1]["path"], "/ae/ad");
+  auto kept = server->requests();
+  ASSERT_EQ(kept.size(), 2u);
+  EXPECT_EQ(kept[1].data, R"({"n":1})");
+}
+
+TEST_F(AnalyticsServerTest, ErrorsAreAnsweredForAsManyRequestsAsTold) {
+  AnalyticsServerOptions o;
+  o.errorStatus = 500;
+  o.errorCount = 2;
+  start(o);
+  EXPECT_EQ(post("/ae/ad", "{}").substr(0, 4), "500|");
+  EXPECT_EQ(post("/ae/ad", "{}").substr(0, 4), "500|");
+  EXPECT_EQ(post("/ae/ad", "{}").substr(0, 4), "200|");
+  auto told = client->Post("/control/errors", httplib::Params{{"status", "502"}, {"count", "1"}});
+  ASSERT_TRUE(told);
+  EXPECT_EQ(told->status, 200);
+  EXPECT_EQ(post("/as/login/v2", "{}").substr(0, 4), "502|");
+  EXPECT_EQ(post("/as/login/v2", "{}").substr(0, 4), "200|");
+  server->answerErrors(503, -1);
+  for (int i = 0; i < 3; ++i) EXPECT_EQ(post("/ae/event", "{}").substr(0, 4), "503|");
+  server->answerErrors(0, 0);
+  EXPECT_EQ(post("/ae/event", "{}").substr(0, 4), "200|");
+  auto refused = client->Post("/control/errors", httplib::Params{{"status", "200"}});
+  ASSERT_TRUE(refused);
+  EXPECT_EQ(refused->status, 400);
+  EXPECT_EQ(server->requests().size(), 9u) << "control requests are not stored";
+}
+
+TEST_F(AnalyticsServerTest, BadOptionsRefuseToStart) {
+  struct Case {
+    const char* appData;
+    int errorStatus;
+    const char* reason;
+  };
+  for (const Case& c : {Case{"[1]", 0, "app data"},
+                        {"{", 0, "app data"},
+                        {"", 200, "status"},
+                        {"", 700, "status"}}) {
+    AnalyticsServerOptions o;
+    o.appData = c.appData;
+    o.errorStatus = c.errorStatus;
+    std::string error;
+    EXPECT_EQ(AnalyticsServer::start(o, 0, error), nullptr);
+    EXPECT_NE(error.find(c.reason), std::string::npos) << error;
+  }
+}
+
+}  // namespace
+}  // namespace flushline::tools
