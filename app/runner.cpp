@@ -129,10 +129,12 @@ std::string Runner::dump() const {
   return dumpScene(*world_, settings);
 }
 
-void Runner::applyEvents(size_t& next, long frame, bool& quit) {
+void Runner::applyEvents(size_t& next, long frame, bool& quit, bool freshPointer) {
   PointerState& p = world_->pointer();
-  p.pressedThisFrame = false;
-  p.releasedThisFrame = false;
+  if (freshPointer) {  // headless: nothing else writes the pointer
+    p.pressedThisFrame = false;
+    p.releasedThisFrame = false;
+  }
   while (next < script_.events.size() && script_.events[next].frame <= frame) {
     const ScriptEvent& e = script_.events[next++];
     switch (e.kind) {
@@ -173,30 +175,30 @@ void Runner::applyEvents(size_t& next, long frame, bool& quit) {
   }
 }
 
+void Runner::afterFrame(size_t& next, long frame) {
+  while (next < script_.events.size() && script_.events[next].frame <= frame) {
+    const ScriptEvent& e = script_.events[next++];
+    if (e.kind == ScriptEvent::Kind::Dump) {
+      writeFile(e.argument, dump());
+    } else if (e.kind == ScriptEvent::Kind::Screenshot) {
+      if (!ui_.screenshot) log::error("Screenshots need the renderer: " + e.argument);
+      else ui_.screenshot(e.argument);
+    }
+  }
+}
+
 int Runner::runHeadless() {
-  size_t next = 0;
-  // Events of frame 0 apply before the first frame; frame N's events before frame N's step.
+  // Frame N's input events apply before its step, its dumps and screenshots after it.
+  size_t next = 0, after = 0;
   bool quit = false;
   long frame = 0;
-  size_t afterFrame = 0;
-  auto postFrame = [&](long f) {
-    while (afterFrame < script_.events.size() && script_.events[afterFrame].frame <= f) {
-      const ScriptEvent& e = script_.events[afterFrame++];
-      if (e.kind == ScriptEvent::Kind::Dump) {
-        writeFile(e.argument, dump());
-      } else if (e.kind == ScriptEvent::Kind::Screenshot) {
-        if (!ui_.screenshot) log::error("Screenshots need the renderer: " + e.argument);
-        else ui_.screenshot(e.argument);
-      }
-    }
-  };
   long lastEventFrame = script_.events.empty() ? 0 : script_.events.back().frame;
   long limit = options_.frames.value_or(options_.scriptFile.empty() ? 600 : lastEventFrame + 1);
   while (!quit && frame < limit) {
     ++frame;
-    applyEvents(next, frame, quit);
+    applyEvents(next, frame, quit, true);
     world_->step(FrameClock::kFixedStep);
-    postFrame(frame);
+    afterFrame(after, frame);
   }
   if (!options_.dumpOnExit.empty()) writeFile(options_.dumpOnExit, dump());
   log::info("Headless run ended after " + std::to_string(frame) + " frames.");
@@ -210,11 +212,16 @@ int Runner::runWindow() {
   renderer_ = Renderer::createForWindow(*window);
   if (!renderer_) return 1;
   ui::attach(*renderer_);
+  ui_.screenshot = [this](const std::string& file) { return renderer_->saveScreenshot(*world_, file); };
   FramePacer pacer(60);
   long frame = 0;
+  size_t next = 0, after = 0;
+  bool quit = false;
   for (;;) {
     WindowEvents events = window->pump(world_->pointer());
-    if (events.quit) break;
+    if (events.quit || quit) break;
+    // A script also drives the window (its pointer events replace the mouse on their frames).
+    if (!script_.events.empty()) applyEvents(next, frame + 1, quit, false);
     if (events.paused) world_->setApplicationPaused(*events.paused);
     PixelSize size = window->drawingSize();
     application::setScreenSize(size.width, size.height);
@@ -223,6 +230,7 @@ int Runner::runWindow() {
       renderer_->renderFrame(*world_);
     }
     ++frame;
+    afterFrame(after, frame);
     if (options_.frames && frame >= *options_.frames) break;
     pacer.wait();
   }

@@ -42,7 +42,8 @@ class Runner {
   int runHeadless();
   int runWindow();
   void setUpUiDriver();
-  void applyEvents(size_t& next, long frame, bool& quit);
+  void applyEvents(size_t& next, long frame, bool& quit, bool freshPointer);
+  void afterFrame(size_t& next, long frame);
   bool writeFile(const std::string& file, const std::string& text) const;
 
   Options options_;
