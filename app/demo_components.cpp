@@ -2,7 +2,10 @@
 
 #include "engine/core/fields.h"
 #include "engine/core/log.h"
+#include "engine/assets/asset_bundle.h"
 #include "engine/core/registry.h"
+#include "engine/ui/click_handlers.h"
+#include "game/shell/assets_bundle_manager.h"
 #include "engine/core/world.h"
 
 namespace fl::app {
@@ -20,6 +23,18 @@ class DemoSpinner : public Component {
   }
 };
 
+/// Loads one of the app's bundles and registers its sprites, clips and skeletons, so the demo's
+/// scene data can name them.
+class DemoBundleLoader : public Component {
+  FL_COMPONENT(DemoBundleLoader)
+  std::string bundle = "imagebundle";
+  void load(const Fields& f) override { bundle = f.getString("bundle", bundle); }
+  void awake() override {
+    if (auto b = AssetBundle::loadFromFile(AssetBundle::streamingFolder() + "/" + bundle))
+      flushline::registerBundleAssets(*b);
+  }
+};
+
 /// Logs a line every second and what the pointer does, to show the frame loop at work.
 class DemoNarrator : public Component {
   FL_COMPONENT(DemoNarrator)
@@ -29,6 +44,9 @@ class DemoNarrator : public Component {
       log::info("Demo: " + std::to_string(second) + " s, frame " +
                 std::to_string(World::current().clock().frameCount));
     }
+  }
+  void awake() override {
+    ui::addClickHandler(*this, "DemoButton", [] { log::info("Demo: the button was clicked."); });
   }
   void start() override {
     log::info("Demo: the scene has started.");
@@ -48,6 +66,7 @@ class DemoNarrator : public Component {
 void registerDemoComponents() {
   registry::add<DemoSpinner>();
   registry::add<DemoNarrator>();
+  registry::add<DemoBundleLoader>();
 }
 
 }  // namespace fl::app

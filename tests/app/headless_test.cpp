@@ -76,7 +76,8 @@ TEST_F(Headless, ScriptDrivesFramesAndDumpsTheScene) {
     if (n["path"] == "DemoRoot/Spinner") spinner = &n;
   ASSERT_NE(spinner, nullptr);
   EXPECT_NEAR((*spinner)["rotation"].get<double>(), 90.0, 0.01) << "45 degrees a second, 2 s";
-  EXPECT_EQ((*spinner)["components"], json::array({"DemoSpinner"}));
+  EXPECT_EQ((*spinner)["components"], json::array({"DemoSpinner", "SpriteRenderer"}));
+  EXPECT_EQ((*spinner)["sprite"], "toilet1");
   EXPECT_TRUE(d.contains("settings"));
 }
 
