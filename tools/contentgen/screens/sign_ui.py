@@ -1,6 +1,61 @@
-"""The daily sign-in."""
+"""The daily sign-in: seven day cards on a panel, the two collect buttons below."""
 from layout import *  # noqa: F401,F403
+
+REWARDS = [300, 500, 800, 1000, 1500, 2000, 3000]
+
+
+def plain(name, sprite, pos=(0, 0), children=(), active=True, size=None):
+    if size:
+        return node(name, [rect(pos, size), image(sprite, native=False, raycastTarget=False)],
+                    children, active)
+    return ui_image(name, sprite, pos, children, active, raycastTarget=False)
+
+
+def day(n, pos):
+    wide = n == 7
+    card = "signDay7Bg" if wide else "signDayBg"
+    highlight = (488, 288) if wide else (248, 288)
+    # "curBg" is drawn over the card (a frame with a light fill), "HasGet" over everything.
+    return node("dayItem%d" % n, [rect(pos)], [
+        plain("card", card),
+        plain("curBg", "signCurBg", size=highlight, active=False),
+        lang("day%d" % n, (0, 88)),
+        plain("coin", "coin", (0, 0), size=(86, 86)),
+        text("reward", str(REWARDS[n - 1]), (0, -84), (220, 70), 48),
+        plain("HasGet", "signHasGet", (0, 0), [lang("txtHasGet", (0, -96))], active=False),
+    ])
 
 
 def sign_ui():
-    return screen("SignUI", "SignUI", [background("bg_sign")])
+    positions = [(-260, 400), (0, 400), (260, 400), (-260, 90), (0, 90), (260, 90), (0, -220)]
+    days = node("days", [rect()], [day(i + 1, p) for i, p in enumerate(positions)])
+    signs = node("btnSigns", [rect((0, -560))], [
+        button("btnSign", "btnCollect", "BtnSign", (-215, 0), [lang("txtSign", (0, 4))]),
+        button("btnDoubleSign", "btnDouble", "BtnDoubleSign", (215, 0), [
+            plain("iconVideo", "iconVideo", (-130, 0), size=(74, 60)),
+            lang("txtDoubleSign", (30, 4))]),
+    ])
+    ribbon = plain("ribbon", "ribbon", (0, 720), [lang("title", (0, 10))])
+    coins = node("coins", [rect((300, 880))], [
+        plain("coinBar", "coinBar"),
+        plain("coin", "coin", (-110, 0)),
+        text("goldCoinsTex", "0", (40, 0), (220, 90), 56, color="#ffffff"),
+    ])
+    back = button("btnBack", "btnBack", "BtnBack", (-440, 870))
+    words = ["ribbon/title", "hint/txtHint", "btnSigns/btnSign/txtSign",
+             "btnSigns/btnDoubleSign/txtDoubleSign"]
+    for i in range(7):
+        words += ["days/dayItem%d/day%d" % (i + 1, i + 1), "days/dayItem%d/HasGet/txtHasGet" % (i + 1)]
+    fields = {
+        "goldCoinsTex": {"node": "coins/goldCoinsTex", "type": "Text"},
+        "dayNodes": ["days/dayItem%d" % (i + 1) for i in range(7)],
+        "btnSigns": "btnSigns",
+        "languageImgObjs": words,
+    }
+    return screen("SignUI", "SignUI", [
+        background("bg_sign"),
+        plain("panel", "panel_sign", (0, -60)),
+        ribbon, coins, back, days,
+        node("hint", [rect((0, -405))], [lang("txtHint", (0, 0))]),
+        signs,
+    ], extra=fields)
