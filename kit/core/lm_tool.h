@@ -1,11 +1,13 @@
 #pragma once
 // LmTool: the kit's platform tool (start-up completion, device information, vibration, exit,
 // more-games and privacy pages, real-name panel). LmUtils makes exactly one at start-up, for
-// the running platform, through LmUtils::platformToolMaker.
+// the running platform (makeLmTool): LmToolNativeAndroid, LmToolWechat or LmToolDebug.
 #include <functional>
 #include <memory>
 #include <nlohmann/json_fwd.hpp>
 #include <string>
+
+#include "engine/platform/application.h"
 
 namespace flushline {
 
@@ -30,5 +32,8 @@ class LmTool {
                              DeviceInfoCallBack callBack) = 0;
   virtual void showLmRealNameAuthPanel() = 0;
 };
+
+/// The tool of a platform: Android's host tool, the mini-game tool, else the editor's.
+std::unique_ptr<LmTool> makeLmTool(fl::RuntimePlatform platform);
 
 }  // namespace flushline

@@ -10,9 +10,11 @@
 #include "engine/assets/resources.h"
 #include "engine/core/log.h"
 #include "engine/core/node.h"
+#include "kit/ads/lm_ad_manager.h"
 #include "kit/core/android_java_class_helper.h"
 #include "kit/core/lm_common_config.h"
 #include "kit/core/lm_http_request.h"
+#include "kit/core/lm_timer.h"
 #include "kit/core/lm_tool.h"
 
 namespace flushline {
@@ -20,6 +22,7 @@ namespace flushline {
 using Json = nlohmann::ordered_json;
 
 fl::Ref<LmUtils> LmUtils::instance;
+std::unique_ptr<LmAdManager> LmUtils::adManager;
 std::unique_ptr<LmTool> LmUtils::lmTool;
 const std::string LmUtils::version = "1.0.6";
 std::unique_ptr<Json> LmUtils::configJsonData;
@@ -27,10 +30,16 @@ bool LmUtils::show_log_to_console = false;
 int64_t LmUtils::luanch_time = 0;
 bool LmUtils::commonIsInit = false;
 std::unique_ptr<LmCommonConfig> LmUtils::config;
+fl::Ref<fl::Node> LmUtils::_moreGamesWidget;
+fl::Ref<fl::Node> LmUtils::_privacyWidget;
 std::vector<std::function<void()>> LmUtils::serverInitEvents;
-std::function<std::unique_ptr<LmTool>(fl::RuntimePlatform)> LmUtils::platformToolMaker;
 
 namespace {
+
+std::function<int64_t()>& timeSource() {
+  static std::function<int64_t()> source;
+  return source;
+}
 
 std::string trimmed(std::string_view text) {
   auto blank = [](unsigned char c) { return std::isspace(c) != 0; };
@@ -84,6 +93,7 @@ void LmUtils::init() {
     return;
   }
   showLog("本地配置文件：" + configJsonData->dump(), LmLogType::Info);
+  adManager = std::make_unique<LmAdManager>();
   switch (fl::application::platform()) {
     case fl::RuntimePlatform::Android:
       showLog("当前平台为：Android", LmLogType::Info);
@@ -95,15 +105,17 @@ void LmUtils::init() {
       showLog("当前平台为：编辑器", LmLogType::Info);
       break;
   }
-  if (platformToolMaker) lmTool = platformToolMaker(fl::application::platform());
+  lmTool = makeLmTool(fl::application::platform());
   registerServerInitEvent([] {
     show_log_to_console = getConfigBooleanValue("show_log_to_console", false);
     showLog("组件配置初始化完成，执行广告配置初始化！", LmLogType::Info);
+    if (adManager) adManager->initAdConfig();
   });
-  if (lmTool) lmTool->init(*configJsonData);
+  // Survives scene changes from here on, also when the tool announces server init at once.
   fl::Node* top = node();
   while (top->parent()) top = top->parent();
   top->setPersistent(true);
+  lmTool->init(*configJsonData);
 }
 
 const Json* LmUtils::loadConfig() {
@@ -159,9 +171,18 @@ void LmUtils::emitServerInit() {
   for (auto& event : events) event();
 }
 
-bool LmUtils::receiveHostMessage(std::string_view method, const std::string&) {
+bool LmUtils::receiveHostMessage(std::string_view method, const std::string& argument) {
+  if (method == "rewardVideoAdCallBack") {
+    rewardVideoAdCallBack(argument);
+    return true;
+  }
   // Ad event notices of the host: accepted, nothing to do.
   return method == "BepEventAd" || method == "BepEventAdWithObj";
+}
+
+void LmUtils::rewardVideoAdCallBack(const std::string& result) {
+  showLog("rewardVideoAdCallBack result：" + result, LmLogType::Info);
+  if (adManager) adManager->rewardVideoAdCallBack(result);
 }
 
 void LmUtils::registerServerInitEvent(std::function<void()> action) {
@@ -270,7 +291,12 @@ void LmUtils::sendPostRequest(const std::string& url, const fl::FormFields& form
 }
 
 int64_t LmUtils::ConvertDateTimeToLong() {
+  if (timeSource()) return timeSource()();
   return ConvertDateTimeToLong(std::chrono::system_clock::now());
+}
+
+void LmUtils::setTimeSource(std::function<int64_t()> source) {
+  timeSource() = std::move(source);
 }
 
 int64_t LmUtils::ConvertDateTimeToLong(std::chrono::system_clock::time_point at) {
@@ -297,7 +323,10 @@ std::string LmUtils::agenerteUUID() {
 
 void LmUtils::resetKit() {
   instance.reset();
+  adManager.reset();
   lmTool.reset();
+  _moreGamesWidget.reset();
+  _privacyWidget.reset();
   configJsonData.reset();
   show_log_to_console = false;
   luanch_time = 0;

@@ -20,6 +20,7 @@
 #include <vector>
 
 #include "engine/core/component.h"
+#include "engine/core/node_template.h"
 #include "engine/net/form_encoding.h"
 #include "engine/platform/android_host.h"
 #include "engine/platform/application.h"
@@ -30,6 +31,12 @@ namespace flushline {
 
 struct LmCommonConfig;
 class LmTool;
+class LmAdManager;
+class LmAdParame;
+class NativeBannerAd;
+class NativeIntersititialAd;
+class NativeIconAd;
+enum class VibrateType;
 
 class LmUtils : public fl::Component, public fl::HostMessageReceiver {
   FL_COMPONENT(LmUtils)
@@ -43,11 +50,41 @@ class LmUtils : public fl::Component, public fl::HostMessageReceiver {
   const nlohmann::ordered_json* loadConfig();
   /// Announces server init: the flag is set and every waiting listener runs in order.
   void emitServerInit();
-  /// Host messages by method name ("BepEventAd", "BepEventAdWithObj"); others are refused.
+  /// Host messages by method name ("rewardVideoAdCallBack", "BepEventAd",
+  /// "BepEventAdWithObj"); others are refused.
   bool receiveHostMessage(std::string_view method, const std::string& argument) override;
+  /// The Android host's rewarded-video result, handed to the ad manager.
+  void rewardVideoAdCallBack(const std::string& result);
+  /// Scene data: the widget templates as resource paths ("kit/NativeBannerAd"), each loaded
+  /// through fl::Resources::loadTemplate.
+  void load(const fl::Fields& fields) override;
+
+  // Widget templates (null when not set) and the live editor ad widgets.
+  std::shared_ptr<fl::NodeTemplate> moreGamesWidgetPrefabs;
+  std::shared_ptr<fl::NodeTemplate> privacyWidgetPrefabs;
+  std::shared_ptr<fl::NodeTemplate> nativeBannerAdPrefabs;
+  std::shared_ptr<fl::NodeTemplate> nativeIntersitialAdPrefabs;
+  std::shared_ptr<fl::NodeTemplate> nativeIconAdPrefabs;
+  fl::Ref<fl::Node> _nativeBannerAd;
+  fl::Ref<fl::Node> _nativeIntersitialAd;
+  fl::Ref<fl::Node> _nativeIconAd;
+
+  /// The editor's banner at the bottom of "Canvas", scaled by the screen ratio; null without a
+  /// template. Replaces the previous banner.
+  NativeBannerAd* createNativeBanner();
+  void destroyBanner();
+  /// The editor's interstitial at the centre of "Canvas"; it closes itself.
+  NativeIntersititialAd* createNativeIntersitial();
+  /// The editor's icon placed by setNodeTransform with `record`.
+  NativeIconAd* createNativeIcon(LmAdParame record);
+  void destroyNativeIcon();
+  /// The screen ratio of the editor's banner and interstitial: whole screen widths of 1080
+  /// (portrait) or 0.7 per whole 1920 (landscape).
+  static float screenRatio(int width, int height);
 
   // Static state, in declaration order.
   static fl::Ref<LmUtils> instance;
+  static std::unique_ptr<LmAdManager> adManager;
   static std::unique_ptr<LmTool> lmTool;
   static const std::string version;
   static std::unique_ptr<nlohmann::ordered_json> configJsonData;
@@ -56,11 +93,9 @@ class LmUtils : public fl::Component, public fl::HostMessageReceiver {
   static int64_t luanch_time;
   static bool commonIsInit;
   static std::unique_ptr<LmCommonConfig> config;
+  static fl::Ref<fl::Node> _moreGamesWidget;
+  static fl::Ref<fl::Node> _privacyWidget;
   static std::vector<std::function<void()>> serverInitEvents;
-
-  /// Makes the platform tool at start-up; when unset the kit validates its configuration but
-  /// never reaches server init (no tool to complete it).
-  static std::function<std::unique_ptr<LmTool>(fl::RuntimePlatform)> platformToolMaker;
 
   /// Runs `action` at server init, or at once when it has passed; dropped (with a log line)
   /// when start-up did not pass validation.
@@ -89,8 +124,29 @@ class LmUtils : public fl::Component, public fl::HostMessageReceiver {
   static void sendPostRequest(const std::string& url, const fl::FormFields& form,
                               std::optional<HttpRequestCallBack> callBack);
 
+  // Widgets (they appear only after server init and when the configuration switches them on).
+  static bool isShowPrivacyWidget();
+  static bool isShowMoreGamesWidget();
+  /// Replaces the privacy widget, placed by setNodeTransform; null `adParame` is refused.
+  static void showPrivacyWidget(LmAdParame* adParame);
+  static void hidePrivacyWidget();
+  static void showMoreGamesWidget(LmAdParame* adParame);
+  static void hideMoreGamesWidget();
+  /// Puts `node` under adParame.parent ("Canvas" when unset, written back into the record),
+  /// keeping its local values, and places its centre from the parent's edges (canvas units):
+  /// top wins over bottom, left over right, an axis with neither is centred.
+  static void setNodeTransform(fl::Node* node, LmAdParame& adParame);
+  /// Forward to the platform tool when there is one.
+  static void vibrate(VibrateType vibrateType);
+  static void exitGame();
+  /// Android only, unless "lm_game_real_name" is negative.
+  static void showLmRealNameAuthPanel();
+
   /// Current UTC time in whole milliseconds since 1970-01-01 00:00:00 (truncated).
   static int64_t ConvertDateTimeToLong();
+  /// Replaces the clock ConvertDateTimeToLong() reads (milliseconds); empty restores the
+  /// system clock. For tests and scripted runs.
+  static void setTimeSource(std::function<int64_t()> source);
   static int64_t ConvertDateTimeToLong(std::chrono::system_clock::time_point at);
   /// A new random (version 4) UUID as 32 lower-case hex digits, from a secure generator.
   static std::string agenerteUUID();

@@ -29,7 +29,8 @@ class AnalyticsLogin : public KitTest {
     fl::StoredSettings::open(dir() + "/data");
     fl::application::setPlatform(fl::RuntimePlatform::WeChat);
     writeConfig(kConfig);
-    startKit();
+    startKit();  // no WeChat platform: the start-up login stops at the device information
+    useRecordingTool();
   }
   ~AnalyticsLogin() override {
     fl::StoredSettings::closeCurrent();
@@ -90,6 +91,7 @@ TEST_F(AnalyticsLogin, FirstAndSecondRunSendTheExactBodyAndKeepTheIds) {
   // The next run of the app: a fresh kit, the same store.
   LmUtils::resetKit();
   startKit();
+  useRecordingTool();
   EXPECT_EQ(loginAndWait().substr(0, 2), "1:");
   requests = server->requests();
   ASSERT_EQ(requests.size(), 2u);

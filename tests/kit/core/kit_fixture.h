@@ -1,6 +1,6 @@
 #pragma once
 // Test helpers for the kit: a world, a resources folder holding LmConfig/configs.json, a log
-// capture, a platform choice, and a platform tool that records what start-up asks of it.
+// capture, a platform choice, and a platform tool that records what it is asked.
 #include <gtest/gtest.h>
 #include <stdlib.h>
 
@@ -14,6 +14,7 @@
 #include "engine/core/log.h"
 #include "engine/core/world.h"
 #include "engine/platform/application.h"
+#include "kit/core/lm_timer.h"
 #include "kit/core/lm_tool.h"
 #include "kit/core/lm_utils.h"
 
@@ -83,15 +84,12 @@ class KitTest : public ::testing::Test {
     fl::Resources::setRoot(dir_ + "/res");
     fl::application::setPlatform(fl::RuntimePlatform::Editor);
     LmUtils::resetKit();
-    LmUtils::platformToolMaker = [this](fl::RuntimePlatform) {
-      auto t = std::make_unique<RecordingTool>(toolJournal);
-      tool = t.get();
-      return t;
-    };
+    LmTimer::reset();
   }
   ~KitTest() override {
     LmUtils::resetKit();
-    LmUtils::platformToolMaker = nullptr;
+    LmTimer::reset();
+    LmUtils::setTimeSource(nullptr);
     fl::application::setPlatform(fl::RuntimePlatform::Editor);
     fl::Resources::setRoot(previousRoot_);
     std::error_code ec;
@@ -107,6 +105,12 @@ class KitTest : public ::testing::Test {
     fl::Node* par = fl::Node::create("LmUtilsPar");
     fl::Node* node = fl::Node::create("LmUtils", par);
     return node->addComponent<LmUtils>();
+  }
+  /// Puts a recording tool in place of the platform's (after start-up).
+  void useRecordingTool() {
+    auto t = std::make_unique<RecordingTool>(toolJournal);
+    tool = t.get();
+    LmUtils::lmTool = std::move(t);
   }
   const std::string& dir() const { return dir_; }
 

@@ -1,7 +1,10 @@
 // Kit start-up: loading and validating the local configuration, and the order of server init.
 #include <gtest/gtest.h>
 
+#include "kit/ads/lm_ad_manager.h"
 #include "kit/core/lm_common_config.h"
+#include "kit/core/lm_tool_debug.h"
+#include "kit/core/lm_tool_wechat.h"
 #include "kit_fixture.h"
 
 namespace flushline::test {
@@ -12,7 +15,8 @@ using Json = nlohmann::ordered_json;
 const char* kGoodConfig = R"({
   "other": {"dn_app_id": "app-7"},
   "wechat": {"app_id": "wx1", "banner_configs": [1], "version": "2.0.1",
-             "reward_video_pos_id": "rv", "interstitial_configs": {"a": 1}, "only_local": 5},
+             "reward_video_pos_id": "rv", "interstitial_configs": {"a": 1}, "only_local": 5,
+             "show_log_to_console": true},
   "test": {"show_log_to_console": true, "only_local": 5}
 })";
 
@@ -55,7 +59,7 @@ TEST_F(KitStartup, RefusedConfigurationsStopBeforeTheTool) {
     LmUtils* kit = startKit();
     EXPECT_EQ(LmUtils::instance.get(), kit) << "the instance stays set";
     EXPECT_EQ(LmUtils::lmTool, nullptr);
-    EXPECT_TRUE(toolJournal.empty());
+    EXPECT_EQ(LmUtils::adManager, nullptr);
     EXPECT_TRUE(log.has("E:[LmCommon]:本地配置验证失败，请先检查本地配置！"));
     if (*c.errorLine) {
       EXPECT_TRUE(log.has(c.errorLine));
@@ -83,12 +87,14 @@ TEST_F(KitStartup, WechatSectionLackingOnlyInterstitialsKeepsTheFieldsReadBefore
   EXPECT_EQ(LmUtils::lmTool, nullptr);
 }
 
-TEST_F(KitStartup, AcceptedConfigurationHandsTheSectionToTheTool) {
+TEST_F(KitStartup, AcceptedConfigurationMakesTheManagerAndThePlatformTool) {
   struct Case {
     fl::RuntimePlatform platform;
     const char* section;
     const char* platformLine;
   };
+  // The editor's login answers at once, so its start-up reaches server init inside the call;
+  // the mini-game waits for its login (here: no platform, so it never comes).
   for (const Case& c : {Case{fl::RuntimePlatform::Editor, "test", "当前平台为：编辑器"},
                         Case{fl::RuntimePlatform::WeChat, "wechat", "当前平台为：微信小游戏"}}) {
     SCOPED_TRACE(c.section);
@@ -100,7 +106,10 @@ TEST_F(KitStartup, AcceptedConfigurationHandsTheSectionToTheTool) {
     startKit();
     Json section = Json::parse(kGoodConfig)[c.section];
     ASSERT_NE(LmUtils::lmTool, nullptr);
-    EXPECT_EQ(toolJournal, std::vector<std::string>{"init:" + section.dump()});
+    ASSERT_NE(LmUtils::adManager, nullptr);
+    bool editor = c.platform == fl::RuntimePlatform::Editor;
+    EXPECT_EQ(editor, dynamic_cast<LmToolDebug*>(LmUtils::lmTool.get()) != nullptr);
+    EXPECT_EQ(!editor, dynamic_cast<LmToolWechat*>(LmUtils::lmTool.get()) != nullptr);
     EXPECT_EQ(LmUtils::configJsonData->dump(), section.dump());
     EXPECT_EQ(LmUtils::config->otherConfig->dn_app_id, "app-7");
     EXPECT_EQ(c.platform == fl::RuntimePlatform::WeChat, LmUtils::config->wechatConfig != nullptr);
@@ -111,12 +120,16 @@ TEST_F(KitStartup, AcceptedConfigurationHandsTheSectionToTheTool) {
       EXPECT_TRUE(log.has(std::string("I:[LmCommon]:") + c.platformLine));
     }
     EXPECT_TRUE(LmUtils::instance->node()->parent()->persistent());
-    EXPECT_FALSE(LmUtils::commonIsInit);
+    EXPECT_EQ(LmUtils::commonIsInit, editor);
+    if (editor) {
+      EXPECT_TRUE(log.has("I:[LmCommon]:测试模式拉取配置成功"));
+    }
   }
 }
 
 TEST_F(KitStartup, ServerInitRunsListenersOnceInOrderKitListenerFirst) {
   writeConfig(kGoodConfig);
+  fl::application::setPlatform(fl::RuntimePlatform::WeChat);  // waits for a login that never ends
   startKit();
   std::vector<std::string> order;
   LmUtils::registerServerInitEvent([&] {
@@ -127,12 +140,10 @@ TEST_F(KitStartup, ServerInitRunsListenersOnceInOrderKitListenerFirst) {
   LmUtils::registerServerInitEvent([&] { order.push_back("b"); });
   EXPECT_TRUE(order.empty());
   EXPECT_FALSE(LmUtils::checkCommonIsInit());
-  EXPECT_TRUE(log.has("I:[LmCommon]:组件未初始化成功！"));
 
   LmUtils::instance->emitServerInit();
   // The kit's own listener ran first: "a" already sees show_log_to_console read from the section.
   EXPECT_EQ(order, (std::vector<std::string>{"a:1", "nested", "a-end", "b"}));
-  EXPECT_TRUE(log.has("I:[LmCommon]:组件初始化成功！"));
   EXPECT_TRUE(log.has("I:[LmCommon]:组件配置初始化完成，执行广告配置初始化！"));
   EXPECT_TRUE(LmUtils::checkCommonIsInit());
 
@@ -147,11 +158,13 @@ TEST_F(KitStartup, SecondKitComponentOnlyRenewsTheLaunchTime) {
   writeConfig(kGoodConfig);
   LmUtils* first = startKit();
   LmUtils::luanch_time = 5;
-  toolJournal.clear();
+  LmTool* tool = LmUtils::lmTool.get();
+  LmAdManager* manager = LmUtils::adManager.get();
   fl::Node* other = fl::Node::create("LmUtils2");
   other->addComponent<LmUtils>();
   EXPECT_EQ(LmUtils::instance.get(), first);
-  EXPECT_TRUE(toolJournal.empty());
+  EXPECT_EQ(LmUtils::lmTool.get(), tool);
+  EXPECT_EQ(LmUtils::adManager.get(), manager);
   EXPECT_GT(LmUtils::luanch_time, 1'600'000'000'000) << "renewed to the current time";
 }
 

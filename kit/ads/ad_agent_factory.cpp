@@ -1,0 +1,22 @@
+#include "kit/ads/ad_agent_factory.h"
+
+#include "engine/core/log.h"
+#include "kit/ads/lm_ad_agent_debug.h"
+#include "kit/ads/lm_ad_agent_native_android.h"
+
+namespace flushline {
+
+std::shared_ptr<AdAgent> makeAdAgent(fl::RuntimePlatform platform) {
+  switch (platform) {
+    case fl::RuntimePlatform::Android:
+      return std::make_shared<LmAdAgentNativeAndroid>();
+    case fl::RuntimePlatform::WeChat:
+      fl::log::error("No mini-game ad agent in this build; ads are off");
+      return nullptr;
+    case fl::RuntimePlatform::Editor:
+      break;
+  }
+  return std::make_shared<LmAdAgentDebug>();
+}
+
+}  // namespace flushline
