@@ -1,60 +1,18 @@
 // Plays the built game headless into the skin shop: buying, unlocking by video, equipping, and
 // the new skin on the menu character.
-#include <gtest/gtest.h>
-
-#include <cstdio>
-#include <filesystem>
-#include <fstream>
-#include <nlohmann/json.hpp>
+#include "tests/support/headless_game.h"
 
 namespace {
 
-namespace fs = std::filesystem;
-using json = nlohmann::json;
+using fl::test::GameDump;
 
 class ShopScenario : public ::testing::Test {
  protected:
-  void SetUp() override {
-    dir = fs::temp_directory_path() /
-          ("flushline-shopplay-" + std::to_string(::getpid()) + "-" +
-           ::testing::UnitTest::GetInstance()->current_test_info()->name());
-    fs::remove_all(dir);
-    fs::create_directories(dir);
+  /// Plays from the first scene with every sign-in collected (no automatic opening).
+  GameDump play(const std::string& events, const std::string& options = "") {
+    return fl::test::playGame(folder.path(), events, "--set hasSignDays=int:7 " + options);
   }
-  void TearDown() override { fs::remove_all(dir); }
-
-  /// Runs the game with `events` (frames from 1) and returns the dump written at the end.
-  json play(const std::string& events, const std::string& options = "") {
-    std::string script = (dir / "script.json").string();
-    std::string dumpFile = (dir / "dump.json").string();
-    std::ofstream(script) << R"({"events": [)" << events << "]}";
-    std::string cmd = std::string(FLUSHLINE_BIN) + " --headless --script " + script +
-                      " --data-dir " + (dir / "data").string() + " --dump-on-exit " + dumpFile +
-                      " --set hasSignDays=int:7 " + options + " 2>&1";
-    output.clear();
-    FILE* p = popen(cmd.c_str(), "r");
-    char buf[4096];
-    while (size_t n = fread(buf, 1, sizeof buf, p)) output.append(buf, n);
-    EXPECT_EQ(pclose(p), 0) << output;
-    std::ifstream in(dumpFile);
-    return json::parse(in, nullptr, false);
-  }
-  static const json& node(const json& dump, const std::string& path) {
-    static const json none = json::object();
-    for (auto& n : dump["nodes"])
-      if (n["path"] == path) return n;
-    return none;
-  }
-  static bool shown(const json& dump, const std::string& path) {
-    const json& n = node(dump, path);
-    return n.contains("activeInHierarchy") && n["activeInHierarchy"].get<bool>();
-  }
-  static std::string setting(const json& dump, const std::string& key) {
-    auto& s = dump["settings"];
-    return s.contains(key) ? s[key]["value"].dump() : "absent";
-  }
-  fs::path dir;
-  std::string output;
+  fl::test::TempFolder folder{"flushline-shop"};
 };
 
 const std::string kShop = "Root/UICanvas/SkinUI";
@@ -72,43 +30,44 @@ std::string quit(int frame) {
 
 TEST_F(ShopScenario, AllCoinsBuyTheChefWhomASecondClickPutsOnTheMenuCharacter) {
   const std::string chef = kShop + "/lists/skinList/skin3";
-  json bought = play(press(3, "btnSkinShop") + "," + click(5, chef) + "," + quit(7),
-                     "--set ownGoldCoins=int:500");
-  ASSERT_FALSE(bought.is_discarded()) << output;
-  EXPECT_EQ(setting(bought, "ownGoldCoins"), "0");
-  EXPECT_EQ(setting(bought, "ownSkins"), "\"1_2_3\"");
-  EXPECT_EQ(setting(bought, "useSkinMan"), "absent") << "buying does not equip";
-  EXPECT_EQ(node(bought, kTip)["text"], "购买成功");
-  EXPECT_EQ(node(bought, kShop + "/coins/goldCoinsTex")["text"], "0");
-  EXPECT_TRUE(shown(bought, chef + "/own/imgUse"));
-  EXPECT_FALSE(shown(bought, chef + "/notOwn"));
+  GameDump bought = play(press(3, "btnSkinShop") + "," + click(5, chef) + "," + quit(7),
+                         "--set ownGoldCoins=int:500");
+  ASSERT_TRUE(bought.valid()) << bought.output;
+  EXPECT_EQ(bought.setting("ownGoldCoins"), "0");
+  EXPECT_EQ(bought.setting("ownSkins"), "\"1_2_3\"");
+  EXPECT_EQ(bought.setting("useSkinMan"), "absent") << "buying does not equip";
+  EXPECT_EQ(bought.field(kTip, "text"), "购买成功");
+  EXPECT_EQ(bought.field(kShop + "/coins/goldCoinsTex", "text"), "0");
+  EXPECT_TRUE(bought.shown(chef + "/own/imgUse"));
+  EXPECT_FALSE(bought.shown(chef + "/notOwn"));
 
   // The next run keeps the purchase: equip and go back to the menu.
-  json worn = play(press(3, "btnSkinShop") + "," + click(5, chef) + "," + press(7, "BtnBack") +
-                   "," + quit(9));
-  EXPECT_EQ(setting(worn, "useSkinMan"), "3");
-  EXPECT_EQ(setting(worn, "useSkinWoman"), "absent");
-  EXPECT_TRUE(shown(worn, "Root/UICanvas/MainUI"));
-  EXPECT_TRUE(shown(worn, "Root/Scenes/mainScene"));
-  EXPECT_FALSE(shown(worn, kShop));
-  EXPECT_EQ(node(worn, "Root/UICanvas/MainUI/chara")["skeleton"], "skin3");
+  GameDump worn = play(press(3, "btnSkinShop") + "," + click(5, chef) + "," + press(7, "BtnBack") +
+                       "," + quit(9));
+  EXPECT_EQ(worn.setting("useSkinMan"), "3");
+  EXPECT_EQ(worn.setting("useSkinWoman"), "absent");
+  EXPECT_TRUE(worn.shown("Root/UICanvas/MainUI"));
+  EXPECT_TRUE(worn.shown("Root/Scenes/mainScene"));
+  EXPECT_FALSE(worn.shown(kShop));
+  EXPECT_EQ(worn.field("Root/UICanvas/MainUI/chara", "skeleton"), "skin3");
 }
 
 TEST_F(ShopScenario, TooFewCoinsAndAVideoToiletOnTheToiletTab) {
   const std::string golden = kShop + "/lists/toiletList/toilet4";  // 600 coins
   const std::string lady = kShop + "/lists/toiletList/toilet3";    // by video
-  json d = play(press(3, "btnSkinShop") + "," + press(4, "BtnToiletPage") + "," + click(5, golden) +
-                    "," + click(6, lady) + "," + click(8, lady) + "," + quit(10),
-                "--set ownGoldCoins=int:599 --platform android --lang en");
-  ASSERT_FALSE(d.is_discarded()) << output;
-  EXPECT_EQ(setting(d, "ownGoldCoins"), "599");
-  EXPECT_EQ(setting(d, "ownToilets"), "\"1_3\"");
-  EXPECT_EQ(setting(d, "usePveToilet"), "3") << "the second click put the unlocked toilet to use";
-  EXPECT_EQ(node(d, kTip)["text"], "Get new skin");
-  EXPECT_TRUE(shown(d, golden + "/notOwn/buy"));
-  EXPECT_TRUE(shown(d, lady + "/own/imgUsing"));
-  EXPECT_FALSE(shown(d, kShop + "/lists/skinList"));
-  EXPECT_EQ(node(d, kShop + "/tabs/tabToilet/txtToiletTab")["sprite"], "EN_skinUI_txtToiletTab");
+  GameDump d =
+      play(press(3, "btnSkinShop") + "," + press(4, "BtnToiletPage") + "," + click(5, golden) +
+               "," + click(6, lady) + "," + click(8, lady) + "," + quit(10),
+           "--set ownGoldCoins=int:599 --platform android --lang en");
+  ASSERT_TRUE(d.valid()) << d.output;
+  EXPECT_EQ(d.setting("ownGoldCoins"), "599");
+  EXPECT_EQ(d.setting("ownToilets"), "\"1_3\"");
+  EXPECT_EQ(d.setting("usePveToilet"), "3") << "the second click put the unlocked toilet to use";
+  EXPECT_EQ(d.field(kTip, "text"), "Get new skin");
+  EXPECT_TRUE(d.shown(golden + "/notOwn/buy"));
+  EXPECT_TRUE(d.shown(lady + "/own/imgUsing"));
+  EXPECT_FALSE(d.shown(kShop + "/lists/skinList"));
+  EXPECT_EQ(d.field(kShop + "/tabs/tabToilet/txtToiletTab", "sprite"), "EN_skinUI_txtToiletTab");
 }
 
 }  // namespace
