@@ -63,6 +63,8 @@ class SimulatedAndroidHost final : public AndroidHost {
 
   /// Every call so far, in order, as "name(arg, ...)" with text arguments quoted.
   const std::vector<std::string>& calls() const { return calls_; }
+  /// Forgets the calls so far (the log keeps them).
+  void clearCalls() { calls_.clear(); }
   /// Moves the host's clock on and sends the messages that have come due.
   void advance(float seconds);
   /// Messages waiting to be sent.

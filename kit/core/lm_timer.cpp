@@ -44,7 +44,9 @@ void LmTimer::onApplicationPause(bool paused) {
 fl::Routine LmTimer::tick(bool passNow) {
   if (!passNow) co_await fl::nextFrame();
   for (;;) {
-    pass(fl::World::current().clock().deltaTime);
+    // Only the current timer node ticks: a replaced one may still run until its deferred
+    // removal at the end of the frame, and must not advance the timers a second time.
+    if (timerNode.get() == node()) pass(fl::World::current().clock().deltaTime);
     co_await fl::nextFrame();
   }
 }

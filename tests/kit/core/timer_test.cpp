@@ -177,3 +177,22 @@ TEST_F(Timers, ThrowingFunctionIsContainedAndOthersKeepRunning) {
 
 }  // namespace
 }  // namespace flushline::test
+
+namespace flushline::test {
+namespace {
+
+TEST_F(KitTest, ReplacedTimerNodeDoesNotAdvanceTheNewTimersTwice) {
+  LmTimer::SetTimeout(10, [] {});
+  world.step(0.25f);  // the first node ticks
+  LmTimer::reset();   // its removal waits for the end of the next frame
+  int fired = 0;
+  LmTimer::SetTimeout(1, [&] { ++fired; });
+  for (int i = 0; i < 3; ++i) world.step(0.25f);
+  EXPECT_EQ(fired, 0) << "0.75 s of a 1 s timer";
+  world.step(0.25f);
+  EXPECT_EQ(fired, 1);
+  LmTimer::reset();
+}
+
+}  // namespace
+}  // namespace flushline::test
