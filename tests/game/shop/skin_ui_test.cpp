@@ -141,7 +141,7 @@ TEST_F(Shop, EveryCatalogueEntryHasItsItemNode) {
   EXPECT_EQ(face(SkinType::Toilet, 1), "using");
   EXPECT_EQ(face(SkinType::Toilet, 2), "notOwn");
   EXPECT_EQ(describe(shop->node()->find("ribbon/title")).sprite.value_or(""), "CN_skinUI_title");
-  EXPECT_EQ(describe(item(SkinType::Toilet, 4)->find("own/imgUse/imgUse")).sprite.value_or(""),
+  EXPECT_EQ(describe(item(SkinType::Toilet, 4)->find("own/imgUse")).sprite.value_or(""),
             "CN_skinUI_imgUse");
 }
 

@@ -22,7 +22,13 @@ def day(n, pos):
         lang("day%d" % n, (0, 88)),
         plain("coin", "coin", (0, 0), size=(86, 86)),
         text("reward", str(REWARDS[n - 1]), (0, -84), (220, 70), 48),
-        plain("HasGet", "signHasGet", (0, 0), [lang("txtHasGet", (0, -96))], active=False),
+        # The collected mark covers the reward line with its own words.
+        node("HasGet", [rect()], [
+            node("cover", [rect((0, -84), ((436 if wide else 196), 70)),
+                           {"type": "Image", "color": "#fff4dc", "raycastTarget": False}]),
+            plain("check", "signHasGet"),
+            lang("txtHasGet", (0, -84)),
+        ], active=False),
     ])
 
 
@@ -32,8 +38,8 @@ def sign_ui():
     signs = node("btnSigns", [rect((0, -560))], [
         button("btnSign", "btnCollect", "BtnSign", (-215, 0), [lang("txtSign", (0, 4))]),
         button("btnDoubleSign", "btnDouble", "BtnDoubleSign", (215, 0), [
-            plain("iconVideo", "iconVideo", (-130, 0), size=(74, 60)),
-            lang("txtDoubleSign", (30, 4))]),
+            plain("iconVideo", "iconVideo", (-145, 0), size=(66, 54)),
+            lang("txtDoubleSign", (35, 4))]),
     ])
     ribbon = plain("ribbon", "ribbon", (0, 720), [lang("title", (0, 10))])
     coins = node("coins", [rect((300, 880))], [

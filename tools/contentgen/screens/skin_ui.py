@@ -4,8 +4,8 @@ from layout import *  # noqa: F401,F403
 SKINS = 7
 TOILETS = 6
 COLUMNS = 3
-CARD_DX, CARD_DY = 320, 400
-FIRST_ROW_Y = 220
+CARD_DX, CARD_DY = 300, 400
+FIRST_ROW_Y = 400  # relative to the panel's centre
 
 
 def card_pos(i):
@@ -19,10 +19,8 @@ def plain(name, sprite, pos=(0, 0), children=(), active=True):
 
 def item(name, pos, picture_size):
     """One shop card: the card is the button; the groups below show owned / not owned."""
-    own = node("own", [rect((0, -112))], [
-        plain("imgUsing", "btnEquipped", children=[lang("imgUsing", (0, 0))]),
-        plain("imgUse", "btnEquip", children=[lang("imgUse", (0, 0))], active=False),
-    ])
+    # The two owned faces are language pictures drawn as whole buttons.
+    own = node("own", [rect((0, -112))], [lang("imgUsing", (0, 0)), lang("imgUse", (0, 0))])
     not_own = node("notOwn", [rect((0, -112))], [
         plain("buy", "btnBuy", children=[
             node("coin", [rect((-78, 0), (60, 60)), image("coin", native=False, raycastTarget=False)]),
@@ -74,7 +72,7 @@ def skin_ui():
     for kind, count in (("skinList/skin", SKINS), ("toiletList/toilet", TOILETS)):
         for i in range(count):
             base = "lists/%s%d/own/" % (kind, i + 1)
-            item_words += [base + "imgUsing/imgUsing", base + "imgUse/imgUse"]
+            item_words += [base + "imgUsing", base + "imgUse"]
     fields = {
         "skinSelect": "tabs/tabSkin/skinSelect",
         "skinNotSelect": "tabs/tabSkin/skinNotSelect",
