@@ -2,6 +2,8 @@
 
 #include "engine/core/registry.h"
 #include "game/data/data_manager.h"
+#include "game/drawpath/character.h"
+#include "game/drawpath/pvp_game_control.h"
 #include "game/screens/game_over_ui.h"
 #include "game/screens/game_ui.h"
 #include "game/screens/loading_ui.h"
@@ -35,6 +37,8 @@ void registerGameComponents() {
   fl::registry::add<SkinUI>();
   fl::registry::add<GameUI>();
   fl::registry::add<GameOverUI>();
+  fl::registry::add<PvPGameControl>();
+  fl::registry::add<Character>();
 }
 
 }  // namespace flushline

@@ -5,6 +5,7 @@
 #include "engine/platform/application.h"
 #include "engine/storage/stored_settings.h"
 #include "game/data/data_manager.h"
+#include "game/drawpath/pvp_game_control.h"
 #include "game/screens/log_ui.h"
 #include "game/screens/ui_manager.h"
 #include "game/shell/assets_bundle_manager.h"
@@ -35,6 +36,8 @@ void GameManager::load(const fl::Fields& f) {
   f.getComponent("uiManager", uiManager);
   f.getComponent("gameSceneManager", gameSceneManager);
   f.getComponent("dataManager", dataManager);
+  f.getComponent("pvpGameControl", pvpGameControl);
+  f.getComponent("pveGameControl", pveGameControl);
   f.getComponent("bgmAudioSource", bgmAudioSource);
   f.getComponent("soundAudioSource", soundAudioSource);
 }

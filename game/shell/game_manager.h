@@ -16,6 +16,8 @@ class AssetsBundleManager;
 class DataManager;
 class GameSceneManager;
 class UIManager;
+class GameControl;
+class PvPGameControl;
 
 class GameManager : public fl::Component {
   FL_COMPONENT(GameManager)
@@ -37,6 +39,9 @@ class GameManager : public fl::Component {
   fl::Ref<UIManager> uiManager;
   fl::Ref<GameSceneManager> gameSceneManager;
   fl::Ref<DataManager> dataManager;
+  /// The draw-path controller and the cut-mode controller (scene data).
+  fl::Ref<PvPGameControl> pvpGameControl;
+  fl::Ref<GameControl> pveGameControl;
   fl::Ref<fl::AudioSource> bgmAudioSource;
   fl::Ref<fl::AudioSource> soundAudioSource;
   GameMode curGameMode = GameMode::pvp;

@@ -11,6 +11,7 @@ import sys
 sys.path.insert(0, os.path.dirname(__file__))
 
 from layout import *  # noqa: E402,F401,F403
+import drawpath  # noqa: E402
 from screens.game_over_ui import game_over_ui  # noqa: E402
 from screens.game_ui import game_ui  # noqa: E402
 from screens.loading_ui import loading_ui  # noqa: E402
@@ -68,7 +69,7 @@ def game_root():
     scenes = node("Scenes", [], [
         node("loadingScene", active=False),
         node("mainScene", active=False),
-        node("gameScene", active=False),
+        node("gameScene", [], drawpath.playfield(), active=False),
     ])
     audio = node("Audio", [], [
         node("bgm", [{"type": "AudioSource", "loop": True, "playOnAwake": False}]),
@@ -84,6 +85,7 @@ def game_root():
          "uiManager": {"node": "UICanvas", "type": "UIManager"},
          "gameSceneManager": {"node": "GameSceneManager", "type": "GameSceneManager"},
          "dataManager": {"node": "", "type": "DataManager"},
+         "pvpGameControl": {"node": drawpath.CONTROL, "type": "PvPGameControl"},
          "bgmAudioSource": {"node": "Audio/bgm", "type": "AudioSource"},
          "soundAudioSource": {"node": "Audio/sound", "type": "AudioSource"}},
         {"type": "DataManager"},

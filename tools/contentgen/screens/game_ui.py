@@ -1,6 +1,53 @@
-"""The in-game screen."""
+"""The in-game screen: level number, restart, hint, skip and back, the hint hands and the
+cut-mode counters. It has no background: the playfield shows through."""
 from layout import *  # noqa: F401,F403
+
+GAME_SPACE = "/Scenes/gameScene/GameSpace"
+EFFECTS = "/Scenes/gameScene/effects/"
 
 
 def game_ui():
-    return screen("GameUI", "GameUI", [background("bg_game")])
+    top = node("top", [rect((0, 820))], [
+        ui_image("levelPlate", "levelPlate", raycastTarget=False),
+        lang("txtLevel", (-70, 0)),
+    ] + digits("levNum", (100, 0)))
+    btns = node("Btns", [rect()], [
+        button("btnRePlay", "btnRestart", "BtnRePlay", (-430, 820), [lang("txtRePlay", (0, -95))]),
+        button("btnBack", "btnBack", "BtnBack", (-430, -830), [lang("txtBack", (0, -95))]),
+        button("btnTip", "btnTip", "BtnTip", (260, -830), [lang("txtTip", (0, -95))]),
+        button("btnSkip", "btnSkip", "BtnSkip", (430, -830), [lang("txtSkip", (0, -95))]),
+    ])
+    # Level 1's man stands at world (-2.5, -3.5): the fingertip points at him (100 px a unit).
+    pvp_hand = node("pvpTeachHand", [rect((-210, -300)), image("hand", raycastTarget=False)],
+                    active=False)
+    pve_hand = node("pveTeachHand", [rect((0, 0)), image("hand", raycastTarget=False)],
+                    active=False)
+    cut = node("cutObj", [rect((0, 640))], [
+        ui_image("cutCounterBg", "cutCounterBg", raycastTarget=False),
+        lang("txtCuts", (-40, 0)),
+        ui_image("cutGe", "1", (70, 0), raycastTarget=False),
+    ], active=False)
+    count_down = node("countDownObj", [rect((380, 640))], [
+        ui_image("countDownBg", "countDownBg", raycastTarget=False),
+        ui_image("countDownImg", "countDownFill", raycastTarget=False, imageType="Filled",
+                 fillMethod="Radial360", fillAmount=1),
+        ui_image("countDownGe", "9", raycastTarget=False),
+    ], active=False)
+    fields = {
+        "gameSpace": GAME_SPACE,
+        "curLevNumShiObj": "top/levNumShi",
+        "curLevNumGeObj": "top/levNumGe",
+        "pveTeachHandAniObj": "pveTeachHand",
+        "pvpTeachHandAniObj": "pvpTeachHand",
+        "cutObj": "cutObj",
+        "cutGeObj": "cutObj/cutGe",
+        "countDownObj": "countDownObj",
+        "countDownGeObj": "countDownObj/countDownGe",
+        "countDownImg": {"node": "countDownObj/countDownImg", "type": "Image"},
+        "fightSkeletonAnimation": {"node": EFFECTS + "fight", "type": "SkeletonAnimation"},
+        "caiDaiSkeletonAnimations": [EFFECTS + "caiDai%d" % i for i in range(4)],
+        "languageImgObjs": ["top/txtLevel", "Btns/btnRePlay/txtRePlay", "Btns/btnBack/txtBack",
+                            "Btns/btnTip/txtTip", "Btns/btnSkip/txtSkip", "cutObj/txtCuts"],
+    }
+    return screen("GameUI", "GameUI", [top, btns, pvp_hand, pve_hand, cut, count_down],
+                  extra=fields)

@@ -1,0 +1,71 @@
+#include "game/drawpath/character.h"
+
+#include "engine/core/dump_info.h"
+#include "engine/core/fields.h"
+#include "engine/core/log.h"
+#include "engine/time/random.h"
+#include "game/drawpath/pvp_game_control.h"
+#include "game/shell/const.h"
+#include "game/shell/game_manager.h"
+
+namespace flushline {
+
+namespace {
+std::vector<std::string> splitName(const std::string& name) {
+  std::vector<std::string> parts;
+  size_t start = 0;
+  while (true) {
+    size_t at = name.find('_', start);
+    parts.push_back(name.substr(start, at - start));
+    if (at == std::string::npos) return parts;
+    start = at + 1;
+  }
+}
+}  // namespace
+
+void Character::load(const fl::Fields&) {}
+
+void Character::awake() {
+  isTouchDie = isTouchPlayer = isWin = isFail = canRun = false;
+  if (fl::Node* root = fl::Node::findActive(Const::Root))
+    gameManager = root->getComponent<GameManager>();
+}
+
+void Character::update() {
+  if (!canRun) return;
+  fl::Vec3 p = node()->position();
+  p.x += 0.1f;
+  node()->setPosition(p);
+}
+
+void Character::OnContact(fl::Node* other) {
+  if (!other || !gameManager) return;
+  if (gameManager->curGameMode != GameMode::pvp) return;  // the cut mode adds its own rules
+  if (!canCheckDie) return;
+  const std::string& tag = other->tag();
+  if (tag == Const::DrawStartPoint || tag == Const::zhangAi) {
+    isTouchDie = true;
+    if (tag == Const::DrawStartPoint) isTouchPlayer = true;
+    gameManager->PlaySound("beHit" + std::to_string(fl::random::range(1, 4)), false);
+    node()->setActive(false);
+  } else if (tag == "switch") {
+    std::vector<std::string> parts = splitName(other->name());
+    fl::Node* grand = other->parent() ? other->parent()->parent() : nullptr;
+    fl::Node* door =
+        parts.size() > 1 && grand ? grand->find("zhangAis/Doors/door_" + parts[1]) : nullptr;
+    if (door)
+      door->setActive(false);
+    else
+      fl::log::error("Switch " + other->name() + " opens no door.");
+  } else if (tag == "EnemyAreaCollider") {
+    if (gameManager->pvpGameControl) gameManager->pvpGameControl->PlayMonestAni(other->name());
+    other->setActive(false);
+  }
+}
+
+void Character::describe(fl::DumpInfo& info) const {
+  info.extra["isTouchDie"] = isTouchDie ? "True" : "False";
+  info.extra["isTouchPlayer"] = isTouchPlayer ? "True" : "False";
+}
+
+}  // namespace flushline

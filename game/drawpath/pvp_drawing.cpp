@@ -1,0 +1,154 @@
+// Path drawing: a press on a character without a path starts one, the held pointer adds one
+// point a frame where it has not sampled before in this level, and the release keeps the path
+// when it ends on a free toilet that suits the character. The last kept path starts the walk.
+#include <algorithm>
+
+#include "engine/core/log.h"
+#include "engine/core/world.h"
+#include "engine/render/camera.h"
+#include "engine/render/line_renderer.h"
+#include "game/drawpath/character.h"
+#include "game/drawpath/pvp_game_control.h"
+#include "game/screens/game_ui.h"
+#include "game/shell/const.h"
+#include "game/shell/game_manager.h"
+#include "game/shell/tool_tweens.h"
+
+namespace flushline {
+
+namespace {
+template <class T>
+bool contains(const std::vector<fl::Ref<T>>& list, const T* item) {
+  return std::any_of(list.begin(), list.end(), [item](const fl::Ref<T>& r) { return r == item; });
+}
+
+std::string sexWord(const std::string& name) {
+  size_t a = name.find('_');
+  size_t b = a == std::string::npos ? a : name.find('_', a + 1);
+  if (b == std::string::npos) return {};
+  return name.substr(b + 1, name.find('_', b + 1) - b - 1);
+}
+
+bool isToiletBowl(const std::string& name) {
+  return name == "manToilet_2" || name == "womanToilet_2";
+}
+}  // namespace
+
+void PvPGameControl::update() {
+  if (!canOperation) return;
+  if (gameManager && gameManager->curGameMode != GameMode::pvp) return;
+  const fl::PointerState& p = fl::World::current().pointer();
+  if (p.pressedThisFrame) PointerDown();
+  if (p.held && canDraw) DrawLine();
+  if (p.releasedThisFrame) PointerUp();
+}
+
+void PvPGameControl::PointerDown() {
+  if (gameUI && gameUI->pvpTeachHandAniObj) gameUI->pvpTeachHandAniObj->setActive(false);
+  IsClickStartCharacter();
+}
+
+void PvPGameControl::IsClickStartCharacter() {
+  fl::Node* hit = RayCheckTouch();
+  if (!hit || contains(foundToiletCharacters, hit)) return;
+  if (hit->tag() != Const::DrawStartPoint) {
+    canDraw = false;
+    return;
+  }
+  curCharacter = hit;
+  canDraw = true;
+  curCharactertSex = sexWord(hit->name());
+  fl::Color c = LineColorFor(curCharactertSex, lineColor);
+  if (curCharactertSex == Const::sexMan || curCharactertSex == Const::sexWoman) lineColor = c;
+  if (curLineRender) {
+    curLineRender->setStartColor(c);
+    curLineRender->setEndColor(c);
+  }
+}
+
+fl::Color PvPGameControl::LineColorFor(const std::string& sex, fl::Color fallback) {
+  if (sex == Const::sexMan) return {9 / 255.0f, 141 / 255.0f, 207 / 255.0f, 1};
+  if (sex == Const::sexWoman) return {209 / 255.0f, 47 / 255.0f, 17 / 255.0f, 1};
+  return fallback;
+}
+
+void PvPGameControl::DrawLine() {
+  fl::Camera* camera = fl::Camera::main();
+  if (!camera) return;
+  fl::Vec3 w = camera->screenToWorld(fl::World::current().pointer().screenPosition);
+  fl::Vec2 p{w.x, w.y};
+  bool seen = std::any_of(pointList.begin(), pointList.end(),
+                          [p](fl::Vec2 q) { return q.x == p.x && q.y == p.y; });
+  if (!seen && curLineRender) {
+    int n = curLineRender->positionCount();
+    curLineRender->setPositionCount(n + 1);
+    curLineRender->setPosition(n, {p.x, p.y, 0});
+    pointList.push_back(p);
+  }
+  GameUI* ui = gameUI.get();
+  if (ui && ui->mouseIsMove && !ui->mouseIsPlayingSound) {
+    if (gameManager) gameManager->PlaySound("huaXian", false);
+    ui->mouseIsPlayingSound = true;
+    fl::Ref<GameUI> uiRef(ui);
+    ToolTweens::DelayToDo(
+        [uiRef] {
+          if (uiRef) uiRef->mouseIsPlayingSound = false;
+        },
+        0.7f);
+  }
+}
+
+void PvPGameControl::PointerUp() {
+  // Only a release that ends a path being drawn can keep one: a press on empty ground after a
+  // kept path must not hand the same character a second, empty path.
+  bool wasDrawing = canDraw;
+  canDraw = false;
+  if (!wasDrawing) return;
+  fl::Node* hit = RayCheckTouch();
+  bool accepted = hit &&
+                  (hit->tag() == Const::ManToilet || hit->tag() == Const::WomanToilet ||
+                   hit->tag() == Const::CommonToilet) &&
+                  !contains(foundToilets, hit) && IsMatchToilet(curCharactertSex, hit->tag());
+  if (!accepted) {
+    if (curLineRender) curLineRender->setPositionCount(0);
+    return;
+  }
+  if (isToiletBowl(hit->name())) {
+    useMaTongCharas.push_back(curCharacter);
+    maTongs.push_back(hit);
+  }
+  foundToilets.push_back(hit);
+  foundToiletCharacters.push_back(curCharacter);
+  foundToiletLines.push_back(curLineRender);
+  ++finishCharacterCount;
+  if (finishCharacterCount < int(lineRenderers.size())) {
+    curLineRender = lineRenderers[finishCharacterCount];
+  } else {
+    fl::log::error("Draw-path controller has no line for path " +
+                   std::to_string(finishCharacterCount + 1) + ".");
+    curLineRender.reset();
+  }
+  if (finishCharacterCount != characterCount) return;
+  for (auto& line : foundToiletLines) {
+    float count = line ? float(line->positionCount()) : 0.0f;
+    playerMoveNodeTimeList.push_back(charaMoveNodeTimeMiddle / (count / 80.0f));
+  }
+  canOperation = false;
+  for (auto& chara : characters) {
+    if (!chara) continue;
+    SetCharacterObj(chara.get(), false, 1, BigOrNormal::Normal, chara->localScale());
+    if (auto* c = chara->getComponent<Character>()) c->canCheckDie = true;
+  }
+  PlayFoundToiletAni();
+  if (gameManager) gameManager->PlaySound("Walk1", true);
+}
+
+bool PvPGameControl::IsMatchToilet(const std::string& characterSex, const std::string& ToiletSort) {
+  if (characterSex == Const::sexMan)
+    return ToiletSort == Const::ManToilet || ToiletSort == Const::CommonToilet;
+  if (characterSex == Const::sexWoman)
+    return ToiletSort == Const::WomanToilet || ToiletSort == Const::CommonToilet;
+  return false;
+}
+
+}  // namespace flushline

@@ -1,0 +1,242 @@
+#include "game/screens/game_over_ui.h"
+
+#include <algorithm>
+
+#include "engine/anim/skeleton_component.h"
+#include "engine/core/fields.h"
+#include "engine/platform/application.h"
+#include "engine/time/random.h"
+#include "engine/ui/image.h"
+#include "game/data/data_manager.h"
+#include "game/screens/game_ui.h"
+#include "game/shell/const.h"
+#include "game/shell/game_manager.h"
+
+namespace flushline {
+
+namespace {
+bool owned(const std::vector<int>& ids, int id) {
+  return std::find(ids.begin(), ids.end(), id) != ids.end();
+}
+}  // namespace
+
+void GameOverUI::load(const fl::Fields& f) {
+  f.getNode("skinProgress", skinProgress);
+  f.getNode("winPanel", winPanel);
+  f.getNode("failPanel", failPanel);
+  f.getNode("pveWinAniObj", pveWinAniObj);
+  f.getComponent("winImg", winImg);
+  f.getComponent("failImg", failImg);
+  f.getNodes("imgLanguage", imgLanguage);
+  f.getNode("getNewSkinPanel", getNewSkinPanel);
+  f.getNode("btnVedioGetTwoBeiCoins", btnVedioGetTwoBeiCoins);
+  f.getNode("skinProgressObj", skinProgressObj);
+  f.getComponent("skinProgressImg", skinProgressImg);
+  f.getComponent("skinProgressSkinImg", skinProgressSkinImg);
+  f.getComponent("getSkinPanelSkinImg", getSkinPanelSkinImg);
+  f.getNode("nextLevelBtnObj", nextLevelBtnObj);
+  f.getNode("restartGameBtnObj", restartGameBtnObj);
+}
+
+void GameOverUI::awake() {
+  UIBase::awake();
+  bindButton("BtnNext", [this] { BtnNext(); });
+  bindButton("BtnRePlay", [this] { BtnRePlay(); });
+  bindButton("BtnSkip", [this] { BtnSkip(); });
+  bindButton("BtnBack", [this] { BtnBack(); });
+  bindButton("BtnGetTwoBeiCoins", [this] { BtnGetTwoBeiCoins(); });
+  bindButton("BtnSureGetNewSkin", [this] { BtnSureGetNewSkin(); });
+  initLanguageImg(imgLanguage, Const::gameOverUI);
+  if (nextLevelBtnObj) nextLevelBtnObjZeroPos = nextLevelBtnObj->localPosition();
+  if (restartGameBtnObj) restartGameBtnObjZeroPos = restartGameBtnObj->localPosition();
+}
+
+int GameOverUI::ButtonLift(int screenHeight) {
+  return screenHeight / 1080 * 70;
+}
+
+bool GameOverUI::hasAllSkins() const {
+  if (!dataManager) return false;
+  return dataManager->ownSkins.size() + dataManager->ownToilets.size() ==
+         dataManager->skinDatas.size() + dataManager->toiletDatas.size();
+}
+
+void GameOverUI::onEnable() {
+  fl::Vec3 lifted = nextLevelBtnObjZeroPos;
+  lifted.y += float(ButtonLift(fl::application::screenHeight()));
+  if (nextLevelBtnObj) nextLevelBtnObj->setLocalPosition(lifted);
+  if (restartGameBtnObj) restartGameBtnObj->setLocalPosition(lifted);
+  // Result analytics and ads are the kit's, and only when it is on.
+  if (btnVedioGetTwoBeiCoins) btnVedioGetTwoBeiCoins->setActive(true);
+  if (skinProgress) skinProgress->setActive(!hasAllSkins());
+  if (winPanel) winPanel->setActive(isWin);
+  if (failPanel) failPanel->setActive(!isWin);
+  if (pveWinAniObj) pveWinAniObj->setActive(false);
+  bool pvp = !gameManager || gameManager->curGameMode == GameMode::pvp;
+  DataManager* data = dataManager.get();
+  if (isWin) {
+    if (pvp) {
+      if (data) {
+        data->CurPvPLev(data->CurPvPLev() + 1);
+        data->SkinProgress(data->SkinProgress() + 0.2f);
+      }
+      if (winImg) {
+        SetImgimg(winImg->node(), "win_pvp");
+        winImg->node()->setActive(true);
+      }
+    } else {
+      if (data) data->CurPvELev(data->CurPvELev() + 1);
+      if (winImg) SetImgimg(winImg->node(), "win_pve");
+      int r = fl::random::range(0, 10);
+      if (winImg) winImg->node()->setActive(r > 4);
+      if (r <= 4 && pveWinAniObj) {
+        pveWinAniObj->setActive(true);
+        if (auto* s = pveWinAniObj->getComponent<fl::SkeletonComponent>()) s->initialize(true);
+      }
+    }
+    if (data) data->OwnGoldCoins(data->OwnGoldCoins() + Const::winGoldCoins);
+  } else {
+    if (failImg) {
+      if (pvp)
+        SetImgimg(failImg->node(),
+                  fl::random::range(0, 10) < 5 ? "fail_pvp_woman" : "fail_pvp_man");
+      else
+        SetImgimg(failImg->node(), "fail_pve");
+    }
+    if (gameManager) gameManager->PlaySound("Lose", false);
+  }
+  if (gameManager) gameManager->PlayBgm("");
+  hasGetNewSkin = false;
+  settleSkinProgress();
+  showNewSkinPanel();
+}
+
+void GameOverUI::onDisable() {
+  // The kit hides this screen's custom ads here when it is on.
+}
+
+void GameOverUI::settleSkinProgress() {
+  bool pvp = !gameManager || gameManager->curGameMode == GameMode::pvp;
+  if (hasAllSkins() || !pvp || !isWin || !dataManager) {
+    if (skinProgressObj) skinProgressObj->setActive(false);
+    return;
+  }
+  DataManager* data = dataManager.get();
+  float p = data->SkinProgress();
+  if (skinProgressObj) skinProgressObj->setActive(false);
+  const SkinData* target = nullptr;
+  if (data->ownSkins.size() == data->skinDatas.size()) {
+    for (const SkinData& s : data->toiletDatas)
+      if (!owned(data->ownToilets, s.id)) {
+        target = &s;
+        getSkinType = SkinType::Toilet;
+        break;
+      }
+  } else {
+    for (const SkinData& s : data->skinDatas)
+      if (!owned(data->ownSkins, s.id)) {
+        target = &s;
+        getSkinType = SkinType::Skin;
+        break;
+      }
+  }
+  if (target) getNewSkinID = target->id;
+  if (p == 1.0f) {
+    hasGetNewSkin = true;
+    return;
+  }
+  if (skinProgressObj) skinProgressObj->setActive(true);
+  std::string sprite =
+      (getSkinType == SkinType::Toilet ? "toilet" : "skin") + std::to_string(getNewSkinID);
+  if (skinProgressSkinImg) SetImgimg(skinProgressSkinImg->node(), sprite);
+  if (skinProgressImg) skinProgressImg->setFillAmount(p);
+}
+
+void GameOverUI::showNewSkinPanel() {
+  if (!hasGetNewSkin) {
+    if (getNewSkinPanel) getNewSkinPanel->setActive(false);
+    return;
+  }
+  if (getNewSkinPanel) getNewSkinPanel->setActive(true);
+  std::string sprite;
+  if (dataManager) {
+    if (getSkinType == SkinType::Toilet) {
+      dataManager->AddOwnToilets(getNewSkinID);
+      sprite = "toilet" + std::to_string(getNewSkinID);
+    } else {
+      dataManager->AddOwnSkins(getNewSkinID);
+      sprite = "skin" + std::to_string(getNewSkinID);
+    }
+  }
+  if (getSkinPanelSkinImg) SetImgimg(getSkinPanelSkinImg->node(), sprite);
+  if (dataManager) dataManager->SkinProgress(0);
+}
+
+void GameOverUI::BtnGetTwoBeiCoins() {
+  fl::Ref<GameOverUI> self(this);
+  showAdVedeio([self] {
+    if (!self) return;
+    if (self->dataManager)
+      self->dataManager->OwnGoldCoins(self->dataManager->OwnGoldCoins() + 2 * Const::winGoldCoins);
+    if (self->btnVedioGetTwoBeiCoins) self->btnVedioGetTwoBeiCoins->setActive(false);
+    Language lang = self->gameManager ? self->gameManager->language : self->language;
+    self->showTip(lang == Language::Chinese ? "金币领取成功" : "received success");
+  });
+}
+
+void GameOverUI::BtnRePlay() {
+  HideUI(Const::gameOverUI);
+  ShowScene(Const::gameScene);
+  ShowUI(Const::gameUI);
+  if (gameManager) gameManager->PlayBtnSound();
+}
+
+void GameOverUI::BtnNext() {
+  HideUI(Const::gameOverUI);
+  GameUI* game = GameUI::gameUI.get();
+  if (gameManager && game && !gameManager->isHideDashHallMode) {
+    if (gameManager->curGameMode == GameMode::pvp && game->curLev == Const::MaxPvPLevel)
+      gameManager->curGameMode = GameMode::pve;
+    else if (gameManager->curGameMode == GameMode::pve && game->curLev == Const::MaxPvELevel)
+      gameManager->curGameMode = GameMode::pvp;
+  }
+  ShowScene(Const::gameScene);
+  ShowUI(Const::gameUI);
+  if (gameManager) gameManager->PlayBtnSound();
+}
+
+void GameOverUI::BtnSkip() {
+  if (gameManager) gameManager->PlayBtnSound();
+  fl::Ref<GameOverUI> self(this);
+  showAdVedeio([self] {
+    if (!self) return;
+    GameManager* gm = self->gameManager.get();
+    DataManager* data = self->dataManager.get();
+    if (gm && data) {
+      if (gm->curGameMode == GameMode::pvp) {
+        data->CurPvPLev(data->CurPvPLev() + 1);
+        data->SkinProgress(data->SkinProgress() + 0.2f);
+        if (data->CurPvPLev() == 1 && !gm->isHideDashHallMode) gm->curGameMode = GameMode::pve;
+      } else {
+        data->CurPvELev(data->CurPvELev() + 1);
+        if (data->CurPvELev() == 1 && !gm->isHideDashHallMode) gm->curGameMode = GameMode::pvp;
+      }
+    }
+    self->HideUI(Const::gameOverUI);
+    self->ShowUI(Const::gameUI);
+    self->ShowScene(Const::gameScene);
+  });
+}
+
+void GameOverUI::BtnBack() {
+  ShowUI(Const::mainUI);
+  ShowScene(Const::mainScene);
+  HideUI(Const::gameOverUI);
+  if (gameManager) gameManager->PlayBtnSound();
+}
+
+void GameOverUI::BtnSureGetNewSkin() {
+  if (getNewSkinPanel) getNewSkinPanel->setActive(false);
+}
+
+}  // namespace flushline

@@ -1,0 +1,236 @@
+#include "game/screens/game_ui.h"
+
+#include <charconv>
+
+#include "engine/anim/skeleton_component.h"
+#include "engine/assets/resources.h"
+#include "engine/core/fields.h"
+#include "engine/core/log.h"
+#include "engine/core/node_template.h"
+#include "engine/core/world.h"
+#include "engine/ui/image.h"
+#include "game/data/data_manager.h"
+#include "game/drawpath/pvp_game_control.h"
+#include "game/screens/game_over_ui.h"
+#include "game/screens/ui_manager.h"
+#include "game/shell/assets_bundle_manager.h"
+#include "game/shell/const.h"
+#include "game/shell/game_manager.h"
+
+namespace flushline {
+
+fl::Ref<GameUI> GameUI::gameUI;
+
+void GameUI::load(const fl::Fields& f) {
+  f.getNode("gameSpace", gameSpace);
+  f.getNode("curLevNumShiObj", curLevNumShiObj);
+  f.getNode("curLevNumGeObj", curLevNumGeObj);
+  f.getNode("pveTeachHandAniObj", pveTeachHandAniObj);
+  f.getNode("pvpTeachHandAniObj", pvpTeachHandAniObj);
+  f.getNode("cutObj", cutObj);
+  f.getNode("cutGeObj", cutGeObj);
+  f.getNode("countDownObj", countDownObj);
+  f.getNode("countDownGeObj", countDownGeObj);
+  f.getComponent("countDownImg", countDownImg);
+  f.getComponent("fightSkeletonAnimation", fightSkeletonAnimation);
+  f.getComponents("caiDaiSkeletonAnimations", caiDaiSkeletonAnimations);
+  f.getNodes("languageImgObjs", languageImgObjs);
+}
+
+void GameUI::awake() {
+  UIBase::awake();
+  bindButton("BtnRePlay", [this] { BtnRePlay(); });
+  bindButton("BtnTip", [this] { BtnTip(); });
+  bindButton("BtnSkip", [this] { BtnSkip(); });
+  bindButton("BtnBack", [this] { BtnBack(); });
+  initLanguageImg(languageImgObjs, Const::gameUI);
+}
+
+void GameUI::onEnable() {
+  ShowAd();
+  initGame();
+  if (gameManager) gameManager->PlayBgm("bgmGame");
+  gameUI = this;
+}
+
+void GameUI::onDisable() {
+  // With the kit on, the custom ads of this screen are hidden here; the kit joins later.
+}
+
+void GameUI::ShowAd() {
+  // Level-start analytics and the in-game ads are the kit's, and only when it is on.
+}
+
+void GameUI::initGame() {
+  mouseIsMove = false;
+  mouseIsPlayingSound = false;
+  time = 0;
+  lastMousePos = {0, 0, 0};
+  int characterCount = loadLev();
+  bool pvp = !gameManager || gameManager->curGameMode == GameMode::pvp;
+  if (pvp) {
+    if (gameManager && gameManager->pvpGameControl)
+      gameManager->pvpGameControl->initGame(characterCount);
+    curLev = dataManager ? dataManager->CurPvPLev() : 1;
+    if (cutObj) cutObj->setActive(false);
+    if (pvpTeachHandAniObj) pvpTeachHandAniObj->setActive(curLev == 1);
+  } else {
+    if (gameManager && gameManager->pveGameControl) gameManager->pveGameControl->initGame(0);
+    curLev = dataManager ? dataManager->CurPvELev() : 1;
+    if (cutObj) cutObj->setActive(true);
+    if (pveTeachHandAniObj) pveTeachHandAniObj->setActive(curLev == 1);
+  }
+  if (countDownObj) countDownObj->setActive(false);
+  SetNumImg(curLevNumShiObj.get(), curLevNumGeObj.get(), curLev);
+  isShowLine = false;
+}
+
+int GameUI::loadLev() {
+  bool pvp = !gameManager || gameManager->curGameMode == GameMode::pvp;
+  int n = dataManager ? (pvp ? dataManager->CurPvPLev() : dataManager->CurPvELev()) : 1;
+  fl::Node* level = nullptr;
+  if (!gameManager || gameManager->isTestSkipLoadBundle) {
+    std::string path =
+        (pvp ? Const::pvpLevelResPathBefore : Const::pveLevelResPathBefore) + std::to_string(n);
+    if (auto t = fl::Resources::loadTemplate(path))
+      level = t->instantiate();
+    else
+      fl::log::error("No level resource " + path + ".");
+  } else if (gameManager->assetsBundleManager) {
+    level = pvp ? gameManager->assetsBundleManager->LoadPvpLevel(n)
+                : gameManager->assetsBundleManager->LoadPveLevel(n);
+  }
+  levObj = level;
+  if (!level) return 0;
+  if (gameSpace) {
+    fl::Node* slot = gameSpace->find("level");
+    level->setParent(slot ? slot : gameSpace.get(), true);
+  }
+  teachLines = level->find("teachLines");
+  if (teachLines) teachLines->setActive(pvp ? n <= 10 : n < 6);
+  originLev = ReadOriginLev(level, 1);
+  fl::Node* players = level->find("players");
+  return players ? int(players->childCount()) : 0;
+}
+
+int GameUI::ReadOriginLev(const fl::Node* level, int fallback) {
+  const fl::Node* holder = level ? level->find("originLev") : nullptr;
+  const fl::Node* first = holder ? holder->child(0) : nullptr;
+  if (!first) {
+    if (level) fl::log::error("Level " + level->name() + " has no design number in originLev.");
+    return fallback;
+  }
+  const std::string& s = first->name();
+  int value = 0;
+  auto [end, ec] = std::from_chars(s.data(), s.data() + s.size(), value);
+  if (ec != std::errc() || end != s.data() + s.size()) {
+    fl::log::error("Level design number \"" + s + "\" is not a whole number.");
+    return fallback;
+  }
+  return value;
+}
+
+int GameUI::GetOriginLev() const {
+  return ReadOriginLev(levObj.get(), 1);
+}
+
+void GameUI::update() {
+  time += fl::World::current().clock().deltaTime;
+  if (time < 0.01f) return;
+  time = 0;
+  fl::Vec2 p = fl::World::current().pointer().screenPosition;
+  fl::Vec3 now{p.x, p.y, 0};
+  mouseIsMove = now.x != lastMousePos.x || now.y != lastMousePos.y || now.z != lastMousePos.z;
+  lastMousePos = now;
+}
+
+void GameUI::destroyLevel() {
+  if (levObj) fl::Node::destroy(levObj.get());
+}
+
+void GameUI::BtnRePlay() {
+  if (gameManager) gameManager->PlayBtnSound();
+  if (gameManager && gameManager->pvpGameControl) gameManager->pvpGameControl->clearGame();
+  destroyLevel();
+  HideUI(Const::gameUI);
+  HideScene(Const::gameScene);
+  ShowScene(Const::gameScene);
+  ShowUI(Const::gameUI);
+}
+
+void GameUI::BtnTip() {
+  if (gameManager) gameManager->PlayBtnSound();
+  fl::Ref<GameUI> self(this);
+  showAdVedeio([self] {
+    if (!self) return;
+    self->isShowLine = true;
+    if (self->teachLines) self->teachLines->setActive(true);
+    if (self->gameManager && self->gameManager->curGameMode == GameMode::pve &&
+        self->GetOriginLev() == 16 && self->levObj)
+      if (fl::Node* wheel = self->levObj->find("GameObjects/zhangAis/huaLun/lunZi"))
+        wheel->setPosition({-11.52f, -3, 0});
+  });
+}
+
+void GameUI::BtnSkip() {
+  if (gameManager) gameManager->PlayBtnSound();
+  fl::Ref<GameUI> self(this);
+  showAdVedeio([self] {
+    if (!self) return;
+    GameManager* gm = self->gameManager.get();
+    DataManager* data = self->dataManager.get();
+    if (gm && gm->pvpGameControl) gm->pvpGameControl->clearGame();
+    self->destroyLevel();
+    self->HideUI(Const::gameUI);
+    self->HideScene(Const::gameScene);
+    if (gm && data) {
+      if (gm->curGameMode == GameMode::pvp) {
+        data->CurPvPLev(data->CurPvPLev() + 1);
+        data->SkinProgress(data->SkinProgress() + 0.2f);
+        if (data->CurPvPLev() == 1 && !gm->isHideDashHallMode) gm->curGameMode = GameMode::pve;
+      } else {
+        data->CurPvELev(data->CurPvELev() + 1);
+        if (data->CurPvELev() == 1 && !gm->isHideDashHallMode) gm->curGameMode = GameMode::pvp;
+      }
+    }
+    self->ShowScene(Const::gameScene);
+    self->ShowUI(Const::gameUI);
+  });
+}
+
+void GameUI::BtnBack() {
+  if (gameManager) gameManager->PlayBtnSound();
+  if (gameManager) {
+    GameControl* control = gameManager->curGameMode == GameMode::pvp
+                               ? static_cast<GameControl*>(gameManager->pvpGameControl.get())
+                               : gameManager->pveGameControl.get();
+    if (control) control->clearGame();
+  }
+  destroyLevel();
+  ShowUI(Const::mainUI);
+  HideUI(Const::gameUI);
+  ShowScene(Const::mainScene);
+  HideScene(Const::gameScene);
+}
+
+void GameUI::GameOver(bool isWin) {
+  startRoutine(gameOverNextFrame(isWin));
+}
+
+fl::Routine GameUI::gameOverNextFrame(bool isWin) {
+  co_await fl::wait(0);
+  if (gameManager) {
+    GameControl* control = gameManager->curGameMode == GameMode::pvp
+                               ? static_cast<GameControl*>(gameManager->pvpGameControl.get())
+                               : gameManager->pveGameControl.get();
+    if (control) control->clearGame();
+  }
+  destroyLevel();
+  if (uiManager)
+    if (auto* over = dynamic_cast<GameOverUI*>(uiManager->gameOverUI.get())) over->isWin = isWin;
+  ShowUI(Const::gameOverUI);
+  HideScene(Const::gameScene);
+  HideUI(Const::gameUI);
+}
+
+}  // namespace flushline
