@@ -3,6 +3,7 @@
 #include <SDL.h>
 
 #include <algorithm>
+#include <cmath>
 #include <cstring>
 #include <unordered_map>
 
@@ -83,6 +84,22 @@ class SdlDrawing {
       tex = textures_.get(texture);
       if (!tex) return;
     }
+    // SDL's software triangles tear or smear large textures, so every upright textured quad
+    // is drawn as a texture copy; the rest goes through the geometry call in order.
+    pending_.clear();
+    for (size_t i = 0; i < indices.size(); i += 6) {
+      if (tex && i + 6 <= indices.size() && copyQuad(vertices, &indices[i], texture, tex, height))
+        continue;
+      for (size_t k = i; k < std::min(i + 6, indices.size()); ++k) pending_.push_back(indices[k]);
+    }
+    geometry(vertices, tex, height);
+  }
+  void endFrame() { textures_.dropUnused(); }
+  SDL_Renderer* renderer() const { return renderer_; }
+
+ private:
+  void geometry(const std::vector<Vertex>& vertices, SDL_Texture* tex, int height) {
+    if (pending_.empty()) return;
     sdl_.resize(vertices.size());
     for (size_t i = 0; i < vertices.size(); ++i) {
       const Vertex& v = vertices[i];
@@ -91,19 +108,61 @@ class SdlDrawing {
       sdl_[i].tex_coord = {v.uv.x, v.uv.y};
     }
     if (SDL_RenderGeometry(renderer_, tex, sdl_.data(), static_cast<int>(sdl_.size()),
-                           indices.data(), static_cast<int>(indices.size())) != 0 &&
+                           pending_.data(), static_cast<int>(pending_.size())) != 0 &&
         !reported_) {
       reported_ = true;
       log::error(std::string("Renderer: drawing failed: ") + SDL_GetError());
     }
+    pending_.clear();
   }
-  void endFrame() { textures_.dropUnused(); }
-  SDL_Renderer* renderer() const { return renderer_; }
 
- private:
+  // Six indices b, b+1, b+2, b, b+2, b+3 over an upright rectangle of one colour: drawn as a
+  // copy (after the triangles queued before it, to keep the order). False when it is not one.
+  bool copyQuad(const std::vector<Vertex>& v, const int* idx,
+                const std::shared_ptr<const Bitmap>& bitmap, SDL_Texture* tex, int height) {
+    int b = idx[0];
+    if (idx[1] != b + 1 || idx[2] != b + 2 || idx[3] != b || idx[4] != b + 2 || idx[5] != b + 3)
+      return false;
+    if (b < 0 || static_cast<size_t>(b + 3) >= v.size()) return false;
+    const Vertex* q = &v[b];
+    auto same = [](float a, float c) { return std::fabs(a - c) < 1e-3f; };
+    // Corners in order (0,0) (1,0) (1,1) (0,1): edges 0-1 and 2-3 horizontal, 1-2 vertical.
+    if (!same(q[0].position.y, q[1].position.y) || !same(q[2].position.y, q[3].position.y) ||
+        !same(q[1].position.x, q[2].position.x) || !same(q[0].position.x, q[3].position.x))
+      return false;
+    if (!(q[0].color == q[1].color && q[0].color == q[2].color && q[0].color == q[3].color))
+      return false;
+    geometry(v, tex, height);  // what came before this quad
+    float x0 = std::min(q[0].position.x, q[1].position.x),
+          x1 = std::max(q[0].position.x, q[1].position.x);
+    float y0 = std::min(q[0].position.y, q[3].position.y),
+          y1 = std::max(q[0].position.y, q[3].position.y);
+    float u0 = std::min(q[0].uv.x, q[1].uv.x), u1 = std::max(q[0].uv.x, q[1].uv.x);
+    float v0 = std::min(q[0].uv.y, q[3].uv.y), v1 = std::max(q[0].uv.y, q[3].uv.y);
+    int flip = SDL_FLIP_NONE;
+    if ((q[1].position.x - q[0].position.x) * (q[1].uv.x - q[0].uv.x) < 0)
+      flip |= SDL_FLIP_HORIZONTAL;
+    // Screen y grows downwards while v grows downwards in the bitmap: rising y with rising v flips.
+    if ((q[3].position.y - q[0].position.y) * (q[3].uv.y - q[0].uv.y) > 0)
+      flip |= SDL_FLIP_VERTICAL;
+    SDL_Rect src{static_cast<int>(std::lround(u0 * bitmap->width())),
+                 static_cast<int>(std::lround(v0 * bitmap->height())),
+                 std::max(1, static_cast<int>(std::lround((u1 - u0) * bitmap->width()))),
+                 std::max(1, static_cast<int>(std::lround((v1 - v0) * bitmap->height())))};
+    SDL_FRect dst{x0, static_cast<float>(height) - y1, x1 - x0, y1 - y0};
+    SDL_Color c = toSdl(q[0].color);
+    SDL_SetTextureColorMod(tex, c.r, c.g, c.b);
+    SDL_SetTextureAlphaMod(tex, c.a);
+    SDL_RenderCopyExF(renderer_, tex, &src, &dst, 0, nullptr, static_cast<SDL_RendererFlip>(flip));
+    SDL_SetTextureColorMod(tex, 255, 255, 255);
+    SDL_SetTextureAlphaMod(tex, 255);
+    return true;
+  }
+
   SDL_Renderer* renderer_;
   TextureCache textures_;
   std::vector<SDL_Vertex> sdl_;
+  std::vector<int> pending_;
   bool reported_ = false;
 };
 
