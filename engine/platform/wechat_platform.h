@@ -1,7 +1,8 @@
 #pragma once
 // The WeChat mini-game platform services the app uses: SDK initialisation, system information,
-// the login code and vibration. A mini-game build installs the platform's binding; desktop runs
-// and tests install a simulated or scripted one. Without one installed, current() is null.
+// the login code, vibration and the rewarded-video ad object. A mini-game build installs the
+// platform's binding; desktop runs and tests install a simulated or scripted one. Without one
+// installed, current() is null.
 //
 // Completions run on the main thread, later or inside the call, exactly once each.
 #include <functional>
@@ -24,6 +25,25 @@ struct WeChatSystemInfo {
   int benchmarkLevel = -1;
 };
 
+/// The platform's rewarded-video ad object: it starts loading when created and reloads after each
+/// close. Handlers run on the main thread; a later registration of the same kind replaces the
+/// earlier one.
+class WeChatRewardedVideoAd {
+ public:
+  virtual ~WeChatRewardedVideoAd() = default;
+  /// Loading failed: the platform's error code and message.
+  virtual void onError(std::function<void(int code, std::string errMsg)> handler) = 0;
+  /// The player closed the video; `isEnded` is true when it was watched to the end.
+  virtual void onClose(std::function<void(bool isEnded)> handler) = 0;
+  /// A video has loaded and can be shown.
+  virtual void onLoad(std::function<void()> handler) = 0;
+  /// Shows the loaded video: exactly one of the two handlers runs.
+  virtual void show(std::function<void()> success,
+                    std::function<void(int code, std::string errMsg)> fail) = 0;
+  /// Starts loading the next video.
+  virtual void load() = 0;
+};
+
 class WeChatPlatform {
  public:
   virtual ~WeChatPlatform() = default;
@@ -35,6 +55,12 @@ class WeChatPlatform {
                      std::function<void(std::string errMsg)> fail) = 0;
   virtual void vibrateShort() = 0;
   virtual void vibrateLong() = 0;
+  /// The rewarded-video ad object of the ad unit `adUnitId`; null when the platform has none.
+  virtual std::shared_ptr<WeChatRewardedVideoAd> createRewardedVideoAd(
+      const std::string& adUnitId) {
+    (void)adUnitId;
+    return nullptr;
+  }
 };
 
 namespace wechat {
