@@ -1,65 +1,21 @@
 // The game root built from its real scene data in a test world, for what a script cannot reach.
+#include "game/screens/main_ui.h"
+
 #include <gtest/gtest.h>
 
-#include <filesystem>
-#include <fstream>
-#include <sstream>
-
-#include "app/engine_setup.h"
 #include "engine/audio/audio_source.h"
-#include "engine/core/dump_info.h"
-#include "game/shell/game_scene_manager.h"
-#include "engine/assets/resources.h"
-#include "engine/core/log.h"
-#include "engine/core/node_template.h"
-#include "engine/core/world.h"
-#include "engine/storage/stored_settings.h"
-#include "game/data/data_manager.h"
 #include "game/data/sign_date.h"
 #include "game/screens/log_ui.h"
-#include "game/screens/main_ui.h"
 #include "game/screens/sign_ui.h"
-#include "game/screens/ui_manager.h"
-#include "game/shell/game_manager.h"
+#include "game/shell/game_scene_manager.h"
+#include "tests/support/game_world.h"
 
 namespace flushline {
 namespace {
 
 namespace fs = std::filesystem;
 
-class GameRoot : public ::testing::Test {
- protected:
-  void SetUp() override {
-    dir = fs::temp_directory_path() /
-          ("flushline-root-" + std::to_string(::getpid()) + "-" +
-           ::testing::UnitTest::GetInstance()->current_test_info()->name());
-    fs::remove_all(dir);
-    fl::StoredSettings::open(dir.string());
-    fl::app::registerAllComponents();
-  }
-  void TearDown() override {
-    fl::StoredSettings::closeCurrent();
-    fs::remove_all(dir);
-  }
-  void boot() {
-    std::ifstream in(std::string(FLUSHLINE_SOURCE_DIR) + "/content/scenes/start.json");
-    std::stringstream ss;
-    ss << in.rdbuf();
-    auto scene = fl::NodeTemplate::parse(ss.str(), "start");
-    ASSERT_TRUE(scene);
-    scene->loadAsScene();
-    root = fl::Node::findActive("Root");
-    ASSERT_TRUE(root);
-    gm = root->getComponent<GameManager>();
-    ui = root->find("UICanvas")->getComponent<UIManager>();
-  }
-  fl::StoredSettings& prefs() { return fl::StoredSettings::current(); }
-  fs::path dir;
-  fl::World world;
-  fl::Node* root = nullptr;
-  GameManager* gm = nullptr;
-  UIManager* ui = nullptr;
-};
+using GameRoot = fl::test::GameWorldTest;
 
 TEST_F(GameRoot, AutomaticSignInOpensAtMostOncePerRun) {
   boot();
@@ -89,15 +45,18 @@ TEST_F(GameRoot, StartUpOrderAndStoredSoundState) {
   };
   for (Case c : {Case{nullptr, false}, Case{"soundOn", false}, Case{"soundOff", true},
                  Case{"anything", false}}) {
-    fl::World w;
-    if (c.stored) prefs().setString("sound", c.stored);
-    else prefs().deleteKey("sound");
+    fl::World w;  // a fresh world per start-up
+    if (c.stored)
+      prefs().setString("sound", c.stored);
+    else
+      prefs().deleteKey("sound");
     prefs().setInt("hasSignDays", 7);
     boot();
     EXPECT_EQ(gm->bgmAudioSource->mute(), c.muted) << (c.stored ? c.stored : "first run");
     EXPECT_EQ(gm->soundAudioSource->mute(), c.muted);
     EXPECT_EQ(gm->bgmAudioSource->clipName(), "bgmMain") << "the menu music plays";
-    EXPECT_FALSE(fl::Node::findActive("GameStart")->find("UICanvas/ProjectLoadingUI")->activeSelf());
+    EXPECT_FALSE(
+        fl::Node::findActive("GameStart")->find("UICanvas/ProjectLoadingUI")->activeSelf());
     EXPECT_TRUE(gm->gameSceneManager->mainScene->activeSelf());
     EXPECT_FALSE(fl::Node::findActive("LmUtilsPar")->find("LmUtils")->activeSelf());
     EXPECT_EQ(gm->dataManager->skinDatas.size(), 7u) << "player data loaded before the screens";
@@ -138,17 +97,14 @@ TEST_F(GameRoot, NumberPicturesShowOneOrTwoDigits) {
     const char* tens;
     const char* units;
   };
-  for (Case c : {Case{7, false, nullptr, "7"}, Case{10, true, "1", "0"}, Case{85, true, "8", "5"}}) {
+  for (Case c :
+       {Case{7, false, nullptr, "7"}, Case{10, true, "1", "0"}, Case{85, true, "8", "5"}}) {
     ui->mainUI->SetNumImg(shi, ge, c.n);
     EXPECT_EQ(shi->activeSelf(), c.tensShown) << c.n;
     EXPECT_TRUE(ge->activeSelf()) << c.n;
-    fl::DumpInfo g;
-    for (auto& comp : ge->components()) comp->describe(g);
-    EXPECT_EQ(g.sprite.value_or(""), c.units) << c.n;
+    EXPECT_EQ(describe(ge).sprite.value_or(""), c.units) << c.n;
     if (c.tens) {
-      fl::DumpInfo t;
-      for (auto& comp : shi->components()) comp->describe(t);
-      EXPECT_EQ(t.sprite.value_or(""), c.tens) << c.n;
+      EXPECT_EQ(describe(shi).sprite.value_or(""), c.tens) << c.n;
     }
   }
 }

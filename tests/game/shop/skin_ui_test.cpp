@@ -3,16 +3,8 @@
 
 #include <gtest/gtest.h>
 
-#include <filesystem>
-#include <fstream>
-#include <sstream>
 #include <string>
 
-#include "app/engine_setup.h"
-#include "engine/core/dump_info.h"
-#include "engine/core/node_template.h"
-#include "engine/core/world.h"
-#include "engine/storage/stored_settings.h"
 #include "engine/ui/button.h"
 #include "engine/ui/text.h"
 #include "game/data/data_manager.h"
@@ -21,52 +13,22 @@
 #include "game/screens/ui_manager.h"
 #include "game/shell/game_manager.h"
 #include "game/shell/game_scene_manager.h"
+#include "tests/support/game_world.h"
 
 namespace flushline {
 namespace {
 
-namespace fs = std::filesystem;
-
-fl::DumpInfo describe(fl::Node* n) {
-  fl::DumpInfo info;
-  if (n)
-    for (auto& c : n->components()) c->describe(info);
-  return info;
-}
-
-class Shop : public ::testing::Test {
+class Shop : public fl::test::GameWorldTest {
  protected:
-  void SetUp() override {
-    dir = fs::temp_directory_path() /
-          ("flushline-shop-" + std::to_string(::getpid()) + "-" +
-           ::testing::UnitTest::GetInstance()->current_test_info()->name());
-    fs::remove_all(dir);
-    fl::StoredSettings::open(dir.string());
-    fl::app::registerAllComponents();
-    prefs().setInt("hasSignDays", 7);  // no automatic sign-in in the way
-  }
-  void TearDown() override {
-    fl::StoredSettings::closeCurrent();
-    fs::remove_all(dir);
-  }
+  void SetUp() override { prefs().setInt("hasSignDays", 7); }  // no automatic sign-in in the way
   /// Boots the first scene to the menu and opens the shop from its button.
   void open() {
-    std::ifstream in(std::string(FLUSHLINE_SOURCE_DIR) + "/content/scenes/start.json");
-    std::stringstream ss;
-    ss << in.rdbuf();
-    auto scene = fl::NodeTemplate::parse(ss.str(), "start");
-    ASSERT_TRUE(scene);
-    scene->loadAsScene();
-    fl::Node* root = fl::Node::findActive("Root");
-    ASSERT_TRUE(root);
-    gm = root->getComponent<GameManager>();
-    ui = root->find("UICanvas")->getComponent<UIManager>();
-    data = gm->dataManager.get();
+    boot();
+    ASSERT_TRUE(ui);
     ui->mainUI->btnSkinShop();
     shop = ui->skinUI->node()->getComponent<SkinUI>();
     ASSERT_TRUE(shop->node()->activeSelf());
   }
-  fl::StoredSettings& prefs() { return fl::StoredSettings::current(); }
   fl::Node* item(SkinType kind, int id) {
     auto& nodes = kind == SkinType::Skin ? shop->skinNodes : shop->toiletNodes;
     return nodes.at(id - 1).get();
@@ -88,9 +50,7 @@ class Shop : public ::testing::Test {
   }
   /// A first-run store for the next case of a table.
   void freshStore() {
-    fl::StoredSettings::closeCurrent();
-    fs::remove_all(dir);
-    fl::StoredSettings::open(dir.string());
+    prefs().deleteAll();
     prefs().setInt("hasSignDays", 7);
   }
   std::string tip() { return ui->tipsUI->text->text(); }
@@ -105,11 +65,6 @@ class Shop : public ::testing::Test {
     return using_ ? "using" : "own";
   }
 
-  fs::path dir;
-  fl::World world;
-  GameManager* gm = nullptr;
-  UIManager* ui = nullptr;
-  DataManager* data = nullptr;
   SkinUI* shop = nullptr;
 };
 

@@ -5,17 +5,9 @@
 #include <gtest/gtest.h>
 
 #include <ctime>
-#include <filesystem>
-#include <fstream>
-#include <sstream>
 #include <string>
 
-#include "app/engine_setup.h"
-#include "engine/core/dump_info.h"
-#include "engine/core/node_template.h"
-#include "engine/core/world.h"
 #include "engine/platform/application.h"
-#include "engine/storage/stored_settings.h"
 #include "engine/ui/button.h"
 #include "engine/ui/text.h"
 #include "game/data/data_manager.h"
@@ -24,11 +16,10 @@
 #include "game/screens/tips_ui.h"
 #include "game/screens/ui_manager.h"
 #include "game/shell/game_manager.h"
+#include "tests/support/game_world.h"
 
 namespace flushline {
 namespace {
-
-namespace fs = std::filesystem;
 
 std::tm date(int year, int month, int day) {
   std::tm t{};
@@ -39,23 +30,13 @@ std::tm date(int year, int month, int day) {
   return t;
 }
 
-class SignIn : public ::testing::Test {
+class SignIn : public fl::test::GameWorldTest {
  protected:
   void SetUp() override {
-    dir = fs::temp_directory_path() /
-          ("flushline-sign-" + std::to_string(::getpid()) + "-" +
-           ::testing::UnitTest::GetInstance()->current_test_info()->name());
-    fs::remove_all(dir);
-    fl::StoredSettings::open(dir.string());
-    fl::app::registerAllComponents();
     fl::application::setSystemLanguage("zh");
     setToday(2026, 3, 14);
   }
-  void TearDown() override {
-    SetTodaySource({});
-    fl::StoredSettings::closeCurrent();
-    fs::remove_all(dir);
-  }
+  void TearDown() override { SetTodaySource({}); }
   void setToday(int y, int m, int d) {
     SetTodaySource([=] { return date(y, m, d); });
   }
@@ -65,17 +46,8 @@ class SignIn : public ::testing::Test {
     prefs().setString("lastSignTime", signedToday ? TodayDateText() : "2026年3月1日");
   }
   void boot() {
-    std::ifstream in(std::string(FLUSHLINE_SOURCE_DIR) + "/content/scenes/start.json");
-    std::stringstream ss;
-    ss << in.rdbuf();
-    auto scene = fl::NodeTemplate::parse(ss.str(), "start");
-    ASSERT_TRUE(scene);
-    scene->loadAsScene();
-    fl::Node* root = fl::Node::findActive("Root");
-    ASSERT_TRUE(root);
-    gm = root->getComponent<GameManager>();
-    ui = root->find("UICanvas")->getComponent<UIManager>();
-    data = gm->dataManager.get();
+    GameWorldTest::boot();
+    ASSERT_TRUE(ui);
     sign = ui->signUI.get();
   }
   /// Boots and opens the sign-in from the menu's button (closing an automatic opening first).
@@ -85,7 +57,6 @@ class SignIn : public ::testing::Test {
     ui->mainUI->btnSignUI();
     ASSERT_TRUE(sign->node()->activeSelf());
   }
-  fl::StoredSettings& prefs() { return fl::StoredSettings::current(); }
   bool dayShows(int day, const char* child) {
     return sign->dayNodes.at(day - 1)->find(child)->activeSelf();
   }
@@ -98,11 +69,6 @@ class SignIn : public ::testing::Test {
   }
   bool buttonsShown() { return sign->btnSigns->activeSelf(); }
 
-  fs::path dir;
-  fl::World world;
-  GameManager* gm = nullptr;
-  UIManager* ui = nullptr;
-  DataManager* data = nullptr;
   SignUI* sign = nullptr;
 };
 
