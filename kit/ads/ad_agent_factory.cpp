@@ -3,6 +3,7 @@
 #include "engine/core/log.h"
 #include "kit/ads/lm_ad_agent_debug.h"
 #include "kit/ads/lm_ad_agent_native_android.h"
+#include "kit/ads/lm_ad_agent_wechat.h"
 
 namespace flushline {
 
@@ -11,8 +12,7 @@ std::shared_ptr<AdAgent> makeAdAgent(fl::RuntimePlatform platform) {
     case fl::RuntimePlatform::Android:
       return std::make_shared<LmAdAgentNativeAndroid>();
     case fl::RuntimePlatform::WeChat:
-      fl::log::error("No mini-game ad agent in this build; ads are off");
-      return nullptr;
+      return std::make_shared<LmAdAgentWechat>();
     case fl::RuntimePlatform::Editor:
       break;
   }

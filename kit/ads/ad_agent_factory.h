@@ -1,7 +1,6 @@
 #pragma once
-// The ad agent of a platform: Android's host agent, the editor's widget agent. The mini-game
-// agent is not in this build yet: WeChat gets none (error line), and the manager then skips
-// every ad request with an error line.
+// The ad agent of a platform: Android's host agent, the mini-game's platform agent, else the
+// editor's widget agent.
 #include <memory>
 
 #include "engine/platform/application.h"

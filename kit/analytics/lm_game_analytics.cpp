@@ -56,6 +56,7 @@ void takeLoginAnswer(const std::string& body) {
     LmUtils::replaceConfig(*appData);
     LmUtils::show_log_to_console = LmUtils::getConfigBooleanValue("show_log_to_console", false);
   }
+  LmGameAnalytics::startEventAdTask();
 }
 
 }  // namespace

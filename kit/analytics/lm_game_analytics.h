@@ -2,12 +2,21 @@
 // LmGameAnalytics: the kit's client of the publisher's analytics server: the login (user id and
 // the server configuration) and the transport every report uses. Each request is a POST of one
 // form field "data" holding the wire JSON (wire_json.h) of an object that ends with the static
-// parameters. Main thread only.
+// parameters. Level and custom events go out at once, one request each (on Android to the host
+// instead; in the editor nowhere); ad events wait in a queue flushed every 10 seconds from a
+// successful login on. Main thread only.
+#include <deque>
 #include <functional>
 #include <memory>
 #include <nlohmann/json_fwd.hpp>
+#include <optional>
 #include <string>
 #include <string_view>
+
+#include "kit/ads/dn_ad_status.h"
+#include "kit/ads/dn_ad_type.h"
+#include "kit/analytics/ad_event_parameter.h"
+#include "kit/analytics/event_ad_info.h"
 
 namespace flushline {
 
@@ -42,6 +51,45 @@ class LmGameAnalytics {
   static bool checkSwitch();
   /// "[DnAnalytics] --- " + message through the kit log (Info).
   static void showLog(std::string_view message);
+
+  // Level events (cut-mode levels come offset by their caller). Win and fail first pick the
+  // result screen's full-screen ad (showGameOverAd), whatever the reporting switch says.
+  static void GameStart(int level);
+  static void GameWin(int level);
+  static void GameFail(int level);
+  /// A rewarded video (no reward callback) or an interstitial video when "auto_video_interval"
+  /// (>= 1) divides `level` and "auto_video_show_type" ("all", "success", "fail") matches
+  /// `levelStatus` ("reward_video" or otherwise by "auto_video_type"); else an interstitial at
+  /// location Over (6). The ad manager still applies its gates.
+  static void showGameOverAd(const std::string& levelStatus, int level);
+
+  // Custom events.
+  static void EventWithName(const std::string& name);
+  static void EventWithNameAndstringValue(const std::string& name, const std::string& value);
+  /// The value goes out as a real ("event_value":2.0).
+  static void EventWithNameAndIntValue(const std::string& name, float value);
+  static void EventWithNameAndJsonValue(const std::string& name,
+                                        const nlohmann::ordered_json& value);
+
+  // Ad events: queued (stamped now) when checkSwitch() allows, else dropped.
+  static void EventAd(DnAdType adType, DnAdStatus adStatus);
+  static void EventAdWithObj(DnAdType adType, DnAdStatus adStatus,
+                             std::optional<AdEventParameter> adEventParameter);
+  /// Flushes the queue every 10 seconds of kit timer time for the rest of the run (a second
+  /// start replaces the first timer).
+  static void startEventAdTask();
+  /// One flush: everything queued now goes in one batch; a code-0 answer removes exactly
+  /// those records, anything else keeps them for the next flush. One batch at a time.
+  static void processEventAdQueue();
+
+  /// Oldest first; no size limit; never persisted.
+  static std::deque<EventAdInfo> eventAdList;
+  static bool isProcessQueue;
+  /// The id of the flush timer, -1 when none runs.
+  static int eventAdTaskTimer;
+  /// Forgets the queue and the flush timer's id (tests, a new world); a batch in flight is
+  /// ignored when it completes.
+  static void resetQueue();
 };
 
 }  // namespace flushline

@@ -1,0 +1,94 @@
+// LmGameAnalytics: the ad-event queue and its 10-second flush.
+#include <charconv>
+#include <nlohmann/json.hpp>
+
+#include "engine/core/log.h"
+#include "kit/analytics/lm_game_analytics.h"
+#include "kit/analytics/wire_json.h"
+#include "kit/core/lm_timer.h"
+#include "kit/core/lm_utils.h"
+#include "kit/core/text_form.h"
+
+namespace flushline {
+namespace {
+
+using Json = nlohmann::ordered_json;
+
+/// Bumped by resetQueue, so that a batch of an earlier run touches nothing when it completes.
+int queueGeneration = 0;
+
+/// Whether `body` is a JSON object whose "code" reads 0 (as a number or its text).
+bool answerIsCodeZero(const std::string& body) {
+  Json answer = Json::parse(body, nullptr, false);
+  if (answer.is_discarded() || !answer.is_object()) return false;
+  auto code = answer.find("code");
+  if (code == answer.end()) return false;
+  if (code->is_number_integer()) return code->get<int64_t>() == 0;
+  if (code->is_string()) {
+    const std::string& s = code->get_ref<const std::string&>();
+    int out = -1;
+    auto r = std::from_chars(s.data(), s.data() + s.size(), out);
+    return !s.empty() && r.ec == std::errc() && r.ptr == s.data() + s.size() && out == 0;
+  }
+  return false;
+}
+
+}  // namespace
+
+std::deque<EventAdInfo> LmGameAnalytics::eventAdList;
+bool LmGameAnalytics::isProcessQueue = false;
+int LmGameAnalytics::eventAdTaskTimer = -1;
+
+void LmGameAnalytics::EventAd(DnAdType adType, DnAdStatus adStatus) {
+  EventAdWithObj(adType, adStatus, std::nullopt);
+}
+
+void LmGameAnalytics::EventAdWithObj(DnAdType adType, DnAdStatus adStatus,
+                                     std::optional<AdEventParameter> adEventParameter) {
+  if (!checkSwitch()) return;
+  eventAdList.emplace_back(adType, adStatus, std::move(adEventParameter));
+}
+
+void LmGameAnalytics::startEventAdTask() {
+  if (eventAdTaskTimer >= 0) LmTimer::ClearTimer(eventAdTaskTimer);
+  eventAdTaskTimer = LmTimer::SetInterval(10, processEventAdQueue, -1);
+}
+
+void LmGameAnalytics::processEventAdQueue() {
+  showLog("处理广告事件队列：#length=" + std::to_string(eventAdList.size()) +
+          " #isProcessQueue=" + textForm(isProcessQueue));
+  if (isProcessQueue || eventAdList.empty()) return;
+  if (!LmUtils::instance) {
+    // Without the kit component no request can start, and the flag would never come back.
+    fl::log::error("Ad events kept: no kit component to send them");
+    return;
+  }
+  isProcessQueue = true;
+  size_t n = eventAdList.size();
+  Json data = Json::object();
+  getStaticParame(data);
+  Json records = Json::array();
+  for (size_t i = 0; i < n; ++i) records.push_back(eventAdList[i].toJsonData());
+  data["ad_data"] = toWireJson(records);
+  int generation = queueGeneration;
+  connect(EVENT_AD_URL(), data, [n, generation](bool ok, std::string body) {
+    if (generation != queueGeneration) return;
+    // Only records are ever appended while a batch is out, so the first n are the batch.
+    if (ok && answerIsCodeZero(body)) {
+      eventAdList.erase(eventAdList.begin(), eventAdList.begin() + static_cast<std::ptrdiff_t>(n));
+      showLog("上报广告事件队列成功!");
+    } else {
+      showLog("上报广告事件队列失败！");
+    }
+    isProcessQueue = false;
+  });
+}
+
+void LmGameAnalytics::resetQueue() {
+  ++queueGeneration;
+  eventAdList.clear();
+  isProcessQueue = false;
+  eventAdTaskTimer = -1;
+}
+
+}  // namespace flushline
