@@ -1,6 +1,6 @@
 // Opening animations: cars that drive across again and again, and bees that fly a fixed course
-// from the moment a level is set up. Every tween is bound to its obstacle, and the delayed turns
-// check that their bee still exists, so all of it ends with the level object.
+// from the moment a level is set up. Every tween, sequence and delayed turn is bound to its
+// obstacle, so all of it ends with the level object.
 #include "engine/core/log.h"
 #include "engine/tween/sequence.h"
 #include "engine/tween/tween.h"
@@ -8,18 +8,17 @@
 #include "game/drawpath/pvp_game_control.h"
 #include "game/screens/game_ui.h"
 #include "game/shell/game_manager.h"
-#include "game/shell/tool_tweens.h"
 
 namespace flushline {
 
 namespace {
+// The delayed turn is a tween of the bee itself (the same clock as DelayToDo), so it ends with
+// the bee instead of waiting on after the level is gone.
 void turnLater(fl::Node* bee, float z, float seconds) {
   fl::Ref<fl::Node> ref(bee);
-  ToolTweens::DelayToDo(
-      [ref, z] {
-        if (ref) ref->setLocalEulerAngles({0, 0, z});
-      },
-      seconds);
+  fl::Tween::number(0, 1, seconds, [](float) {}).setTarget(bee).onComplete([ref, z] {
+    if (ref) ref->setLocalEulerAngles({0, 0, z});
+  });
 }
 
 struct BeeLeg {
@@ -39,6 +38,7 @@ void flyBee60(fl::Node* bee) {
       })
       .append(fl::Tween::moveLocalY(bee, 12.82f, 16).setEase(fl::Ease::InSine))
       .append(fl::Tween::moveLocalY(bee, 0, 8).setEase(fl::Ease::InSine))
+      .setTarget(bee)
       .setLoops(-1);
 }
 
@@ -56,6 +56,7 @@ void flyBee70(fl::Node* bee, const BeeLeg& leg) {
       })
       .append(fl::Tween::moveLocal(bee, leg.b, 12).setEase(fl::Ease::InSine))
       .append(fl::Tween::moveLocal(bee, home, 0.1f))
+      .setTarget(bee)
       .setLoops(-1);
 }
 }  // namespace

@@ -17,6 +17,11 @@
 
 namespace flushline {
 
+namespace {
+/// World units below which two x positions count as the same for the facing.
+constexpr float kSameX = 1e-4f;
+}  // namespace
+
 void PvPGameControl::PlayFoundToiletAni() {
   for (int i = 0; i < int(foundToiletCharacters.size()); ++i) startRoutine(CharacterMove(i));
 }
@@ -37,8 +42,10 @@ fl::Routine PvPGameControl::CharacterMove(int index) {
       if (character) {
         if (*changeDirTime >= changeDirTimeCount) {
           *changeDirTime = 0;
-          character->setLocalScale(p.x >= character->position().x ? fl::Vec3{1, 1, 1}
-                                                                  : fl::Vec3{-1, 1, 1});
+          // A point straight above or below faces right: the character's world x comes back
+          // through its parents' transforms and may differ from the point's x in the last bits.
+          bool right = p.x >= character->position().x - kSameX;
+          character->setLocalScale(right ? fl::Vec3{1, 1, 1} : fl::Vec3{-1, 1, 1});
         }
       }
       float d = ControlPlayerArrived ? playerMoveNodeTime : charaMoveNodeTime;

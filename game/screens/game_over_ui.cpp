@@ -47,6 +47,14 @@ void GameOverUI::awake() {
   bindButton("BtnGetTwoBeiCoins", [this] { BtnGetTwoBeiCoins(); });
   bindButton("BtnSureGetNewSkin", [this] { BtnSureGetNewSkin(); });
   initLanguageImg(imgLanguage, Const::gameOverUI);
+  // A button takes its laid-out place (its rectangle's anchored position) when it first becomes
+  // active, and both sit in panels that start hidden: show and hide each panel once so that the
+  // rest positions are the laid-out ones and a later first showing does not undo the lift.
+  for (fl::Node* panel : {winPanel.get(), failPanel.get()})
+    if (panel && !panel->activeSelf()) {
+      panel->setActive(true);
+      panel->setActive(false);
+    }
   if (nextLevelBtnObj) nextLevelBtnObjZeroPos = nextLevelBtnObj->localPosition();
   if (restartGameBtnObj) restartGameBtnObjZeroPos = restartGameBtnObj->localPosition();
 }

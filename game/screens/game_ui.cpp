@@ -1,5 +1,6 @@
 #include "game/screens/game_ui.h"
 
+#include <algorithm>
 #include <charconv>
 
 #include "engine/anim/skeleton_component.h"
@@ -8,6 +9,11 @@
 #include "engine/core/log.h"
 #include "engine/core/node_template.h"
 #include "engine/core/world.h"
+#include "engine/render/camera.h"
+#include "engine/render/line_renderer.h"
+#include "engine/tween/tween.h"
+#include "engine/tween/tween_system.h"
+#include "engine/ui/canvas.h"
 #include "engine/ui/image.h"
 #include "game/data/data_manager.h"
 #include "game/drawpath/pvp_game_control.h"
@@ -20,6 +26,12 @@
 namespace flushline {
 
 fl::Ref<GameUI> GameUI::gameUI;
+
+namespace {
+// The draw-path hand's loop: a rest on the first hint point, the trace, a rest on the last.
+constexpr float kHandRest = 0.5f;
+constexpr float kHandTrace = 2.0f;
+}  // namespace
 
 void GameUI::load(const fl::Fields& f) {
   f.getNode("gameSpace", gameSpace);
@@ -54,6 +66,7 @@ void GameUI::onEnable() {
 }
 
 void GameUI::onDisable() {
+  stopTeachHand();
   // With the kit on, the custom ads of this screen are hidden here; the kit joins later.
 }
 
@@ -74,6 +87,7 @@ void GameUI::initGame() {
     curLev = dataManager ? dataManager->CurPvPLev() : 1;
     if (cutObj) cutObj->setActive(false);
     if (pvpTeachHandAniObj) pvpTeachHandAniObj->setActive(curLev == 1);
+    if (curLev == 1) startTeachHand();
   } else {
     if (gameManager && gameManager->pveGameControl) gameManager->pveGameControl->initGame(0);
     curLev = dataManager ? dataManager->CurPvELev() : 1;
@@ -142,6 +156,58 @@ void GameUI::update() {
   fl::Vec3 now{p.x, p.y, 0};
   mouseIsMove = now.x != lastMousePos.x || now.y != lastMousePos.y || now.z != lastMousePos.z;
   lastMousePos = now;
+}
+
+void GameUI::stopTeachHand() {
+  if (pvpTeachHandAniObj)
+    if (fl::TweenSystem* tweens = fl::TweenSystem::current())
+      tweens->killAll(pvpTeachHandAniObj.get());
+  teachHandPath_.clear();
+}
+
+void GameUI::startTeachHand() {
+  stopTeachHand();
+  fl::Node* hand = pvpTeachHandAniObj.get();
+  fl::Node* first = teachLines ? teachLines->child(0) : nullptr;
+  auto* line = first ? first->getComponent<fl::LineRenderer>() : nullptr;
+  fl::Camera* camera = fl::Camera::main();
+  fl::Canvas* canvas = hand ? fl::Canvas::of(*hand) : nullptr;
+  if (!hand || !hand->parent() || !line || !camera || !canvas) {
+    fl::log::error("The draw-path hand has no hint line to trace.");
+    return;
+  }
+  // World points to screen pixels to the hand's parent space, once: the hand keeps tracing
+  // after the level object is gone, until the next level or the screen is hidden.
+  fl::Affine2 screenToParent = canvas->nodeToScreen(*hand->parent()).inverse();
+  for (fl::Vec3 p : line->positions())
+    teachHandPath_.push_back(screenToParent.apply(camera->worldToScreen(p)));
+  if (teachHandPath_.empty()) return;
+  fl::Ref<GameUI> self(this);
+  fl::Ref<fl::Node> handRef(hand);
+  float loop = 2 * kHandRest + kHandTrace;
+  fl::Tween::number(0, loop, loop,
+                    [self, handRef](float t) {
+                      if (!self || !handRef) return;
+                      if (auto p = self->TeachHandPointAt(t))
+                        handRef->setLocalPosition({p->x, p->y, handRef->localPosition().z});
+                    })
+      .setTarget(hand)
+      .setEase(fl::Ease::Linear)
+      .setLoops(-1);
+}
+
+std::optional<fl::Vec2> GameUI::TeachHandPointAt(float seconds) const {
+  const std::vector<fl::Vec2>& path = teachHandPath_;
+  if (path.empty()) return std::nullopt;
+  float total = 0;
+  for (size_t i = 1; i < path.size(); ++i) total += (path[i] - path[i - 1]).length();
+  float along = std::clamp((seconds - kHandRest) / kHandTrace, 0.0f, 1.0f) * total;
+  for (size_t i = 1; i < path.size(); ++i) {
+    float d = (path[i] - path[i - 1]).length();
+    if (along <= d && d > 0) return path[i - 1] + (path[i] - path[i - 1]) * (along / d);
+    along -= d;
+  }
+  return path.back();
 }
 
 void GameUI::destroyLevel() {

@@ -4,6 +4,7 @@
 // controller and shows the level number. Its buttons restart, show the hint lines, skip and go
 // back; the mode controller ends the attempt with GameOver, which one frame later clears the
 // controller, destroys the level object and opens the result screen.
+#include <optional>
 #include <vector>
 
 #include "engine/core/math.h"
@@ -57,6 +58,11 @@ class GameUI : public UIBase {
   void awake() override;
   void onEnable() override;
   void onDisable() override;
+  /// Where the draw-path hand of level 1 points `seconds` into its loop, in its parent's canvas
+  /// space: it rests on the first point of the level's first hint line, traces the line and
+  /// rests on its last point (null when there is no hint line or no camera).
+  std::optional<fl::Vec2> TeachHandPointAt(float seconds) const;
+
   /// Samples whether the pointer moved, every 0.01 s.
   void update() override;
   void load(const fl::Fields& fields) override;
@@ -68,6 +74,10 @@ class GameUI : public UIBase {
   int loadLev();
   void destroyLevel();
   fl::Routine gameOverNextFrame(bool isWin);
+  /// Starts the draw-path hand tracing the first hint line (level 1), in a loop.
+  void startTeachHand();
+  void stopTeachHand();
+  std::vector<fl::Vec2> teachHandPath_;  // the hint line in the hand's parent space
 };
 
 }  // namespace flushline

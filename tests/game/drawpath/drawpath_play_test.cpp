@@ -1,133 +1,11 @@
-// The draw-path mode played in the game root built from its real scene data, with the engine's
-// systems installed: a finger is a pointer written each frame in world units.
-#include <gtest/gtest.h>
-
-#include <cmath>
-#include <filesystem>
-#include <fstream>
-#include <sstream>
-
-#include "app/engine_setup.h"
-#include "engine/anim/skeleton_component.h"
-#include "engine/core/node_template.h"
-#include "engine/core/world.h"
-#include "engine/render/camera.h"
-#include "engine/render/line_renderer.h"
-#include "engine/storage/stored_settings.h"
-#include "game/data/data_manager.h"
-#include "game/drawpath/character.h"
-#include "game/drawpath/pvp_game_control.h"
-#include "game/screens/game_over_ui.h"
-#include "game/screens/game_ui.h"
-#include "game/screens/main_ui.h"
-#include "game/screens/ui_manager.h"
-#include "game/shell/game_manager.h"
+// Every level's hint played as a finger would wins; paths through walls or into each other lose
+// with the right animation.
+#include "tests/game/drawpath/game_fixture.h"
 
 namespace flushline {
 namespace {
 
-namespace fs = std::filesystem;
-using Path = std::vector<fl::Vec2>;
-
-class DrawPath : public ::testing::Test {
- protected:
-  void SetUp() override {
-    dir = fs::temp_directory_path() /
-          ("flushline-drawpath-" + std::to_string(::getpid()) + "-" +
-           ::testing::UnitTest::GetInstance()->current_test_info()->name());
-    fs::remove_all(dir);
-    fl::StoredSettings::open(dir.string());
-    fl::StoredSettings::current().setInt("hasSignDays", 7);
-    fl::app::registerAllComponents();
-    fl::app::installSystems(world);
-  }
-  void TearDown() override {
-    fl::StoredSettings::closeCurrent();
-    fs::remove_all(dir);
-  }
-  void boot() {
-    std::ifstream in(std::string(FLUSHLINE_SOURCE_DIR) + "/content/scenes/start.json");
-    std::stringstream ss;
-    ss << in.rdbuf();
-    auto scene = fl::NodeTemplate::parse(ss.str(), "start");
-    ASSERT_TRUE(scene);
-    scene->loadAsScene();
-    root = fl::Node::findActive("Root");
-    ASSERT_TRUE(root);
-    gm = root->getComponent<GameManager>();
-    ui = root->find("UICanvas")->getComponent<UIManager>();
-    control = gm->pvpGameControl.get();
-    ASSERT_TRUE(control);
-    step();
-  }
-  /// Boots and starts draw-path level n from the menu.
-  void play(int n) {
-    fl::StoredSettings::current().setInt("curPvPLev", n);
-    boot();
-    ui->mainUI->btnStartGamePvP();
-    step();
-  }
-  GameUI* gameUI() { return static_cast<GameUI*>(ui->gameUI.get()); }
-  GameOverUI* overUI() { return static_cast<GameOverUI*>(ui->gameOverUI.get()); }
-  void step(int frames = 1) {
-    for (int i = 0; i < frames; ++i) {
-      world.step(1.0f / 60);
-      auto& p = world.pointer();
-      p.pressedThisFrame = p.releasedThisFrame = false;
-    }
-  }
-  void pointerAt(fl::Vec2 w) {
-    world.pointer().screenPosition = fl::Camera::main()->worldToScreen({w.x, w.y, 0});
-  }
-  /// A finger along the polyline: down on the first point, a sample about every 0.3 units,
-  /// one a frame, up on the last point.
-  void draw(const Path& points) {
-    auto& p = world.pointer();
-    pointerAt(points[0]);
-    p.pressedThisFrame = p.held = true;
-    step();
-    for (size_t k = 1; k < points.size(); ++k) {
-      fl::Vec2 a = points[k - 1], b = points[k];
-      int n = std::max(1, int(std::ceil(std::hypot(b.x - a.x, b.y - a.y) / 0.3f)));
-      for (int i = 1; i <= n; ++i) {
-        pointerAt({a.x + (b.x - a.x) * i / n, a.y + (b.y - a.y) * i / n});
-        step();
-      }
-    }
-    p.held = false;
-    p.releasedThisFrame = true;
-    step();
-  }
-  /// The level's hint lines, in child order.
-  std::vector<Path> hint() {
-    std::vector<Path> out;
-    fl::Node* lines = gameUI()->levObj->find("teachLines");
-    for (auto& c : lines->children()) {
-      Path path;
-      for (fl::Vec3 v : c->getComponent<fl::LineRenderer>()->positions())
-        path.push_back({v.x, v.y});
-      out.push_back(path);
-    }
-    return out;
-  }
-  /// Steps until the result screen shows (at most a minute of frames).
-  bool untilResult() {
-    for (int i = 0; i < 3600; ++i) {
-      if (overUI()->node()->activeSelf()) return true;
-      step();
-    }
-    return false;
-  }
-  fs::path dir;
-  fl::World world;
-  fl::Node* root = nullptr;
-  GameManager* gm = nullptr;
-  UIManager* ui = nullptr;
-  PvPGameControl* control = nullptr;
-};
-
-// The built levels: Level1 .. Level10.
-constexpr int kBuiltLevels = 10;
+using gametest::DrawPath;
 
 class HintOfLevel : public DrawPath, public ::testing::WithParamInterface<int> {};
 
@@ -147,7 +25,7 @@ TEST_P(HintOfLevel, PlayedAsAFingerWouldItWins) {
   EXPECT_FALSE(gameUI()->node()->activeSelf());
 }
 
-INSTANTIATE_TEST_SUITE_P(Built, HintOfLevel, ::testing::Range(1, kBuiltLevels + 1));
+INSTANTIATE_TEST_SUITE_P(Built, HintOfLevel, ::testing::Range(1, gametest::BuiltLevelCount() + 1));
 
 TEST_F(DrawPath, APathThroughAWallVanishesTheCharacter) {
   play(3);
@@ -210,109 +88,6 @@ TEST_F(DrawPath, ReleaseRules) {
   draw({{0, 6}, {3.2f, 3.8f}});
   EXPECT_EQ(control->finishCharacterCount, 1) << "no second path for the same character";
   EXPECT_TRUE(control->canOperation);
-}
-
-TEST_F(DrawPath, HintIsShownUpToLevelTenAndBoughtLater) {
-  play(10);
-  EXPECT_TRUE(gameUI()->teachLines->activeSelf());
-  EXPECT_FALSE(gameUI()->pvpTeachHandAniObj->activeSelf());
-  gameUI()->BtnBack();
-  step();
-  EXPECT_TRUE(ui->mainUI->node()->activeSelf());
-  EXPECT_FALSE(gameUI()->levObj) << "the level object is gone";
-  EXPECT_EQ(gm->dataManager->CurPvPLev(), 10);
-}
-
-TEST_F(DrawPath, LevelOneShowsTheHandUntilTheFirstPress) {
-  play(1);
-  EXPECT_TRUE(gameUI()->pvpTeachHandAniObj->activeSelf());
-  draw({{4, 6}, {4, 6.2f}});
-  EXPECT_FALSE(gameUI()->pvpTeachHandAniObj->activeSelf());
-}
-
-TEST_F(DrawPath, SkipAdvancesLevelAndProgressWithoutCoins) {
-  play(4);
-  int coins = gm->dataManager->OwnGoldCoins();
-  gameUI()->BtnSkip();
-  step();
-  EXPECT_EQ(gm->dataManager->CurPvPLev(), 5);
-  EXPECT_FLOAT_EQ(gm->dataManager->SkinProgress(), 0.2f);
-  EXPECT_EQ(gm->dataManager->OwnGoldCoins(), coins);
-  EXPECT_TRUE(gameUI()->node()->activeSelf());
-  EXPECT_EQ(gameUI()->GetOriginLev(), 5) << "the next level is loaded";
-}
-
-TEST_F(DrawPath, RestartReloadsTheSameLevelAfresh) {
-  play(2);
-  draw({{-3, -4}, {-3, 3.8f}});
-  EXPECT_EQ(control->finishCharacterCount, 1);
-  fl::Node* before = gameUI()->levObj.get();
-  gameUI()->BtnRePlay();
-  step();
-  EXPECT_NE(gameUI()->levObj.get(), before);
-  EXPECT_EQ(control->finishCharacterCount, 0);
-  EXPECT_EQ(control->lineRenderers[0]->positionCount(), 0);
-  EXPECT_EQ(gameUI()->GetOriginLev(), 2);
-}
-
-TEST_F(DrawPath, GameOverTakesEffectOneFrameLater) {
-  play(2);
-  gameUI()->GameOver(true);
-  EXPECT_TRUE(gameUI()->node()->activeSelf());
-  EXPECT_TRUE(gameUI()->levObj);
-  step();
-  EXPECT_FALSE(gameUI()->node()->activeSelf());
-  EXPECT_TRUE(overUI()->node()->activeSelf());
-  EXPECT_TRUE(overUI()->isWin);
-}
-
-TEST_F(DrawPath, FiveWinsGrantTheFirstUnownedSkin) {
-  play(1);
-  DataManager* data = gm->dataManager.get();
-  int coins = data->OwnGoldCoins();
-  for (int i = 0; i < 5; ++i) {
-    gameUI()->GameOver(true);
-    step(2);
-    ASSERT_TRUE(overUI()->node()->activeSelf());
-    if (i < 4) {
-      EXPECT_TRUE(overUI()->skinProgressObj->activeSelf()) << i;
-      overUI()->BtnNext();
-      step();
-    }
-  }
-  EXPECT_EQ(data->OwnGoldCoins(), coins + 500);
-  EXPECT_EQ(data->CurPvPLev(), 6);
-  EXPECT_TRUE(overUI()->getNewSkinPanel->activeSelf());
-  EXPECT_FALSE(overUI()->skinProgressObj->activeSelf());
-  EXPECT_FLOAT_EQ(data->SkinProgress(), 0);
-  EXPECT_EQ(overUI()->getSkinType, SkinType::Skin);
-  EXPECT_NE(std::find(data->ownSkins.begin(), data->ownSkins.end(), overUI()->getNewSkinID),
-            data->ownSkins.end());
-  overUI()->BtnSureGetNewSkin();
-  EXPECT_FALSE(overUI()->getNewSkinPanel->activeSelf());
-  overUI()->BtnGetTwoBeiCoins();
-  EXPECT_EQ(data->OwnGoldCoins(), coins + 700);
-  EXPECT_FALSE(overUI()->btnVedioGetTwoBeiCoins->activeSelf());
-  overUI()->BtnBack();
-  EXPECT_TRUE(ui->mainUI->node()->activeSelf());
-}
-
-TEST_F(DrawPath, LossPaysNothingAndButtonLift) {
-  play(3);
-  DataManager* data = gm->dataManager.get();
-  int coins = data->OwnGoldCoins();
-  gameUI()->GameOver(false);
-  step(2);
-  EXPECT_EQ(data->OwnGoldCoins(), coins);
-  EXPECT_EQ(data->CurPvPLev(), 3);
-  EXPECT_TRUE(overUI()->failPanel->activeSelf());
-  EXPECT_FALSE(overUI()->winPanel->activeSelf());
-  EXPECT_FALSE(overUI()->skinProgressObj->activeSelf());
-  struct Case {
-    int height, lift;
-  };
-  for (Case c : {Case{1000, 0}, Case{1080, 70}, Case{1920, 70}, Case{2160, 140}})
-    EXPECT_EQ(GameOverUI::ButtonLift(c.height), c.lift) << c.height;
 }
 
 }  // namespace

@@ -16,10 +16,40 @@ TEST(MonsterTable, RowsByLevelAndName) {
     bool moves;
     float x, y, seconds;
   };
-  for (Case c : {Case{8, "anything", true, 0.3f, 10.67f, 8},
-                 Case{11, "blue", true, 0.66f, 4.02f, 8}, Case{11, "red", true, -0.76f, -1.43f, 8},
-                 Case{11, "green", false, 0, 0, 0}, Case{58, "blue1", true, -2.2f, -16.5f, 6},
-                 Case{79, "blue2", true, 11.2f, -17.7f, 10}, Case{9, "red", false, 0, 0, 0}}) {
+  const Case cases[] = {
+      {8, "anything", true, 0.3f, 10.67f, 8},
+      {11, "blue", true, 0.66f, 4.02f, 8},
+      {11, "red", true, -0.76f, -1.43f, 8},
+      {11, "green", false, 0, 0, 0},
+      {16, "x", true, -0.25f, 12.03f, 9},
+      {17, "x", true, -5.5f, -12.3f, 8},
+      {31, "blue", true, 1.9f, -0.7f, 8},
+      {31, "red", true, -0.3f, -0.9f, 8},
+      {32, "red", true, -5.18f, 2.81f, 6},
+      {32, "blue", false, 0, 0, 0},
+      {33, "blue", true, -0.48f, 4.48f, 6},
+      {34, "blue", true, 0.5f, 2.8f, 8},
+      {34, "green", true, -1, 7.1f, 8},
+      {51, "red", true, 0.73f, 2.02f, 8},
+      {52, "x", true, -0.54f, -1.62f, 8},
+      {55, "red1", true, -5.29f, 3.77f, 8},
+      {55, "red2", true, 4.84f, -5.5f, 8},
+      {56, "blue1", true, 0.6f, 4.5f, 8},
+      {56, "blue2", true, -8.3f, -2.8f, 8},
+      {58, "blue1", true, -2.2f, -16.5f, 6},
+      {58, "blue2", true, 0.7f, 0.2f, 6},
+      {59, "x", true, 9.4f, -3.6f, 8},
+      {63, "x", true, -11.1f, -1, 8},
+      {67, "x", true, 0.8f, 5.9f, 8},
+      {72, "x", true, 2.4f, -0.5f, 8},
+      {76, "red1", true, 0.4f, 8.2f, 8},
+      {76, "red2", true, 0.11f, -13.24f, 8},
+      {79, "blue1", true, -10, -15.4f, 10},
+      {79, "blue2", true, 11.2f, -17.7f, 10},
+      {79, "blue", false, 0, 0, 0},
+      {9, "red", false, 0, 0, 0},
+  };
+  for (const Case& c : cases) {
     auto m = MonsterMoveFor(c.lev, c.name);
     ASSERT_EQ(m.has_value(), c.moves) << c.lev << " " << c.name;
     if (!m) continue;
@@ -30,17 +60,26 @@ TEST(MonsterTable, RowsByLevelAndName) {
   }
 }
 
-TEST(CarTable, AxisTargetAndSeconds) {
-  auto cars44 = CarMovesFor(44);
-  ASSERT_EQ(cars44.size(), 2u);
-  EXPECT_STREQ(cars44[1].node, "car2");
-  EXPECT_TRUE(cars44[1].movesX);
-  EXPECT_FLOAT_EQ(cars44[1].value, -23.1f);
-  auto cars29 = CarMovesFor(29);
-  ASSERT_EQ(cars29.size(), 1u);
-  EXPECT_FALSE(cars29[0].movesX);
-  EXPECT_FLOAT_EQ(cars29[0].value, -81.6f);
-  EXPECT_FLOAT_EQ(cars29[0].seconds, 14);
+TEST(CarTable, EveryCarsAxisTargetAndSeconds) {
+  struct Case {
+    int lev;
+    size_t index;
+    const char* node;
+    bool movesX;
+    float value, seconds;
+  };
+  for (Case c : {Case{26, 0, "car", false, 4, 12}, Case{29, 0, "car", false, -81.6f, 14},
+                 Case{36, 0, "car", false, -30, 12}, Case{40, 0, "car", true, -33, 11},
+                 Case{44, 0, "car", true, 23.5f, 12}, Case{44, 1, "car2", true, -23.1f, 12}}) {
+    auto cars = CarMovesFor(c.lev);
+    ASSERT_GT(cars.size(), c.index) << c.lev;
+    EXPECT_STREQ(cars[c.index].node, c.node) << c.lev;
+    EXPECT_EQ(cars[c.index].movesX, c.movesX) << c.lev;
+    EXPECT_FLOAT_EQ(cars[c.index].value, c.value) << c.lev;
+    EXPECT_FLOAT_EQ(cars[c.index].seconds, c.seconds) << c.lev;
+  }
+  EXPECT_EQ(CarMovesFor(44).size(), 2u);
+  EXPECT_EQ(CarMovesFor(26).size(), 1u);
   EXPECT_TRUE(CarMovesFor(60).empty());
 }
 

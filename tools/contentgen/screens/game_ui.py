@@ -17,8 +17,11 @@ def game_ui():
         button("btnTip", "btnTip", "BtnTip", (260, -830), [lang("txtTip", (0, -95))]),
         button("btnSkip", "btnSkip", "BtnSkip", (430, -830), [lang("txtSkip", (0, -95))]),
     ])
-    # Level 1's man stands at world (-2.5, -3.5): the fingertip points at him (100 px a unit).
-    pvp_hand = node("pvpTeachHand", [rect((-210, -300)), image("hand", raycastTarget=False)],
+    # The pivot is the fingertip: the screen moves it along level 1's first hint line, which
+    # starts at the man's feet, world (-2.5, -3.5) (100 canvas units a world unit).
+    hand_rect = rect((-250, -350))
+    hand_rect["pivot"] = [0.352, 0.814]
+    pvp_hand = node("pvpTeachHand", [hand_rect, image("hand", raycastTarget=False)],
                     active=False)
     pve_hand = node("pveTeachHand", [rect((0, 0)), image("hand", raycastTarget=False)],
                     active=False)

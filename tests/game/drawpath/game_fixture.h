@@ -1,0 +1,159 @@
+#pragma once
+// The game root built from its real scene data with the engine's systems installed, for the
+// draw-path mode and its screens: a finger is a pointer written each frame in world units.
+#include <gtest/gtest.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <cmath>
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+
+#include "app/engine_setup.h"
+#include "engine/anim/skeleton_component.h"
+#include "engine/core/node_template.h"
+#include "engine/core/world.h"
+#include "engine/render/camera.h"
+#include "engine/render/line_renderer.h"
+#include "engine/storage/stored_settings.h"
+#include "game/data/data_manager.h"
+#include "game/drawpath/character.h"
+#include "game/drawpath/pvp_game_control.h"
+#include "game/screens/game_over_ui.h"
+#include "game/screens/game_ui.h"
+#include "game/screens/main_ui.h"
+#include "game/screens/ui_manager.h"
+#include "game/shell/game_manager.h"
+
+namespace flushline::gametest {
+
+namespace fs = std::filesystem;
+using Path = std::vector<fl::Vec2>;
+
+class DrawPath : public ::testing::Test {
+ public:
+  void SetUp() override {
+    dir = fs::temp_directory_path() /
+          ("flushline-drawpath-" + std::to_string(::getpid()) + "-" +
+           ::testing::UnitTest::GetInstance()->current_test_info()->name());
+    fs::remove_all(dir);
+    fl::StoredSettings::open(dir.string());
+    fl::StoredSettings::current().setInt("hasSignDays", 7);
+    fl::app::registerAllComponents();
+    fl::app::installSystems(world);
+  }
+  void TearDown() override {
+    fl::StoredSettings::closeCurrent();
+    fs::remove_all(dir);
+  }
+  void boot() {
+    std::ifstream in(std::string(FLUSHLINE_SOURCE_DIR) + "/content/scenes/start.json");
+    std::stringstream ss;
+    ss << in.rdbuf();
+    auto scene = fl::NodeTemplate::parse(ss.str(), "start");
+    ASSERT_TRUE(scene);
+    scene->loadAsScene();
+    root = fl::Node::findActive("Root");
+    ASSERT_TRUE(root);
+    gm = root->getComponent<GameManager>();
+    ui = root->find("UICanvas")->getComponent<UIManager>();
+    control = gm->pvpGameControl.get();
+    ASSERT_TRUE(control);
+    step();
+  }
+  /// Boots and starts draw-path level n from the menu.
+  void play(int n) {
+    fl::StoredSettings::current().setInt("curPvPLev", n);
+    boot();
+    ui->mainUI->btnStartGamePvP();
+    step();
+  }
+  GameUI* gameUI() { return static_cast<GameUI*>(ui->gameUI.get()); }
+  GameOverUI* overUI() { return static_cast<GameOverUI*>(ui->gameOverUI.get()); }
+  void step(int frames = 1) {
+    for (int i = 0; i < frames; ++i) {
+      world.step(1.0f / 60);
+      auto& p = world.pointer();
+      p.pressedThisFrame = p.releasedThisFrame = false;
+    }
+  }
+  void pointerAt(fl::Vec2 w) {
+    world.pointer().screenPosition = fl::Camera::main()->worldToScreen({w.x, w.y, 0});
+  }
+  /// A finger along the polyline: down on the first point, a sample about every 0.3 units,
+  /// one a frame, up on the last point.
+  void draw(const Path& points) {
+    auto& p = world.pointer();
+    pointerAt(points[0]);
+    p.pressedThisFrame = p.held = true;
+    step();
+    for (size_t k = 1; k < points.size(); ++k) {
+      fl::Vec2 a = points[k - 1], b = points[k];
+      int n = std::max(1, int(std::ceil(std::hypot(b.x - a.x, b.y - a.y) / 0.3f)));
+      for (int i = 1; i <= n; ++i) {
+        pointerAt({a.x + (b.x - a.x) * i / n, a.y + (b.y - a.y) * i / n});
+        step();
+      }
+    }
+    p.held = false;
+    p.releasedThisFrame = true;
+    step();
+  }
+  /// The level's hint lines, in child order.
+  std::vector<Path> hint() {
+    std::vector<Path> out;
+    fl::Node* lines = gameUI()->levObj->find("teachLines");
+    for (auto& c : lines->children()) {
+      Path path;
+      for (fl::Vec3 v : c->getComponent<fl::LineRenderer>()->positions())
+        path.push_back({v.x, v.y});
+      out.push_back(path);
+    }
+    return out;
+  }
+  /// Steps until the result screen shows (at most a minute of frames).
+  bool untilResult() {
+    for (int i = 0; i < 3600; ++i) {
+      if (overUI()->node()->activeSelf()) return true;
+      step();
+    }
+    return false;
+  }
+  /// Presses at `at` and keeps the button held (no release), for one frame.
+  void pressOnly(fl::Vec2 at) {
+    auto& p = world.pointer();
+    pointerAt(at);
+    p.pressedThisFrame = p.held = true;
+    step();
+  }
+  /// Steps until `done` holds (at most `frames` frames); returns whether it did.
+  template <class F>
+  bool stepUntil(F done, int frames = 3600) {
+    for (int i = 0; i < frames; ++i) {
+      if (done()) return true;
+      step();
+    }
+    return done();
+  }
+  fs::path dir;
+  fl::World world;
+  fl::Node* root = nullptr;
+  GameManager* gm = nullptr;
+  UIManager* ui = nullptr;
+  PvPGameControl* control = nullptr;
+};
+
+}  // namespace flushline::gametest
+
+namespace flushline::gametest {
+/// How many draw-path levels the content holds: Level1, Level2, ... without a gap.
+inline int BuiltLevelCount() {
+  int n = 0;
+  while (std::filesystem::exists(std::string(FLUSHLINE_SOURCE_DIR) +
+                                 "/content/resources/Prefabs/Levels/pvp/Level" +
+                                 std::to_string(n + 1) + ".json"))
+    ++n;
+  return n;
+}
+}  // namespace flushline::gametest

@@ -1,0 +1,193 @@
+// The result screen: coins, the stored level and the skin progress after wins and losses, the
+// free skin, the pictures, every button, and the two buttons' lift on tall screens.
+#include "engine/platform/application.h"
+#include "engine/ui/image.h"
+#include "engine/ui/rect_transform.h"
+#include "tests/game/drawpath/game_fixture.h"
+
+namespace flushline {
+namespace {
+
+using gametest::DrawPath;
+
+// The next-level and replay buttons' laid-out place on the result screen.
+constexpr float kButtonSpotY = -420;
+
+TEST_F(DrawPath, FiveWinsGrantTheFirstUnownedSkin) {
+  play(1);
+  DataManager* data = gm->dataManager.get();
+  int coins = data->OwnGoldCoins();
+  for (int i = 0; i < 5; ++i) {
+    gameUI()->GameOver(true);
+    step(2);
+    ASSERT_TRUE(overUI()->node()->activeSelf());
+    if (i < 4) {
+      EXPECT_TRUE(overUI()->skinProgressObj->activeSelf()) << i;
+      overUI()->BtnNext();
+      step();
+    }
+  }
+  EXPECT_EQ(data->OwnGoldCoins(), coins + 500);
+  EXPECT_EQ(data->CurPvPLev(), 6);
+  EXPECT_TRUE(overUI()->getNewSkinPanel->activeSelf());
+  EXPECT_FALSE(overUI()->skinProgressObj->activeSelf());
+  EXPECT_FLOAT_EQ(data->SkinProgress(), 0);
+  EXPECT_EQ(overUI()->getSkinType, SkinType::Skin);
+  EXPECT_NE(std::find(data->ownSkins.begin(), data->ownSkins.end(), overUI()->getNewSkinID),
+            data->ownSkins.end());
+  overUI()->BtnSureGetNewSkin();
+  EXPECT_FALSE(overUI()->getNewSkinPanel->activeSelf());
+  overUI()->BtnGetTwoBeiCoins();
+  EXPECT_EQ(data->OwnGoldCoins(), coins + 700);
+  EXPECT_FALSE(overUI()->btnVedioGetTwoBeiCoins->activeSelf());
+  overUI()->BtnBack();
+  EXPECT_TRUE(ui->mainUI->node()->activeSelf());
+}
+
+TEST_F(DrawPath, ALossPaysNothingAndKeepsTheLevel) {
+  play(3);
+  DataManager* data = gm->dataManager.get();
+  int coins = data->OwnGoldCoins();
+  gameUI()->GameOver(false);
+  step(2);
+  EXPECT_EQ(data->OwnGoldCoins(), coins);
+  EXPECT_EQ(data->CurPvPLev(), 3);
+  EXPECT_TRUE(overUI()->failPanel->activeSelf());
+  EXPECT_FALSE(overUI()->winPanel->activeSelf());
+  EXPECT_FALSE(overUI()->skinProgressObj->activeSelf());
+}
+
+TEST_F(DrawPath, ReplayAfterALossIsTheSameLevelAndAfterAWinTheNext) {
+  play(3);
+  gameUI()->GameOver(false);
+  step(2);
+  overUI()->BtnRePlay();
+  step();
+  EXPECT_EQ(gameUI()->GetOriginLev(), 3);
+  gameUI()->GameOver(true);
+  step(2);
+  overUI()->BtnRePlay();
+  step();
+  EXPECT_EQ(gameUI()->GetOriginLev(), 4);
+  EXPECT_FALSE(overUI()->node()->activeSelf());
+}
+
+TEST_F(DrawPath, SkipOnTheResultSkipsTheLevelAfterTheOneWon) {
+  play(3);
+  gameUI()->GameOver(true);
+  step(2);
+  overUI()->BtnSkip();
+  step();
+  EXPECT_EQ(gm->dataManager->CurPvPLev(), 5);
+  EXPECT_FLOAT_EQ(gm->dataManager->SkinProgress(), 0.4f) << "a win and a skip";
+  EXPECT_EQ(gameUI()->GetOriginLev(), 5);
+  EXPECT_EQ(gm->curGameMode, GameMode::pvp);
+}
+
+TEST_F(DrawPath, WinningTheLastLevelStoresLevelOneAndNextSwitchesToTheCutMode) {
+  struct Case {
+    bool hideCutMode;
+    GameMode after;
+  };
+  for (Case c : {Case{true, GameMode::pvp}, Case{false, GameMode::pve}}) {
+    SCOPED_TRACE(c.hideCutMode);
+    if (!root) {
+      play(85);
+    } else {
+      gm->curGameMode = GameMode::pvp;
+      gm->dataManager->CurPvPLev(85);
+      overUI()->BtnRePlay();
+      step();
+    }
+    ASSERT_EQ(gameUI()->curLev, 85);
+    gm->isHideDashHallMode = c.hideCutMode;
+    gameUI()->GameOver(true);
+    step(2);
+    EXPECT_EQ(gm->dataManager->CurPvPLev(), 1);
+    overUI()->BtnNext();
+    step();
+    EXPECT_EQ(gm->curGameMode, c.after);
+    EXPECT_TRUE(gameUI()->node()->activeSelf());
+    gameUI()->GameOver(false);
+    step(2);
+  }
+}
+
+TEST_F(DrawPath, ProgressEarnsToiletsOnceEveryCharacterSkinIsOwned) {
+  play(2);
+  DataManager* data = gm->dataManager.get();
+  for (const SkinData& s : data->skinDatas) data->AddOwnSkins(s.id);
+  ASSERT_FALSE(data->toiletDatas.empty());
+  int firstUnowned = -1;
+  for (const SkinData& t : data->toiletDatas)
+    if (std::find(data->ownToilets.begin(), data->ownToilets.end(), t.id) ==
+        data->ownToilets.end()) {
+      firstUnowned = t.id;
+      break;
+    }
+  ASSERT_NE(firstUnowned, -1);
+  gameUI()->GameOver(true);
+  step(2);
+  EXPECT_EQ(overUI()->getSkinType, SkinType::Toilet);
+  EXPECT_EQ(overUI()->getNewSkinID, firstUnowned);
+  EXPECT_TRUE(overUI()->skinProgressObj->activeSelf());
+  EXPECT_EQ(overUI()->skinProgressSkinImg->spriteName(), "toilet" + std::to_string(firstUnowned));
+  EXPECT_FLOAT_EQ(overUI()->skinProgressImg->fillAmount(), 0.2f);
+}
+
+TEST_F(DrawPath, WithEverySkinOwnedTheProgressAreaHidesAndProgressStillAddsUpToOne) {
+  play(2);
+  DataManager* data = gm->dataManager.get();
+  for (const SkinData& s : data->skinDatas) data->AddOwnSkins(s.id);
+  for (const SkinData& t : data->toiletDatas) data->AddOwnToilets(t.id);
+  data->SkinProgress(0.9f);
+  gameUI()->GameOver(true);
+  step(2);
+  EXPECT_FALSE(overUI()->skinProgress->activeSelf());
+  EXPECT_FALSE(overUI()->getNewSkinPanel->activeSelf()) << "nothing left to grant";
+  EXPECT_FLOAT_EQ(data->SkinProgress(), 1.0f) << "capped";
+}
+
+TEST_F(DrawPath, TheResultPicturesFollowTheOutcome) {
+  play(2);
+  gameUI()->GameOver(true);
+  step(2);
+  EXPECT_EQ(overUI()->winImg->spriteName(), "win_pvp");
+  EXPECT_TRUE(overUI()->winImg->node()->activeInHierarchy());
+  overUI()->BtnRePlay();
+  step();
+  gameUI()->GameOver(false);
+  step(2);
+  const std::string& fail = overUI()->failImg->spriteName();
+  EXPECT_TRUE(fail == "fail_pvp_woman" || fail == "fail_pvp_man") << fail;
+  EXPECT_TRUE(overUI()->failImg->node()->activeInHierarchy());
+  EXPECT_FALSE(overUI()->winPanel->activeSelf());
+}
+
+class ButtonLift : public DrawPath, public ::testing::WithParamInterface<std::pair<int, int>> {};
+
+TEST_P(ButtonLift, BothButtonsRiseOnTallScreensFromTheirLaidOutPlace) {
+  auto [height, lift] = GetParam();
+  fl::application::setScreenSize(1080, height);
+  play(2);
+  for (bool win : {true, false, true}) {
+    gameUI()->GameOver(win);
+    step(2);
+    fl::Vec2 next =
+        overUI()->nextLevelBtnObj->getComponent<fl::RectTransform>()->anchoredPosition();
+    fl::Vec2 again =
+        overUI()->restartGameBtnObj->getComponent<fl::RectTransform>()->anchoredPosition();
+    EXPECT_NEAR(next.y, kButtonSpotY + lift, 0.01) << "win " << win;
+    EXPECT_NEAR(again.y, kButtonSpotY + lift, 0.01) << "win " << win;
+    EXPECT_NEAR(next.x, 0, 0.01);
+    overUI()->BtnRePlay();
+    step();
+  }
+  fl::application::setScreenSize(1080, 1920);
+}
+
+INSTANTIATE_TEST_SUITE_P(Heights, ButtonLift,
+                         ::testing::Values(std::pair{1000, 0}, std::pair{1080, 70},
+                                           std::pair{1920, 70}, std::pair{2160, 140}));
+}  // namespace
+}  // namespace flushline
