@@ -64,6 +64,8 @@ class Body2D : public Component {
 
   Constraints constraints() const { return constraints_; }
   /// A dynamic body with frozen axes still produces contacts; its frozen axes follow the node.
+  /// With FreezeAll nothing pushes it: free bodies meet it as a wall, and static, kinematic or
+  /// other fully frozen colliders it overlaps are reported without being pushed apart.
   void setConstraints(Constraints constraints);
 
   /// Metres per second, world axes.

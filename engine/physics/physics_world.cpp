@@ -25,6 +25,8 @@ namespace {
 constexpr int kVelocityIterations = 8;
 constexpr int kPositionIterations = 3;
 constexpr float kRadToDeg = 1.0f / kDegToRad;
+/// The simulation's mass of a fully frozen body: free bodies cannot move it.
+constexpr float kFrozenMass = 1e6f;
 
 b2Vec2 toB2(Vec2 v) {
   return {v.x, v.y};
@@ -123,6 +125,20 @@ struct PhysicsWorld::Impl : b2ContactListener {
   }
   void EndContact(b2Contact* c) override {
     book.end(entryOf(c->GetFixtureA())->serial, entryOf(c->GetFixtureB())->serial, ending);
+  }
+  /// Two sides that contacts may not move (static, kinematic or fully frozen) are never
+  /// pushed apart: the solver would shift a frozen body inside the step, and the contacts found
+  /// there (a wall beside it) would be reported although its shape never reached them.
+  void PreSolve(b2Contact* c, const b2Manifold*) override {
+    if (!movedByContacts(c->GetFixtureA()->GetBody()) &&
+        !movedByContacts(c->GetFixtureB()->GetBody()))
+      c->SetEnabled(false);
+  }
+  static bool movedByContacts(b2Body* body) {
+    if (body->GetType() != b2_dynamicBody) return false;
+    const auto* entry = reinterpret_cast<const BodyEntry*>(body->GetUserData().pointer);
+    const Body2D* c = entry ? entry->component.get() : nullptr;
+    return !c || !hasFlag(c->constraints_, Constraints::FreezeAll);
   }
 
   // --- taking in changes ------------------------------------------------------------------
@@ -263,6 +279,8 @@ struct PhysicsWorld::Impl : b2ContactListener {
       float aboutCentre = (md.I - md.mass * cc) * (m / md.mass);
       if (aboutCentre > 1e-7f && aboutCentre > 1e-4f * m * cc) out.I = aboutCentre + m * cc;
     }
+    // A fully frozen body stands like a wall for the bodies that hit it.
+    if (hasFlag(c->constraints_, Constraints::FreezeAll)) out.mass = kFrozenMass;
     b.body->SetMassData(&out);
   }
 

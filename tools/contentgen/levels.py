@@ -251,6 +251,7 @@ def levels():
     lv.toilet("woman", (0, 3))
     lv.toilet("common", (-3.6, 3))
     lv.wall((-1.8, -0.5), 4, vertical=True)
+    lv.wall((1.8, -0.5), 4, vertical=True)
     lv.corners = [[(-3.6, -5), (-3.6, 3.8)], [(0, -5), (0, 3.8)], [(3.6, -5), (3.6, 3.8)]]
     out.append(lv)
 
@@ -282,6 +283,8 @@ def levels():
     lv.toilet("woman", (0, 3.2))
     lv.toilet("common", (3.8, 3.2))
     lv.wall((-1.9, -1.0), 5, vertical=True)
+    lv.wall((2.6, 0.2), 4, vertical=True)
+    lv.wall((5.0, 0.2), 4, vertical=True)
     lv.door(1, (3.8, -0.6))
     lv.switch(1, (2.6, -5.2))
     lv.corners = [[(-3.8, -5.5), (-3.8, 4.0)], [(0, -5.5), (0, 4.0)],
