@@ -1,0 +1,145 @@
+// One frame of the game (physics, walks, tweens, no drawing) while every character of the
+// busiest draw-path level walks its hint line. The busiest level is the one with the most
+// characters, then the most obstacles, among the levels the content holds.
+#include <benchmark/benchmark.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <cmath>
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+
+#include "app/engine_setup.h"
+#include "engine/core/node_template.h"
+#include "engine/core/world.h"
+#include "engine/render/camera.h"
+#include "engine/render/line_renderer.h"
+#include "engine/storage/stored_settings.h"
+#include "game/drawpath/pvp_game_control.h"
+#include "game/screens/game_ui.h"
+#include "game/screens/main_ui.h"
+#include "game/screens/ui_manager.h"
+#include "game/shell/game_manager.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+using namespace flushline;
+
+std::string readFile(const fs::path& p) {
+  std::ifstream in(p);
+  std::stringstream ss;
+  ss << in.rdbuf();
+  return ss.str();
+}
+
+size_t countOf(const std::string& text, const std::string& word) {
+  size_t n = 0;
+  for (size_t at = text.find(word); at != std::string::npos; at = text.find(word, at + 1)) ++n;
+  return n;
+}
+
+/// The level with the most characters, then the most obstacles.
+int busiestLevel() {
+  fs::path dir = fs::path(FLUSHLINE_SOURCE_DIR) / "content/resources/Prefabs/Levels/pvp";
+  int best = 1;
+  std::pair<size_t, size_t> bestScore{0, 0};
+  for (int n = 1; fs::exists(dir / ("Level" + std::to_string(n) + ".json")); ++n) {
+    std::string text = readFile(dir / ("Level" + std::to_string(n) + ".json"));
+    std::pair<size_t, size_t> score{countOf(text, "\"chara_"), countOf(text, "\"zhangAi\"")};
+    if (score > bestScore) {
+      bestScore = score;
+      best = n;
+    }
+  }
+  return best;
+}
+
+struct Game {
+  fl::World world;
+  GameManager* gm = nullptr;
+  UIManager* ui = nullptr;
+  PvPGameControl* control = nullptr;
+  fs::path dir;
+
+  explicit Game(int level) {
+    dir = fs::temp_directory_path() / ("flushline-drawpath-bench-" + std::to_string(::getpid()));
+    fs::remove_all(dir);
+    fl::StoredSettings::open(dir.string());
+    fl::StoredSettings::current().setInt("hasSignDays", 7);
+    fl::StoredSettings::current().setInt("curPvPLev", level);
+    fl::app::registerAllComponents();
+    fl::app::installSystems(world);
+    auto scene = fl::NodeTemplate::parse(
+        readFile(fs::path(FLUSHLINE_SOURCE_DIR) / "content/scenes/start.json"), "start");
+    scene->loadAsScene();
+    fl::Node* root = fl::Node::findActive("Root");
+    gm = root->getComponent<GameManager>();
+    ui = root->find("UICanvas")->getComponent<UIManager>();
+    control = gm->pvpGameControl.get();
+    step();
+    ui->mainUI->btnStartGamePvP();
+    step();
+  }
+  ~Game() {
+    fl::StoredSettings::closeCurrent();
+    fs::remove_all(dir);
+  }
+  void step() {
+    world.step(1.0f / 60);
+    auto& p = world.pointer();
+    p.pressedThisFrame = p.releasedThisFrame = false;
+  }
+  void pointerAt(fl::Vec3 w) {
+    world.pointer().screenPosition = fl::Camera::main()->worldToScreen(w);
+  }
+  /// Restarts the level and draws every hint line as a finger would; the walk starts.
+  void startWalk() {
+    static_cast<GameUI*>(ui->gameUI.get())->BtnRePlay();
+    step();
+    fl::Node* lines = static_cast<GameUI*>(ui->gameUI.get())->levObj->find("teachLines");
+    std::vector<std::vector<fl::Vec3>> paths;
+    for (auto& c : lines->children())
+      paths.push_back(c->getComponent<fl::LineRenderer>()->positions());
+    auto& p = world.pointer();
+    for (auto& path : paths) {
+      pointerAt(path[0]);
+      p.pressedThisFrame = p.held = true;
+      step();
+      for (size_t k = 1; k < path.size(); ++k) {
+        fl::Vec3 a = path[k - 1], b = path[k];
+        int n = std::max(1, int(std::ceil(fl::distance(a, b) / 0.3f)));
+        for (int i = 1; i <= n; ++i) {
+          pointerAt(a + (b - a) * (float(i) / float(n)));
+          step();
+        }
+      }
+      p.held = false;
+      p.releasedThisFrame = true;
+      step();
+    }
+  }
+};
+
+void BM_BusiestLevelWalkingFrame(benchmark::State& state) {
+  int level = busiestLevel();
+  Game game(level);
+  game.startWalk();
+  int64_t frames = 0;
+  for (auto _ : state) {
+    if (game.control->gameHasEnd || game.control->canOperation) {
+      state.PauseTiming();
+      game.startWalk();
+      state.ResumeTiming();
+    }
+    game.step();
+    ++frames;
+  }
+  state.SetLabel("level " + std::to_string(level) + ", " +
+                 std::to_string(game.control->characterCount) + " characters");
+  state.counters["frames"] = double(frames);
+}
+BENCHMARK(BM_BusiestLevelWalkingFrame)->Unit(benchmark::kMicrosecond);
+
+}  // namespace
