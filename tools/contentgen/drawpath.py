@@ -19,7 +19,7 @@ def _effect(name, skeleton, restart=False):
 
 
 def playfield():
-    lines = [node("line%d" % i, [{"type": "LineRenderer", "width": 0.16, "sortingOrder": -5,
+    lines = [node("line%d" % i, [{"type": "LineRenderer", "width": 0.16, "sortingOrder": -3,
                                    "color": [1, 1, 1, 1]}]) for i in range(LINE_COUNT)]
     effects = node("effects", [], [
         _effect("fight", "fight", restart=True),

@@ -22,7 +22,7 @@ def game_over_ui():
                                                   "scale": 60}], active=False)
     progress = node("skinProgress", [rect((0, 0))], [
         node("skinProgressObj", [rect()], [
-            lang("txtSkinProgress", (0, 140)),
+            lang("txtSkinProgress", (0, 80)),
             ui_image("progressBarBg", "progressBarBg", (0, 0), raycastTarget=False),
             ui_image("progressBarFill", "progressBarFill", (0, 0), raycastTarget=False,
                      imageType="Filled", fillMethod="Horizontal", fillAmount=0),
