@@ -16,6 +16,8 @@
 #include "engine/ui/ui_components.h"
 #include "engine/ui/ui_input.h"
 #include "game/game_components.h"
+#include "game/shell/test_scene.h"
+#include "kit/core/kit_widget.h"
 
 namespace fl::app {
 
@@ -28,6 +30,8 @@ void registerAllComponents() {
   registry::add<AudioSource>();
   registerDemoComponents();
   flushline::registerGameComponents();
+  flushline::registerKitComponents();
+  registry::add<flushline::TestScene>();
 }
 
 void installSystems(World& world) {

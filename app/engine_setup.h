@@ -8,7 +8,7 @@ class World;
 
 namespace fl::app {
 
-/// Registers the component types of every engine module and of the game.
+/// Registers the component types of every engine module, of the game and of the service kit.
 void registerAllComponents();
 /// Installs the per-frame systems on `world` (UI input before the world's pointer handling).
 void installSystems(World& world);

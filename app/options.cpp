@@ -49,7 +49,7 @@ std::optional<int> parseOptions(int argc, char** argv, Options& o) {
   CLI::App cli{"Flushline: draw the path, reach the toilet."};
   long frames = -1;
   unsigned long seed = 0;
-  std::string screen, platform = o.platform;
+  std::string screen, platform = o.platform, kit = o.kit ? "on" : "off";
   std::vector<std::string> sets;
   cli.add_flag("--headless", o.headless, "Run without a window at a fixed 1/60 s step");
   cli.add_option("--frames", frames, "Stop after N frames")->check(CLI::NonNegativeNumber);
@@ -64,6 +64,12 @@ std::optional<int> parseOptions(int argc, char** argv, Options& o) {
   cli.add_option("--set", sets, "KEY=int:V|float:V|string:V, written before start-up");
   cli.add_option("--scene", o.scene, "First scene file (scene data JSON)");
   cli.add_option("--asset-url", o.assetUrl, "Remote base address of the web build's bundles");
+  cli.add_option("--kit", kit, "The service kit: on, or off (default: no ads, free rewards)")
+      ->check(CLI::IsMember({"on", "off"}));
+  cli.add_option("--analytics-url", o.analyticsUrl, "Base address of the analytics server");
+  cli.add_option("--host-config", o.hostConfig,
+                 "JSON file of the simulated Android host's behaviour")
+      ->check(CLI::ExistingFile);
   try {
     cli.parse(argc, argv);
   } catch (const CLI::ParseError& e) {
@@ -72,6 +78,7 @@ std::optional<int> parseOptions(int argc, char** argv, Options& o) {
   if (frames >= 0) o.frames = frames;
   if (*seedOpt) o.seed = seed;
   o.platform = platform;
+  o.kit = kit == "on";
   if (!screen.empty() && !parseScreenSize(screen, o.screenWidth, o.screenHeight)) {
     std::fprintf(stderr, "--screen: expected WxH, got \"%s\"\n", screen.c_str());
     return 2;

@@ -20,13 +20,16 @@ struct Options {
   std::string dumpOnExit;
   std::string dataDir;
   std::optional<unsigned long> seed;
-  std::string lang;            // empty: from the environment
+  std::string lang;  // empty: from the environment
   std::string platform = "editor";
   int screenWidth = 1080;
   int screenHeight = 1920;
   std::vector<PresetSetting> settings;
-  std::string scene;  // first scene file; empty: the built-in first scene
-  std::string assetUrl;  // remote base address of the web build's bundles  // where bundles and resources live; empty: next to the binary
+  std::string scene;         // first scene file; empty: the built-in first scene
+  std::string assetUrl;      // remote base address of the web build's bundles
+  bool kit = false;          // --kit on|off: the service kit's master switch
+  std::string analyticsUrl;  // empty: the kit's default analytics host
+  std::string hostConfig;    // behaviour of the simulated host; empty: built-in defaults
 };
 
 /// Parses argv. On --help or a bad option, prints and returns the exit code to stop with.

@@ -5,21 +5,23 @@
 
 #include "app/dump.h"
 #include "app/engine_setup.h"
-#include "engine/render/camera.h"
-#include "engine/render/frame_pacer.h"
-#include "engine/render/renderer.h"
-#include "engine/render/window.h"
-#include "engine/ui/ui_driver.h"
-#include "engine/ui/ui_layer.h"
-#include "game/shell/assets_bundle_manager.h"
-#include "game/shell/plat_utils.h"
+#include "app/kit_setup.h"
 #include "engine/core/log.h"
 #include "engine/core/node_template.h"
 #include "engine/core/world.h"
 #include "engine/platform/application.h"
+#include "engine/render/camera.h"
+#include "engine/render/frame_pacer.h"
+#include "engine/render/renderer.h"
+#include "engine/render/window.h"
 #include "engine/storage/data_folder.h"
 #include "engine/storage/stored_settings.h"
 #include "engine/time/random.h"
+#include "engine/ui/ui_driver.h"
+#include "engine/ui/ui_layer.h"
+#include "game/shell/assets_bundle_manager.h"
+#include "game/shell/plat_utils.h"
+#include "game/shell/test_scene.h"
 
 namespace fl::app {
 
@@ -36,28 +38,34 @@ std::optional<std::string> readFile(const std::string& path) {
 Runner::Runner(Options options) : options_(std::move(options)) {}
 Runner::~Runner() = default;
 
-World& Runner::world() { return *world_; }
+World& Runner::world() {
+  return *world_;
+}
 
 bool Runner::setUp() {
   application::setHeadless(options_.headless);
   application::setScreenSize(options_.screenWidth, options_.screenHeight);
   if (!options_.lang.empty()) application::setSystemLanguage(options_.lang);
-  application::setPlatform(options_.platform == "android" ? RuntimePlatform::Android
+  application::setPlatform(options_.platform == "android"  ? RuntimePlatform::Android
                            : options_.platform == "wechat" ? RuntimePlatform::WeChat
                                                            : RuntimePlatform::Editor);
   if (!options_.dataDir.empty()) application::setDataDir(options_.dataDir);
   random::seed(options_.seed.value_or(1));
   StoredSettings& settings = StoredSettings::open(dataFolder());
   for (const PresetSetting& p : options_.settings) {
-    if (p.type == PresetSetting::Type::Int) settings.setInt(p.key, std::stoi(p.value));
-    else if (p.type == PresetSetting::Type::Float) settings.setFloat(p.key, std::stof(p.value));
-    else settings.setString(p.key, p.value);
+    if (p.type == PresetSetting::Type::Int)
+      settings.setInt(p.key, std::stoi(p.value));
+    else if (p.type == PresetSetting::Type::Float)
+      settings.setFloat(p.key, std::stof(p.value));
+    else
+      settings.setString(p.key, p.value);
   }
   flushline::PlatUtils::isWechat = options_.platform == "wechat";
   if (!options_.assetUrl.empty()) flushline::AssetsBundleManager::setWebLoadPath(options_.assetUrl);
   world_ = std::make_unique<World>();
   installSystems(*world_);
   setUpUiDriver();
+  if (!setUpKit(options_, *world_)) return false;
 
   if (!options_.scriptFile.empty()) {
     auto text = readFile(options_.scriptFile);
@@ -81,8 +89,16 @@ bool Runner::setUp() {
   }
   auto scene = NodeTemplate::parse(*text, scenePath);
   if (!scene) return false;
+  firstScene_ = scene;
+  flushline::TestScene::firstSceneLoader = [this] { reloadFirstScene_ = true; };
   scene->loadAsScene();
   return true;
+}
+
+void Runner::reloadIfAsked() {
+  if (!reloadFirstScene_ || !firstScene_) return;
+  reloadFirstScene_ = false;
+  firstScene_->loadAsScene();
 }
 
 bool Runner::writeFile(const std::string& file, const std::string& text) const {
@@ -158,12 +174,16 @@ void Runner::applyEvents(size_t& next, long frame, bool& quit, bool freshPointer
         break;
       }
       case ScriptEvent::Kind::Click:
-        if (!ui_.click) log::error("Script click needs the UI: " + e.argument);
-        else ui_.click(e.argument);
+        if (!ui_.click)
+          log::error("Script click needs the UI: " + e.argument);
+        else
+          ui_.click(e.argument);
         break;
       case ScriptEvent::Kind::Press:
-        if (!ui_.press) log::error("Script press needs the UI: " + e.argument);
-        else ui_.press(e.argument);
+        if (!ui_.press)
+          log::error("Script press needs the UI: " + e.argument);
+        else
+          ui_.press(e.argument);
         break;
       case ScriptEvent::Kind::Dump:
       case ScriptEvent::Kind::Screenshot:
@@ -181,8 +201,10 @@ void Runner::afterFrame(size_t& next, long frame) {
     if (e.kind == ScriptEvent::Kind::Dump) {
       writeFile(e.argument, dump());
     } else if (e.kind == ScriptEvent::Kind::Screenshot) {
-      if (!ui_.screenshot) log::error("Screenshots need the renderer: " + e.argument);
-      else ui_.screenshot(e.argument);
+      if (!ui_.screenshot)
+        log::error("Screenshots need the renderer: " + e.argument);
+      else
+        ui_.screenshot(e.argument);
     }
   }
 }
@@ -198,6 +220,7 @@ int Runner::runHeadless() {
     ++frame;
     applyEvents(next, frame, quit, true);
     world_->step(FrameClock::kFixedStep);
+    reloadIfAsked();
     afterFrame(after, frame);
   }
   if (!options_.dumpOnExit.empty()) writeFile(options_.dumpOnExit, dump());
@@ -212,7 +235,9 @@ int Runner::runWindow() {
   renderer_ = Renderer::createForWindow(*window);
   if (!renderer_) return 1;
   ui::attach(*renderer_);
-  ui_.screenshot = [this](const std::string& file) { return renderer_->saveScreenshot(*world_, file); };
+  ui_.screenshot = [this](const std::string& file) {
+    return renderer_->saveScreenshot(*world_, file);
+  };
   FramePacer pacer(60);
   long frame = 0;
   size_t next = 0, after = 0;
@@ -228,6 +253,7 @@ int Runner::runWindow() {
     if (!world_->applicationPaused()) {
       world_->step(FrameClock::kFixedStep);
       renderer_->renderFrame(*world_);
+      reloadIfAsked();
     }
     ++frame;
     afterFrame(after, frame);
@@ -239,6 +265,13 @@ int Runner::runWindow() {
 }
 
 int Runner::run() {
+  // The kit's statics hold nodes and timers of this world: they go while it still exists.
+  struct ForgetKit {
+    ~ForgetKit() {
+      flushline::TestScene::firstSceneLoader = nullptr;
+      tearDownKit();
+    }
+  } forget;
   if (!setUp()) return 1;
   return options_.headless ? runHeadless() : runWindow();
 }

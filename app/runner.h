@@ -11,7 +11,8 @@
 namespace fl {
 class World;
 class Renderer;
-}
+class NodeTemplate;
+}  // namespace fl
 
 namespace fl::app {
 
@@ -45,12 +46,16 @@ class Runner {
   void applyEvents(size_t& next, long frame, bool& quit, bool freshPointer);
   void afterFrame(size_t& next, long frame);
   bool writeFile(const std::string& file, const std::string& text) const;
+  /// Loads the first scene again when the test scene asked for it during the frame.
+  void reloadIfAsked();
 
   Options options_;
   std::unique_ptr<World> world_;
   Script script_;
   UiDriver ui_;
   std::unique_ptr<Renderer> renderer_;
+  std::shared_ptr<NodeTemplate> firstScene_;
+  bool reloadFirstScene_ = false;
 };
 
 }  // namespace fl::app

@@ -9,12 +9,18 @@
 #include "game/screens/ui_manager.h"
 #include "game/shell/const.h"
 #include "game/shell/game_manager.h"
+#include "game/shell/plat_utils.h"
 #include "game/shell/tool.h"
+#include "kit/ads/lm_ad_manager.h"
+#include "kit/ads/lm_ad_parame.h"
+#include "kit/core/lm_utils.h"
 
 namespace flushline {
 
 namespace {
-bool soundOn() { return fl::StoredSettings::current().getString(Const::sound, "") != Const::soundOff; }
+bool soundOn() {
+  return fl::StoredSettings::current().getString(Const::sound, "") != Const::soundOff;
+}
 }  // namespace
 
 void MainUI::load(const fl::Fields& f) {
@@ -59,6 +65,12 @@ void MainUI::awake() {
 }
 
 void MainUI::onEnable() {
+  if (GameManager::openAd) {
+    fl::Ref<MainUI> self(this);
+    LmUtils::registerServerInitEvent([self] {
+      if (MainUI* menu = self.get()) menu->onKitReady();
+    });
+  }
   if (!dataManager) return;
   SetNumImg(curPvPLevNumShiObj.get(), curPvPLevNumGeObj.get(), dataManager->CurPvPLev());
   SetNumImg(curPvELevNumShiObj.get(), curPvELevNumGeObj.get(), dataManager->CurPvELev());
@@ -69,7 +81,70 @@ void MainUI::onEnable() {
   if (fl::Node* n = node()->find("Btns/btnSound/off")) n->setActive(!on);
   if (gameManager) gameManager->PlayBgm("bgmMain");
   if (goldCoinsTex) goldCoinsTex->setText(std::to_string(dataManager->OwnGoldCoins()));
-  if (!GameManager::openAd) CanOpenSignUI();
+  if (!GameManager::openAd || LmUtils::getConfigStrValue("auto_sign", "") == "true")
+    CanOpenSignUI();
+}
+
+void MainUI::onDisable() {
+  if (!GameManager::openAd) return;
+  if (PlatUtils::isAndroid()) {
+    LmUtils::registerServerInitEvent([] {
+      if (LmUtils::adManager) LmUtils::adManager->hideNativeIcon();
+    });
+  } else if (PlatUtils::isWechat) {
+    if (LmUtils::adManager) {
+      LmUtils::adManager->hideCustomAd(1);
+      LmUtils::adManager->hideCustomAd(2);
+    }
+  }
+}
+
+void MainUI::onKitReady() {
+  if (PlatUtils::isAndroid()) {
+    showAndroidMenuAds();
+  } else if (PlatUtils::isWechat) {
+    if (LmUtils::adManager) {
+      LmUtils::adManager->showBannerAd(1);
+      for (int location : {1, 2}) {
+        LmAdParame record;
+        record.location = location;
+        LmUtils::adManager->showCustomAd(record);
+      }
+    }
+    ContorlGameModeActive(ContorlGameModeEnum::OpenAllMode);
+  } else if (PlatUtils::isDebug()) {
+    ContorlGameModeActive(ContorlGameModeEnum::OpenAllMode);
+    showAndroidMenuAds();
+  }
+}
+
+void MainUI::showAndroidMenuAds() {
+  LmUtils::showLog("组件初始化成功：开始展示广告！");
+  Language lang = gameManager ? gameManager->language : language;
+  if (lang == Language::Chinese) {
+    LmAdParame privacy;
+    privacy.parent = node();
+    privacy.bottom = 300;
+    privacy.right = 0;
+    LmUtils::showPrivacyWidget(&privacy);
+  }
+  if (LmUtils::adManager) LmUtils::adManager->showBannerAd(1);
+  LmAdParame moreGames;
+  moreGames.parent = node();
+  moreGames.left = 0;
+  moreGames.top = 400;
+  moreGames.scale = 0.8f;
+  LmUtils::showMoreGamesWidget(&moreGames);
+  if (LmUtils::adManager) {
+    LmAdParame icon;
+    icon.top = 250;
+    icon.right = 0;
+    LmUtils::adManager->showNativeIconAd(icon);
+  }
+  bool hideDashHall = LmUtils::getConfigBooleanValue("isHideDashHallMode", false);
+  ContorlGameModeActive(hideDashHall ? ContorlGameModeEnum::OpenMaoXianModeOnly
+                                     : ContorlGameModeEnum::OpenAllMode);
+  if (gameManager) gameManager->isHideDashHallMode = hideDashHall;
 }
 
 void MainUI::CanOpenSignUI() {
@@ -97,8 +172,10 @@ void MainUI::BtnSound() {
   if (fl::Node* n = node()->find("Btns/btnSound/off")) n->setActive(on);
   fl::StoredSettings::current().setString(Const::sound, on ? Const::soundOff : Const::soundOn);
   if (!gameManager) return;
-  if (on) gameManager->muteAllSound();
-  else gameManager->ReplayAllSound();
+  if (on)
+    gameManager->muteAllSound();
+  else
+    gameManager->ReplayAllSound();
 }
 
 void MainUI::startMode(GameMode mode) {
@@ -112,8 +189,12 @@ void MainUI::startMode(GameMode mode) {
   HideScene(Const::mainScene);
 }
 
-void MainUI::btnStartGamePvP() { startMode(GameMode::pvp); }
-void MainUI::btnStartGamePvE() { startMode(GameMode::pve); }
+void MainUI::btnStartGamePvP() {
+  startMode(GameMode::pvp);
+}
+void MainUI::btnStartGamePvE() {
+  startMode(GameMode::pve);
+}
 
 void MainUI::btnSkinShop() {
   ShowUI(Const::skinUI);

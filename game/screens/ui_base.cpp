@@ -1,6 +1,8 @@
 #include "game/screens/ui_base.h"
 
 #include "engine/anim/skeleton_component.h"
+#include "engine/core/log.h"
+#include "engine/storage/stored_settings.h"
 #include "engine/ui/click_handlers.h"
 #include "engine/ui/image.h"
 #include "game/data/data_manager.h"
@@ -8,8 +10,12 @@
 #include "game/screens/tips_ui.h"
 #include "game/screens/ui_manager.h"
 #include "game/shell/assets_bundle_manager.h"
+#include "game/shell/const.h"
 #include "game/shell/game_manager.h"
 #include "game/shell/game_scene_manager.h"
+#include "kit/ads/lm_ad_manager.h"
+#include "kit/ads/reward_video_call_back.h"
+#include "kit/core/lm_utils.h"
 
 namespace flushline {
 
@@ -27,7 +33,8 @@ void UIBase::ShowUI(const std::string& uiName) {
   if (UIBase* s = uiManager ? uiManager->ScreenByName(uiName) : nullptr) s->node()->setActive(true);
 }
 void UIBase::HideUI(const std::string& uiName) {
-  if (UIBase* s = uiManager ? uiManager->ScreenByName(uiName) : nullptr) s->node()->setActive(false);
+  if (UIBase* s = uiManager ? uiManager->ScreenByName(uiName) : nullptr)
+    s->node()->setActive(false);
 }
 void UIBase::ShowScene(const std::string& sceneName) {
   if (fl::Node* g = gameSceneManager ? gameSceneManager->SceneByName(sceneName) : nullptr)
@@ -89,11 +96,35 @@ void UIBase::SetNumImg(fl::Node* shiObj, fl::Node* geObj, int targetNum) {
 }
 
 void UIBase::showAdVedeio(AdSuccessHander adSuccessHander) {
-  // With the kit off the reward is free; the kit's video flow joins here with the kit.
   if (!GameManager::openAd) {
     if (adSuccessHander) adSuccessHander();
     return;
   }
+  if (gameManager) gameManager->muteAllSound();
+  fl::Ref<UIBase> self(this);
+  fl::Ref<GameManager> manager = gameManager;
+  auto replayUnlessOff = [manager] {
+    GameManager* gm = manager.get();
+    if (gm && fl::StoredSettings::current().getString(Const::sound, "") != Const::soundOff)
+      gm->ReplayAllSound();
+  };
+  auto callBack = std::make_shared<RewardVideoCallBack>(
+      [replayUnlessOff, handler = std::move(adSuccessHander)] {
+        replayUnlessOff();
+        if (handler) handler();
+      },
+      [self, replayUnlessOff](std::string) {
+        if (UIBase* screen = self.get())
+          screen->showTip(screen->language == Language::Chinese ? "视频奖励失败"
+                                                                : "Video reward failed");
+        replayUnlessOff();
+      });
+  if (!LmUtils::adManager) {
+    fl::log::error("Rewarded video: the kit has no ad manager (not started); no reward");
+    callBack->onFail("no ad manager");
+    return;
+  }
+  LmUtils::adManager->showReardVideoAd(callBack);
 }
 
 }  // namespace flushline

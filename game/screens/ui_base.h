@@ -48,8 +48,11 @@ class UIBase : public fl::Component {
                        const std::string& uiName);
   /// Up to two digits with digit sprites; a tens node shows only above 9.
   void SetNumImg(fl::Node* shiObj, fl::Node* geObj, int targetNum);
-  /// The rewarded-video flow: mute, ask the kit, then the handler or a failure tip. With the
-  /// kit off the reward is granted at once.
+  /// The rewarded-video flow. With the kit off the reward is granted at once and the sound is
+  /// untouched. With the kit on: both sources muted, then the kit's video; a reward unmutes
+  /// (unless the stored "sound" is "soundOff") and runs the handler; a failure shows the tip
+  /// "视频奖励失败" / "Video reward failed" and unmutes the same way, without the handler. A kit
+  /// that never started (no ad manager) counts as a failure.
   void showAdVedeio(AdSuccessHander adSuccessHander);
 
   /// The sprite name `initLanguageImg` asks for.

@@ -22,8 +22,9 @@ class PvPGameControl;
 class GameManager : public fl::Component {
   FL_COMPONENT(GameManager)
 
-  /// Master switch of the service kit: off keeps the kit node inactive and grants every
-  /// rewarded-video reward at once.
+  /// Master switch of the service kit: off keeps the kit node inactive, no screen calls the kit
+  /// and every rewarded-video reward is granted at once. The app sets it from --kit; it stays
+  /// off in worlds the app does not set up (tests of the kit-off game).
   static bool openAd;
   /// Which logo the main menu shows.
   static LogoName curLogoName;

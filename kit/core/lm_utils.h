@@ -141,6 +141,13 @@ class LmUtils : public fl::Component, public fl::HostMessageReceiver {
   static void exitGame();
   /// Android only, unless "lm_game_real_name" is negative.
   static void showLmRealNameAuthPanel();
+  /// The toast: `msg` in white (font resource toastFont, size 45) on a plain black bar at the
+  /// centre of "Canvas", (screen width x 0.7, 80) on a landscape screen, else (screen width,
+  /// 80), in screen pixels; removed after 3 seconds of kit timer time. Several toasts stack at
+  /// the same place. Returns the bar, or null (error line) without a "Canvas".
+  static fl::Node* showMsg(const std::string& msg);
+  /// The toast's font resource: a CJK font of ours installed under that name.
+  static const char* const toastFont;
 
   /// Current UTC time in whole milliseconds since 1970-01-01 00:00:00 (truncated).
   static int64_t ConvertDateTimeToLong();

@@ -38,15 +38,24 @@ def start_scene():
     return {"nodes": [
         node("Main Camera", [{"type": "Camera", "orthographicSize": 9.6,
                               "backgroundColor": "#8fd3f4"}], position=[0, 0, -10]),
+        # The kit's node and the ad canvas come before "GameStart": loading local bundles
+        # creates "Root" inside GameStart's start-up, and GameManager looks both up then.
+        # The service kit: its component starts the kit when GameManager activates the node.
+        node("LmUtilsPar", [], [node("LmUtils", [{
+            "type": "LmUtils",
+            "moreGamesWidgetPrefabs": "kit/MoreGamesWidget",
+            "privacyWidgetPrefabs": "kit/PrivacyWidget",
+            "nativeBannerAdPrefabs": "kit/NativeBannerAd",
+            "nativeIntersitialAdPrefabs": "kit/NativeIntersititialAd",
+            "nativeIconAdPrefabs": "kit/NativeIconAd"}], active=False)]),
+        node("Canvas", [{"type": "Canvas", "referenceResolution": [1080, 1920],
+                         "matchWidthOrHeight": 0.5, "sortingOrder": 100}, rect(stretch=True)]),
         node("GameStart", [{"type": "ProjectStart", "language": 0},
                            {"type": "AssetsBundleManager"}], [
             node("UICanvas", [{"type": "Canvas", "referenceResolution": [1080, 1920],
                                "matchWidthOrHeight": 0.5, "sortingOrder": 10},
                               rect(stretch=True)], [loading]),
         ]),
-        node("LmUtilsPar", [], [node("LmUtils", active=False)]),
-        node("Canvas", [{"type": "Canvas", "referenceResolution": [1080, 1920],
-                         "matchWidthOrHeight": 0.5, "sortingOrder": 100}, rect(stretch=True)]),
     ]}
 
 

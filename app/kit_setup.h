@@ -1,0 +1,32 @@
+#pragma once
+// Puts the service kit into the app from the launch options: the kit switch, the analytics
+// server address and, on the Android flavour, the simulated Android host.
+#include <optional>
+#include <string>
+
+#include "app/options.h"
+#include "engine/platform/android_host_simulated.h"
+
+namespace fl {
+class World;
+}
+
+namespace fl::app {
+
+/// The simulated host's behaviour: the "android" object of the host configuration file, or
+/// the built-in defaults without a file (a configuration that shows every menu ad and earns
+/// every video after 1 s). The message node and method default to the kit's
+/// ("LmUtilsPar/LmUtils", "rewardVideoAdCallBack"). Null, with an error line, when the file
+/// cannot be read or is malformed.
+std::optional<SimulatedAndroidHostOptions> androidHostOptions(const std::string& hostConfigFile);
+
+/// Sets the kit switch and the analytics address and, with --platform android, installs the
+/// simulated host (advanced by `world`'s frames). False, with an error line, on a bad address or
+/// host configuration.
+bool setUpKit(const Options& options, World& world);
+
+/// Forgets the kit's statics (nodes, timers, the ad manager) and the simulated host; call it
+/// while the world they belong to still exists.
+void tearDownKit();
+
+}  // namespace fl::app
