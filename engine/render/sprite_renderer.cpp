@@ -9,24 +9,11 @@
 namespace fl {
 
 void SpriteRenderer::setSprite(std::string name) {
-  if (name == spriteName_) return;
-  spriteName_ = std::move(name);
-  cachedRevision_ = 0;
-  reported_ = false;
+  sprite_.setName(std::move(name));
 }
 
 std::shared_ptr<const Sprite> SpriteRenderer::sprite() const {
-  auto& library = SpriteLibrary::global();
-  if (cachedRevision_ != library.revision()) {
-    cached_ = spriteName_.empty() ? nullptr : library.find(spriteName_);
-    cachedRevision_ = library.revision();
-    if (!cached_ && !spriteName_.empty() && !reported_) {
-      reported_ = true;
-      log::error("SpriteRenderer on '" + (node() ? node()->path() : std::string("?")) +
-                 "': no sprite named '" + spriteName_ + "'");
-    }
-  }
-  return cached_;
+  return sprite_.get(node(), "SpriteRenderer");
 }
 
 Vec2 SpriteRenderer::nativeSize() const {
@@ -42,7 +29,7 @@ Affine2 SpriteRenderer::spriteToLocal() const {
 }
 
 void SpriteRenderer::load(const Fields& fields) {
-  setSprite(fields.getString("sprite", spriteName_));
+  setSprite(fields.getString("sprite", sprite_.name()));
   color_ = fields.getColor("color", color_);
   flipX_ = fields.getBool("flipX", flipX_);
   flipY_ = fields.getBool("flipY", flipY_);
@@ -50,7 +37,7 @@ void SpriteRenderer::load(const Fields& fields) {
 }
 
 void SpriteRenderer::describe(DumpInfo& info) const {
-  if (!spriteName_.empty()) info.sprite = spriteName_;
+  if (!sprite_.name().empty()) info.sprite = sprite_.name();
 }
 
 }  // namespace fl

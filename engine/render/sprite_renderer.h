@@ -11,6 +11,7 @@
 
 #include "engine/core/component.h"
 #include "engine/core/tintable.h"
+#include "engine/render/sprite_by_name.h"
 
 namespace fl {
 
@@ -19,7 +20,7 @@ class Sprite;
 class SpriteRenderer : public Component, public Tintable {
   FL_COMPONENT(SpriteRenderer)
  public:
-  const std::string& spriteName() const { return spriteName_; }
+  const std::string& spriteName() const { return sprite_.name(); }
   /// Shows the library sprite of that name ("" shows nothing); an unknown name logs an error
   /// once when first drawn and shows nothing until it is registered.
   void setSprite(std::string name);
@@ -48,13 +49,10 @@ class SpriteRenderer : public Component, public Tintable {
   void describe(DumpInfo& info) const override;
 
  private:
-  std::string spriteName_;
+  SpriteByName sprite_;
   Color color_;
   bool flipX_ = false, flipY_ = false;
   int sortingOrder_ = 0;
-  mutable std::shared_ptr<const Sprite> cached_;
-  mutable uint64_t cachedRevision_ = 0;
-  mutable bool reported_ = false;
 };
 
 }  // namespace fl

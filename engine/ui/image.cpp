@@ -14,24 +14,11 @@
 namespace fl {
 
 void Image::setSprite(std::string name) {
-  if (name == spriteName_) return;
-  spriteName_ = std::move(name);
-  cachedRevision_ = 0;
-  reported_ = false;
+  sprite_.setName(std::move(name));
 }
 
 std::shared_ptr<const Sprite> Image::sprite() const {
-  auto& library = SpriteLibrary::global();
-  if (cachedRevision_ != library.revision()) {
-    cached_ = spriteName_.empty() ? nullptr : library.find(spriteName_);
-    cachedRevision_ = library.revision();
-    if (!cached_ && !spriteName_.empty() && !reported_) {
-      reported_ = true;
-      log::error("Image on '" + (node() ? node()->path() : std::string("?")) +
-                 "': no sprite named '" + spriteName_ + "'");
-    }
-  }
-  return cached_;
+  return sprite_.get(node(), "Image");
 }
 
 void Image::setNativeSize() {
@@ -49,7 +36,7 @@ void Image::setFillAmount(float amount) {
 
 void Image::draw(const UiDrawContext& ctx) const {
   std::shared_ptr<const Bitmap> texture;
-  if (!spriteName_.empty()) {
+  if (!sprite_.name().empty()) {
     auto s = sprite();
     if (!s) return;
     texture = s->bitmap();
@@ -72,7 +59,7 @@ void Image::awake() {
 
 void Image::load(const Fields& fields) {
   loadGraphic(fields);
-  setSprite(fields.getString("sprite", spriteName_));
+  setSprite(fields.getString("sprite", sprite_.name()));
   std::string type = fields.getString("imageType", type_ == Type::Filled ? "Filled" : "Simple");
   if (type == "Filled")
     type_ = Type::Filled;
@@ -98,7 +85,7 @@ void Image::load(const Fields& fields) {
 }
 
 void Image::describe(DumpInfo& info) const {
-  if (!spriteName_.empty()) info.sprite = spriteName_;
+  if (!sprite_.name().empty()) info.sprite = sprite_.name();
   if (type_ == Type::Filled) info.fillAmount = amount_;
 }
 

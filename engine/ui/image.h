@@ -11,6 +11,7 @@
 #include <memory>
 #include <string>
 
+#include "engine/render/sprite_by_name.h"
 #include "engine/ui/graphic.h"
 #include "engine/ui/image_fill.h"
 
@@ -23,7 +24,7 @@ class Image : public Graphic {
  public:
   enum class Type { Simple, Filled };
 
-  const std::string& spriteName() const { return spriteName_; }
+  const std::string& spriteName() const { return sprite_.name(); }
   /// The library sprite of that name; "" shows the plain colour. Unknown names log once when
   /// drawn and show nothing.
   void setSprite(std::string name);
@@ -51,16 +52,13 @@ class Image : public Graphic {
   void describe(DumpInfo& info) const override;
 
  private:
-  std::string spriteName_;
+  SpriteByName sprite_;
   Type type_ = Type::Simple;
   FillMethod method_ = FillMethod::Radial360;
   int origin_ = 0;
   float amount_ = 1;
   bool clockwise_ = true;
   bool nativeOnAwake_ = false;
-  mutable std::shared_ptr<const Sprite> cached_;
-  mutable uint64_t cachedRevision_ = 0;
-  mutable bool reported_ = false;
 };
 
 }  // namespace fl
