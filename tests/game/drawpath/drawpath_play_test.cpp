@@ -1,5 +1,6 @@
 // Every level's hint played as a finger would wins; paths through walls or into each other lose
 // with the right animation.
+#include "game/shell/const.h"
 #include "tests/game/drawpath/game_fixture.h"
 
 namespace flushline {
@@ -21,7 +22,8 @@ TEST_P(HintOfLevel, PlayedAsAFingerWouldItWins) {
   EXPECT_FALSE(control->canOperation);
   ASSERT_TRUE(untilResult());
   EXPECT_TRUE(overUI()->isWin);
-  EXPECT_EQ(gm->dataManager->CurPvPLev(), n + 1);
+  EXPECT_EQ(gm->dataManager->CurPvPLev(), n % Const::MaxPvPLevel + 1)
+      << "the last level wraps to 1";
   EXPECT_FALSE(gameUI()->node()->activeSelf());
 }
 
