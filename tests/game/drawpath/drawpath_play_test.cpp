@@ -17,8 +17,10 @@ TEST_P(HintOfLevel, PlayedAsAFingerWouldItWins) {
   EXPECT_EQ(gameUI()->originLev, n) << "design number";
   auto lines = hint();
   ASSERT_EQ(int(lines.size()), control->characterCount);
-  for (auto& l : lines) draw(l);
-  EXPECT_EQ(control->finishCharacterCount, control->characterCount) << "every path was kept";
+  for (size_t i = 0; i < lines.size(); ++i) {
+    draw(lines[i]);
+    ASSERT_EQ(control->finishCharacterCount, int(i + 1)) << "hint line " << i + 1 << " is kept";
+  }
   EXPECT_FALSE(control->canOperation);
   ASSERT_TRUE(untilResult());
   EXPECT_TRUE(overUI()->isWin);
@@ -27,6 +29,7 @@ TEST_P(HintOfLevel, PlayedAsAFingerWouldItWins) {
   EXPECT_FALSE(gameUI()->node()->activeSelf());
 }
 
+// Every shipped level (the level checker's run reports a missing one).
 INSTANTIATE_TEST_SUITE_P(Built, HintOfLevel, ::testing::Range(1, gametest::BuiltLevelCount() + 1));
 
 TEST_F(DrawPath, APathThroughAWallVanishesTheCharacter) {
