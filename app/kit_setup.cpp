@@ -5,6 +5,7 @@
 
 #include "engine/core/log.h"
 #include "engine/platform/android_host.h"
+#include "engine/platform/wechat_platform.h"
 #include "game/shell/game_manager.h"
 #include "kit/analytics/lm_game_analytics.h"
 #include "kit/core/lm_constant.h"
@@ -19,20 +20,36 @@ constexpr const char* kDefaultLocalConfig =
     R"({"app_id": "flushline-android-dev", "version": "1.0.0", "channel": "desktop",)"
     R"( "show_log_to_console": true, "is_privacy": true, "is_more_game": true,)"
     R"( "first_show_ad_time": 0, "native_icon_refresh_time": 15})";
+
+// The text of a host configuration file, or null with an error line.
+std::optional<std::string> readHostConfig(const std::string& file) {
+  std::ifstream in(file, std::ios::binary);
+  std::ostringstream text;
+  if (!in || !(text << in.rdbuf())) {
+    log::error("Cannot read the host configuration " + file + ".");
+    return std::nullopt;
+  }
+  return text.str();
+}
 }  // namespace
+
+std::optional<SimulatedWeChatOptions> wechatPlatformOptions(const std::string& hostConfigFile) {
+  if (hostConfigFile.empty()) return SimulatedWeChatOptions{};
+  auto text = readHostConfig(hostConfigFile);
+  if (!text) return std::nullopt;
+  auto parsed = parseSimulatedWeChatOptions(*text);
+  if (!parsed) log::error("The host configuration " + hostConfigFile + " is malformed.");
+  return parsed;
+}
 
 std::optional<SimulatedAndroidHostOptions> androidHostOptions(const std::string& hostConfigFile) {
   SimulatedAndroidHostOptions options;
   if (hostConfigFile.empty()) {
     options.localConfig = kDefaultLocalConfig;
   } else {
-    std::ifstream in(hostConfigFile, std::ios::binary);
-    std::ostringstream text;
-    if (!in || !(text << in.rdbuf())) {
-      log::error("Cannot read the host configuration " + hostConfigFile + ".");
-      return std::nullopt;
-    }
-    auto parsed = parseSimulatedAndroidHostOptions(text.str());
+    auto text = readHostConfig(hostConfigFile);
+    if (!text) return std::nullopt;
+    auto parsed = parseSimulatedAndroidHostOptions(*text);
     if (!parsed) {
       log::error("The host configuration " + hostConfigFile + " is malformed.");
       return std::nullopt;
@@ -53,9 +70,18 @@ bool setUpKit(const Options& options, World& world) {
                options.analyticsUrl + "\".");
     return false;
   }
+  if (options.platform == "wechat") {
+    auto platformOptions = wechatPlatformOptions(options.hostConfig);
+    if (!platformOptions) return false;
+    auto platform = std::make_shared<SimulatedWeChatPlatform>(std::move(*platformOptions));
+    wechat::install(platform);
+    SimulatedWeChatPlatform::attach(platform, world);
+    return true;
+  }
   if (options.platform != "android") {
     if (!options.hostConfig.empty())
-      log::info("--host-config describes the Android host; not used on " + options.platform + ".");
+      log::info("--host-config describes the simulated hosts; not used on " + options.platform +
+                ".");
     return true;
   }
   auto hostOptions = androidHostOptions(options.hostConfig);
@@ -70,6 +96,7 @@ void tearDownKit() {
   flushline::LmUtils::resetKit();
   flushline::LmTimer::reset();
   android_host::install(flushline::LmConstant::JniClassName, nullptr);
+  wechat::install(nullptr);
 }
 
 }  // namespace fl::app

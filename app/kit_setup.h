@@ -1,11 +1,13 @@
 #pragma once
 // Puts the service kit into the app from the launch options: the kit switch, the analytics
-// server address and, on the Android flavour, the simulated Android host.
+// server address and the simulated host of the flavour: the Android host on android, the
+// WeChat platform on wechat.
 #include <optional>
 #include <string>
 
 #include "app/options.h"
 #include "engine/platform/android_host_simulated.h"
+#include "engine/platform/wechat_simulated.h"
 
 namespace fl {
 class World;
@@ -20,12 +22,18 @@ namespace fl::app {
 /// cannot be read or is malformed.
 std::optional<SimulatedAndroidHostOptions> androidHostOptions(const std::string& hostConfigFile);
 
-/// Sets the kit switch and the analytics address and, with --platform android, installs the
-/// simulated host (advanced by `world`'s frames). False, with an error line, on a bad address or
-/// host configuration.
+/// The simulated WeChat platform's behaviour: the "wechat" object of the host configuration
+/// file, or the defaults without a file (SDK code 0, a login code, videos watched to the end
+/// after 1 s). Null, with an error line, when the file cannot be read or is malformed.
+std::optional<SimulatedWeChatOptions> wechatPlatformOptions(const std::string& hostConfigFile);
+
+/// Sets the kit switch and the analytics address and, with --platform android or wechat,
+/// installs the simulated host or platform (advanced by `world`'s frames). False, with an error
+/// line, on a bad address or host configuration.
 bool setUpKit(const Options& options, World& world);
 
-/// Forgets the kit's statics (nodes, timers, the ad manager) and the simulated host; call it
+/// Forgets the kit's statics (nodes, timers, the ad manager) and the simulated host and
+/// platform; call it
 /// while the world they belong to still exists.
 void tearDownKit();
 

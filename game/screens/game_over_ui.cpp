@@ -11,12 +11,62 @@
 #include "game/screens/game_ui.h"
 #include "game/shell/const.h"
 #include "game/shell/game_manager.h"
+#include "game/shell/plat_utils.h"
+#include "kit/ads/lm_ad_manager.h"
+#include "kit/ads/lm_ad_parame.h"
+#include "kit/analytics/lm_game_analytics.h"
+#include "kit/core/lm_utils.h"
 
 namespace flushline {
 
 namespace {
 bool owned(const std::vector<int>& ids, int id) {
   return std::find(ids.begin(), ids.end(), id) != ids.end();
+}
+
+// The mini-game's custom ads of this screen: 5 and 6 for dashHall, 6, 7 and 8 for maroonKite.
+std::vector<int> customAdLocations(const GameManager* gm) {
+  if (gm && gm->trueGame == TrueGame::dashHall) return {5, 6};
+  return {6, 7, 8};
+}
+
+// Whether this run takes the mini-game's result ads: the mini-game itself, or the editor
+// testing as one.
+bool wechatFlow(const GameManager* gm) {
+  if (PlatUtils::isAndroid()) return false;
+  if (PlatUtils::isDebug()) return gm && gm->testRunPlatform == RunPlatform::WeChatSmallGame;
+  return PlatUtils::isWechat;
+}
+// The result's report and ads when the kit is on; `level` is the level just played.
+void showResultAds(GameOverUI& ui, int level) {
+  if (!GameManager::openAd) return;
+  bool android = PlatUtils::isAndroid();
+  bool wechat = wechatFlow(ui.gameManager.get());
+  if (!android && !PlatUtils::isDebug() && !wechat) return;
+  if (ui.isWin)
+    LmGameAnalytics::GameWin(level);
+  else
+    LmGameAnalytics::GameFail(level);
+  LmAdManager* ads = LmUtils::adManager.get();
+  if (!ads) return;
+  if (android) {
+    ads->showBannerAd(6);
+    return;
+  }
+  if (!wechat) return;
+  for (int location : customAdLocations(ui.gameManager.get())) {
+    LmAdParame record;
+    record.location = location;
+    ads->showCustomAd(record);
+  }
+  if (ui.gameManager && ui.gameManager->trueGame == TrueGame::dashHall) {
+    ads->showBannerAd(6);
+    return;
+  }
+  ads->hideBannerAd();
+  if (ui.nextLevelBtnObj) ui.nextLevelBtnObj->setLocalPosition(ui.nextLevelBtnObjZeroPos);
+  if (ui.restartGameBtnObj) ui.restartGameBtnObj->setLocalPosition(ui.restartGameBtnObjZeroPos);
+  ads->ShowMoveBtnBanner(6, ui.isWin ? ui.nextLevelBtnObj.get() : ui.restartGameBtnObj.get());
 }
 }  // namespace
 
@@ -74,7 +124,13 @@ void GameOverUI::onEnable() {
   lifted.y += float(ButtonLift(fl::application::screenHeight()));
   if (nextLevelBtnObj) nextLevelBtnObj->setLocalPosition(lifted);
   if (restartGameBtnObj) restartGameBtnObj->setLocalPosition(lifted);
-  // Result analytics and ads are the kit's, and only when it is on.
+  if (GameManager::openAd) {
+    bool pvp = !gameManager || gameManager->curGameMode == GameMode::pvp;
+    int played = 0;
+    if (dataManager)
+      played = pvp ? dataManager->CurPvPLev() : dataManager->CurPvELev() + Const::PvELevelAddPosNum;
+    showResultAds(*this, played);
+  }
   if (btnVedioGetTwoBeiCoins) btnVedioGetTwoBeiCoins->setActive(true);
   if (skinProgress) skinProgress->setActive(!hasAllSkins());
   if (winPanel) winPanel->setActive(isWin);
@@ -120,7 +176,10 @@ void GameOverUI::onEnable() {
 }
 
 void GameOverUI::onDisable() {
-  // The kit hides this screen's custom ads here when it is on.
+  if (!GameManager::openAd || !LmUtils::adManager) return;
+  if (PlatUtils::isAndroid() || PlatUtils::isDebug() || !PlatUtils::isWechat) return;
+  for (int location : customAdLocations(gameManager.get()))
+    LmUtils::adManager->hideCustomAd(location);
 }
 
 void GameOverUI::settleSkinProgress() {

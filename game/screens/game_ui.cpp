@@ -22,6 +22,11 @@
 #include "game/shell/assets_bundle_manager.h"
 #include "game/shell/const.h"
 #include "game/shell/game_manager.h"
+#include "game/shell/plat_utils.h"
+#include "kit/ads/lm_ad_manager.h"
+#include "kit/ads/lm_ad_parame.h"
+#include "kit/analytics/lm_game_analytics.h"
+#include "kit/core/lm_utils.h"
 
 namespace flushline {
 
@@ -31,6 +36,12 @@ namespace {
 // The draw-path hand's loop: a rest on the first hint point, the trace, a rest on the last.
 constexpr float kHandRest = 0.5f;
 constexpr float kHandTrace = 2.0f;
+
+// The mini-game's custom ads of this screen: 3 and 4, and 5 as well for maroonKite.
+std::vector<int> customAdLocations(const GameManager* gm) {
+  if (gm && gm->trueGame == TrueGame::dashHall) return {3, 4};
+  return {3, 4, 5};
+}
 }  // namespace
 
 void GameUI::load(const fl::Fields& f) {
@@ -67,11 +78,29 @@ void GameUI::onEnable() {
 
 void GameUI::onDisable() {
   stopTeachHand();
-  // With the kit on, the custom ads of this screen are hidden here; the kit joins later.
+  if (!GameManager::openAd || PlatUtils::isAndroid() || !PlatUtils::isWechat) return;
+  if (!LmUtils::adManager) return;
+  for (int location : customAdLocations(gameManager.get()))
+    LmUtils::adManager->hideCustomAd(location);
 }
 
 void GameUI::ShowAd() {
-  // Level-start analytics and the in-game ads are the kit's, and only when it is on.
+  if (!GameManager::openAd) return;
+  bool androidLike = PlatUtils::isAndroid() || (PlatUtils::isDebug() && !PlatUtils::isWechat);
+  if (!androidLike && !PlatUtils::isWechat) return;
+  bool pvp = !gameManager || gameManager->curGameMode == GameMode::pvp;
+  int level = 0;
+  if (dataManager)
+    level = pvp ? dataManager->CurPvPLev() : dataManager->CurPvELev() + Const::PvELevelAddPosNum;
+  LmGameAnalytics::GameStart(level);
+  if (!LmUtils::adManager) return;
+  LmUtils::adManager->showBannerAd(pvp ? 5 : 4);
+  if (androidLike) return;
+  for (int location : customAdLocations(gameManager.get())) {
+    LmAdParame record;
+    record.location = location;
+    LmUtils::adManager->showCustomAd(record);
+  }
 }
 
 void GameUI::initGame() {

@@ -1,5 +1,6 @@
 #include "game/screens/skin_ui.h"
 
+#include <initializer_list>
 #include <string>
 
 #include "engine/core/fields.h"
@@ -10,10 +11,34 @@
 #include "game/data/data_manager.h"
 #include "game/shell/const.h"
 #include "game/shell/game_manager.h"
+#include "game/shell/plat_utils.h"
+#include "kit/ads/lm_ad_manager.h"
+#include "kit/core/lm_utils.h"
 
 namespace flushline {
 
 namespace {
+
+// The screen's banner and, where the configuration asks for it on Android, an interstitial:
+// Android shows the interstitial when one of `keys` is true, the mini-game always.
+void showScreenAds(int bannerLocation, std::initializer_list<const char*> keys) {
+  if (!GameManager::openAd || !LmUtils::adManager) return;
+  bool interstitial = false;
+  if (PlatUtils::isAndroid()) {
+    for (const char* key : keys)
+      interstitial = interstitial || LmUtils::getConfigBooleanValue(key, false);
+  } else if (PlatUtils::isWechat) {
+    interstitial = true;
+  } else {
+    return;
+  }
+  LmUtils::adManager->showBannerAd(bannerLocation);
+  if (interstitial) LmUtils::adManager->showIntersititialAd(2);
+}
+
+void showShopAds() {
+  showScreenAds(3, {"isInterstitial_Toilet", "isInterstitial_Skin"});
+}
 
 void setActive(fl::Node* item, const char* path, bool on) {
   if (fl::Node* n = item ? item->find(path) : nullptr) n->setActive(on);
@@ -102,7 +127,7 @@ void SkinUI::setUpItems(Kind kind) {
 }
 
 void SkinUI::onEnable() {
-  // The kit's banner and interstitial requests join here when the kit is on.
+  showShopAds();
   curSkinUIPage = SkinUIPage::skin;
   SetSelctPage();
   showCoins();
@@ -128,11 +153,13 @@ void SkinUI::SetSelctPage() {
 void SkinUI::BtnSkinPage() {
   curSkinUIPage = SkinUIPage::skin;
   SetSelctPage();
+  showShopAds();
 }
 
 void SkinUI::BtnToiletPage() {
   curSkinUIPage = SkinUIPage::toilet;
   SetSelctPage();
+  showShopAds();
 }
 
 void SkinUI::BtnBack() {
