@@ -255,7 +255,6 @@ def levels():
     lv.toilet("woman", (0, 3))
     lv.toilet("common", (-3.6, 3))
     lv.wall((-1.8, -0.5), 4, vertical=True)
-    lv.wall((1.8, -0.5), 4, vertical=True)
     lv.wall((1.8, -1.0), 3.5, vertical=True)
     lv.corners = [[(-3.6, -5), (-3.6, 3.8)], [(0, -5), (0, 3.8)], [(3.6, -5), (3.6, 3.8)]]
     out.append(lv)
