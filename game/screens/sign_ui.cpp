@@ -1,6 +1,5 @@
 #include "game/screens/sign_ui.h"
 
-#include <initializer_list>
 #include <string>
 
 #include "engine/core/fields.h"
@@ -10,31 +9,8 @@
 #include "game/data/sign_date.h"
 #include "game/shell/const.h"
 #include "game/shell/game_manager.h"
-#include "game/shell/plat_utils.h"
-#include "kit/ads/lm_ad_manager.h"
-#include "kit/core/lm_utils.h"
 
 namespace flushline {
-
-namespace {
-
-// The screen's banner and, where the configuration asks for it on Android, an interstitial:
-// Android shows the interstitial when one of `keys` is true, the mini-game always.
-void showScreenAds(int bannerLocation, std::initializer_list<const char*> keys) {
-  if (!GameManager::openAd || !LmUtils::adManager) return;
-  bool interstitial = false;
-  if (PlatUtils::isAndroid()) {
-    for (const char* key : keys)
-      interstitial = interstitial || LmUtils::getConfigBooleanValue(key, false);
-  } else if (PlatUtils::isWechat) {
-    interstitial = true;
-  } else {
-    return;
-  }
-  LmUtils::adManager->showBannerAd(bannerLocation);
-  if (interstitial) LmUtils::adManager->showIntersititialAd(2);
-}
-}  // namespace
 
 const char* SignUI::ReceivedTip(Language l) {
   return l == Language::Chinese ? "金币领取成功" : "received success";
@@ -58,7 +34,7 @@ void SignUI::awake() {
 void SignUI::onEnable() {
   setUI();
   showCoins();
-  showScreenAds(2, {"isInterstitial_Sign"});
+  ShowScreenAds(2, {"isInterstitial_Sign"});
 }
 
 bool SignUI::signedToday() const {

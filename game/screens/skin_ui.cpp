@@ -1,6 +1,5 @@
 #include "game/screens/skin_ui.h"
 
-#include <initializer_list>
 #include <string>
 
 #include "engine/core/fields.h"
@@ -11,33 +10,13 @@
 #include "game/data/data_manager.h"
 #include "game/shell/const.h"
 #include "game/shell/game_manager.h"
-#include "game/shell/plat_utils.h"
-#include "kit/ads/lm_ad_manager.h"
-#include "kit/core/lm_utils.h"
 
 namespace flushline {
 
 namespace {
 
-// The screen's banner and, where the configuration asks for it on Android, an interstitial:
-// Android shows the interstitial when one of `keys` is true, the mini-game always.
-void showScreenAds(int bannerLocation, std::initializer_list<const char*> keys) {
-  if (!GameManager::openAd || !LmUtils::adManager) return;
-  bool interstitial = false;
-  if (PlatUtils::isAndroid()) {
-    for (const char* key : keys)
-      interstitial = interstitial || LmUtils::getConfigBooleanValue(key, false);
-  } else if (PlatUtils::isWechat) {
-    interstitial = true;
-  } else {
-    return;
-  }
-  LmUtils::adManager->showBannerAd(bannerLocation);
-  if (interstitial) LmUtils::adManager->showIntersititialAd(2);
-}
-
 void showShopAds() {
-  showScreenAds(3, {"isInterstitial_Toilet", "isInterstitial_Skin"});
+  UIBase::ShowScreenAds(3, {"isInterstitial_Toilet", "isInterstitial_Skin"});
 }
 
 void setActive(fl::Node* item, const char* path, bool on) {

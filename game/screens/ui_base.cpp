@@ -13,6 +13,7 @@
 #include "game/shell/const.h"
 #include "game/shell/game_manager.h"
 #include "game/shell/game_scene_manager.h"
+#include "game/shell/plat_utils.h"
 #include "kit/ads/lm_ad_manager.h"
 #include "kit/ads/reward_video_call_back.h"
 #include "kit/core/lm_utils.h"
@@ -132,5 +133,22 @@ void UIBase::showAdVedeio(AdSuccessHander adSuccessHander) {
 namespace flushline {
 void UIBase::bindButton(const std::string& handlerName, std::function<void()> fn) {
   fl::ui::addClickHandler(*this, handlerName, std::move(fn));
+}
+}  // namespace flushline
+
+namespace flushline {
+void UIBase::ShowScreenAds(int bannerLocation, std::initializer_list<const char*> keys) {
+  if (!GameManager::openAd || !LmUtils::adManager) return;
+  bool interstitial = false;
+  if (PlatUtils::isAndroid()) {
+    for (const char* key : keys)
+      interstitial = interstitial || LmUtils::getConfigBooleanValue(key, false);
+  } else if (PlatUtils::isWechat) {
+    interstitial = true;
+  } else {
+    return;
+  }
+  LmUtils::adManager->showBannerAd(bannerLocation);
+  if (interstitial) LmUtils::adManager->showIntersititialAd(2);
 }
 }  // namespace flushline

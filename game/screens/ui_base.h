@@ -4,6 +4,7 @@
 // screen to the managers and gives the shared operations: screens and scene groups by name,
 // tips, the on-screen log, digit and language pictures, character skins, rewarded videos.
 #include <functional>
+#include <initializer_list>
 #include <string>
 #include <vector>
 
@@ -54,6 +55,11 @@ class UIBase : public fl::Component {
   /// "视频奖励失败" / "Video reward failed" and unmutes the same way, without the handler. A kit
   /// that never started (no ad manager) counts as a failure.
   void showAdVedeio(AdSuccessHander adSuccessHander);
+
+  /// With the kit on: the screen's banner at `bannerLocation` and the interstitial of location
+  /// 2 (on Android only when one of the configuration flags `keys` is true, on the mini-game
+  /// always; nothing on other platforms).
+  static void ShowScreenAds(int bannerLocation, std::initializer_list<const char*> keys);
 
   /// The sprite name `initLanguageImg` asks for.
   static std::string LanguageImgName(Language language, const std::string& uiName,
