@@ -86,13 +86,7 @@ void SequenceState::advance(double dt) {
     if (rest <= kTweenTimeEpsilon && (duration > kTweenTimeEpsilon || loops < 0)) break;
   }
   if (gone()) return;
-  call(onUpdate);
-  if (gone()) return;
-  for (int64_t i = 0; i < crossed; ++i) {
-    call(onStepComplete);
-    if (gone()) return;
-  }
-  if (done) finish();
+  reportAdvance(crossed, done);
 }
 
 void SequenceState::jumpToEnd() {

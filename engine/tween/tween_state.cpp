@@ -60,6 +60,10 @@ void TweenState::advance(double dt) {
     render(1, loopIndex - 1);  // on a loop boundary: the end of the loop just finished
   else
     render(static_cast<float>(loopTime / duration), loopIndex);
+  reportAdvance(crossed, done);
+}
+
+void TweenState::reportAdvance(int64_t crossed, bool done) {
   call(onUpdate);
   if (gone()) return;
   for (int64_t i = 0; i < crossed; ++i) {

@@ -66,6 +66,9 @@ struct TweenState {
   virtual void jumpToEnd();
   /// All loops done: marks the end and runs onComplete.
   void finish();
+  /// After an update moved the value: onUpdate, onStepComplete once per loop crossed, and the
+  /// completion when `done`; stops as soon as a callback ends the tween.
+  void reportAdvance(int64_t crossed, bool done);
   /// Runs a callback slot safely against the callback replacing itself.
   static void call(std::function<void()>& slot);
 };
