@@ -18,7 +18,7 @@ namespace {
 // The host configuration of a run without --host-config.
 constexpr const char* kDefaultLocalConfig =
     R"({"app_id": "flushline-android-dev", "version": "1.0.0", "channel": "desktop",)"
-    R"( "show_log_to_console": true, "is_privacy": true, "is_more_game": true,)"
+    R"( "show_log_to_console": true, "auto_sign": "true", "is_privacy": true, "is_more_game": true,)"
     R"( "first_show_ad_time": 0, "native_icon_refresh_time": 15})";
 
 // The text of a host configuration file, or null with an error line.

@@ -64,7 +64,7 @@ std::optional<int> parseOptions(int argc, char** argv, Options& o) {
   cli.add_option("--set", sets, "KEY=int:V|float:V|string:V, written before start-up");
   cli.add_option("--scene", o.scene, "First scene file (scene data JSON)");
   cli.add_option("--asset-url", o.assetUrl, "Remote base address of the web build's bundles");
-  cli.add_option("--kit", kit, "The service kit: on, or off (default: no ads, free rewards)")
+  cli.add_option("--kit", kit, "The service kit: on (default), or off (no ads, free rewards)")
       ->check(CLI::IsMember({"on", "off"}));
   cli.add_option("--analytics-url", o.analyticsUrl, "Base address of the analytics server");
   cli.add_option("--host-config", o.hostConfig,

@@ -27,7 +27,7 @@ struct Options {
   std::vector<PresetSetting> settings;
   std::string scene;         // first scene file; empty: the built-in first scene
   std::string assetUrl;      // remote base address of the web build's bundles
-  bool kit = false;          // --kit on|off: the service kit's master switch
+  bool kit = true;           // --kit on|off: the service kit's master switch
   std::string analyticsUrl;  // empty: the kit's default analytics host
   std::string hostConfig;    // behaviour of the simulated host; empty: built-in defaults
 };

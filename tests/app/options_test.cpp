@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <vector>
+
 namespace fl::app {
 namespace {
 
@@ -42,14 +44,16 @@ TEST(Options, ScreenSizes) {
   EXPECT_TRUE(parseScreenSize("720x1280", w, h));
   EXPECT_EQ(w, 720);
   EXPECT_EQ(h, 1280);
-  for (const char* bad : {"", "720", "x1280", "720x", "0x100", "-5x10", "10x10x10", "axb", "99999x1"})
+  for (const char* bad :
+       {"", "720", "x1280", "720x", "0x100", "-5x10", "10x10x10", "axb", "99999x1"})
     EXPECT_FALSE(parseScreenSize(bad, w, h)) << bad;
 }
 
 TEST(Options, CommandLineSetsEveryField) {
-  const char* argv[] = {"flushline", "--headless", "--frames", "30", "--seed", "9",
-                        "--lang", "zh-Hans", "--platform", "wechat", "--screen", "720x1280",
-                        "--set", "a=int:1", "--set", "b=string:x", "--data-dir", "/tmp/d"};
+  const char* argv[] = {"flushline",  "--headless", "--frames", "30",         "--seed",
+                        "9",          "--lang",     "zh-Hans",  "--platform", "wechat",
+                        "--screen",   "720x1280",   "--set",    "a=int:1",    "--set",
+                        "b=string:x", "--data-dir", "/tmp/d"};
   Options o;
   EXPECT_FALSE(parseOptions(std::size(argv), const_cast<char**>(argv), o));
   EXPECT_TRUE(o.headless);
@@ -60,6 +64,27 @@ TEST(Options, CommandLineSetsEveryField) {
   EXPECT_EQ(o.screenWidth, 720);
   EXPECT_EQ(o.settings.size(), 2u);
   EXPECT_EQ(o.dataDir, "/tmp/d");
+}
+
+TEST(Options, TheKitIsOnUnlessSwitchedOff) {
+  struct Case {
+    std::vector<const char*> argv;
+    bool kit;
+  };
+  const Case cases[] = {
+      {{"flushline"}, true},
+      {{"flushline", "--kit", "on"}, true},
+      {{"flushline", "--kit", "off"}, false},
+  };
+  for (const auto& c : cases) {
+    Options o;
+    auto argv = c.argv;
+    EXPECT_FALSE(parseOptions(int(argv.size()), const_cast<char**>(argv.data()), o));
+    EXPECT_EQ(o.kit, c.kit) << argv.size();
+  }
+  const char* bad[] = {"flushline", "--kit", "maybe"};
+  Options o;
+  EXPECT_NE(parseOptions(3, const_cast<char**>(bad), o).value_or(0), 0);
 }
 
 TEST(Options, BadOptionsStopWithAnErrorCode) {

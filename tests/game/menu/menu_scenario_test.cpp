@@ -12,7 +12,9 @@ class MainMenu : public ::testing::Test {
     output = d.output;
     return d;
   }
-  static const nlohmann::json* find(const GameDump& d, const std::string& path) { return d.node(path); }
+  static const nlohmann::json* find(const GameDump& d, const std::string& path) {
+    return d.node(path);
+  }
   static bool shown(const GameDump& d, const std::string& path) { return d.shown(path); }
   static std::string setting(const GameDump& d, const std::string& key) { return d.setting(key); }
   fl::test::TempFolder folder{"flushline-menu"};
@@ -24,16 +26,17 @@ const std::string kSignedUp = "--set hasSignDays=int:7";
 
 TEST_F(MainMenu, BootsThroughTheLoadingScreenToTheMenuWithStoredPlayerData) {
   GameDump d = play(R"({"frame": 3, "quit": true})",
-                kSignedUp + " --set curPvPLev=int:12 --set curPvELev=int:7 --set ownGoldCoins=int:350");
+                    kSignedUp + " --kit off --set curPvPLev=int:12 --set curPvELev=int:7 " +
+                        "--set ownGoldCoins=int:350");
   ASSERT_TRUE(d.valid()) << output;
-  for (const char* line : {"包名：gamerootbunle", "包名：pvplevelsbunle", "包名：pvelevelsbunle",
-                           "包名：soundbundle"})
+  for (const char* line :
+       {"包名：gamerootbunle", "包名：pvplevelsbunle", "包名：pvelevelsbunle", "包名：soundbundle"})
     EXPECT_NE(output.find(line), std::string::npos) << line;
   EXPECT_FALSE(shown(d, "GameStart/UICanvas/ProjectLoadingUI"));
   EXPECT_TRUE(shown(d, kMenu));
   EXPECT_TRUE(shown(d, "Root/Scenes/mainScene"));
   EXPECT_FALSE(shown(d, "Root/Scenes/gameScene"));
-  EXPECT_FALSE(shown(d, "LmUtilsPar/LmUtils")) << "the kit stays off";
+  EXPECT_FALSE(shown(d, "LmUtilsPar/LmUtils")) << "--kit off keeps the kit out";
   EXPECT_EQ((*find(d, kMenu + "/pvpMode/pvpLevel/pvpLevShi"))["sprite"], "1");
   EXPECT_EQ((*find(d, kMenu + "/pvpMode/pvpLevel/pvpLevGe"))["sprite"], "2");
   EXPECT_FALSE(shown(d, kMenu + "/pveMode/pveLevel/pveLevShi")) << "one digit for 7";
@@ -44,6 +47,13 @@ TEST_F(MainMenu, BootsThroughTheLoadingScreenToTheMenuWithStoredPlayerData) {
   EXPECT_FALSE(shown(d, kMenu + "/logos/logo_mossyOwl"));
   EXPECT_EQ((*find(d, "Root/Audio/bgm"))["clip"], "bgmMain");
   EXPECT_EQ((*find(d, "Root/Audio/bgm"))["mute"], "false");
+}
+
+TEST_F(MainMenu, TheKitRunsUnlessSwitchedOff) {
+  GameDump d = play(R"({"frame": 3, "quit": true})", kSignedUp);
+  EXPECT_TRUE(shown(d, "LmUtilsPar/LmUtils")) << output;
+  EXPECT_NE(output.find("当前平台为：编辑器"), std::string::npos) << output;
+  EXPECT_TRUE(shown(d, kMenu));
 }
 
 TEST_F(MainMenu, LanguageFollowsTheSystemOutsideTheEditor) {
@@ -59,9 +69,9 @@ TEST_F(MainMenu, LanguageFollowsTheSystemOutsideTheEditor) {
 
 TEST_F(MainMenu, ModeButtonsOpenTheGameScreenAndGroup) {
   for (const char* handler : {"btnStartGamePvP", "btnStartGamePvE"}) {
-    GameDump d = play(std::string(R"({"frame": 3, "press": ")") + handler +
-                      R"("}, {"frame": 5, "quit": true})",
-                  kSignedUp);
+    GameDump d = play(
+        std::string(R"({"frame": 3, "press": ")") + handler + R"("}, {"frame": 5, "quit": true})",
+        kSignedUp);
     EXPECT_TRUE(shown(d, "Root/UICanvas/GameUI")) << handler;
     EXPECT_TRUE(shown(d, "Root/Scenes/gameScene")) << handler;
     EXPECT_FALSE(shown(d, kMenu)) << handler;
@@ -71,12 +81,14 @@ TEST_F(MainMenu, ModeButtonsOpenTheGameScreenAndGroup) {
 }
 
 TEST_F(MainMenu, ShopAndSignInButtons) {
-  GameDump shop = play(R"({"frame": 3, "press": "btnSkinShop"}, {"frame": 5, "quit": true})", kSignedUp);
+  GameDump shop =
+      play(R"({"frame": 3, "press": "btnSkinShop"}, {"frame": 5, "quit": true})", kSignedUp);
   EXPECT_TRUE(shown(shop, "Root/UICanvas/SkinUI"));
   EXPECT_FALSE(shown(shop, kMenu));
   EXPECT_FALSE(shown(shop, "Root/Scenes/mainScene"));
   EXPECT_EQ((*find(shop, "Root/Audio/sound"))["clip"], "") << "no click sound";
-  GameDump sign = play(R"({"frame": 3, "press": "btnSignUI"}, {"frame": 5, "quit": true})", kSignedUp);
+  GameDump sign =
+      play(R"({"frame": 3, "press": "btnSignUI"}, {"frame": 5, "quit": true})", kSignedUp);
   EXPECT_TRUE(shown(sign, "Root/UICanvas/SignUI"));
   EXPECT_FALSE(shown(sign, kMenu));
   EXPECT_TRUE(shown(sign, "Root/Scenes/mainScene")) << "the main group stays";
@@ -85,7 +97,7 @@ TEST_F(MainMenu, ShopAndSignInButtons) {
 TEST_F(MainMenu, SoundSwitchStoresItsStateAndMutesBothSources) {
   GameDump once = play(R"({"frame": 3, "click": "Root/UICanvas/MainUI/Btns/btnSound"},
                       {"frame": 5, "quit": true})",
-                   kSignedUp);
+                       kSignedUp);
   EXPECT_EQ(setting(once, "sound"), "\"soundOff\"");
   EXPECT_EQ((*find(once, "Root/Audio/bgm"))["mute"], "true");
   EXPECT_EQ((*find(once, "Root/Audio/sound"))["mute"], "true");
@@ -96,21 +108,26 @@ TEST_F(MainMenu, SoundSwitchStoresItsStateAndMutesBothSources) {
   EXPECT_EQ((*find(again, "Root/Audio/bgm"))["mute"], "true");
   GameDump twice = play(R"({"frame": 3, "click": "Root/UICanvas/MainUI/Btns/btnSound"},
                        {"frame": 5, "quit": true})",
-                    kSignedUp);
+                        kSignedUp);
   EXPECT_EQ(setting(twice, "sound"), "\"soundOn\"");
   EXPECT_EQ((*find(twice, "Root/Audio/bgm"))["mute"], "false");
 }
 
 TEST_F(MainMenu, DueSignInOpensByItself) {
-  // First run: a sign-in is due, so the menu hands over to the sign-in screen at once.
-  GameDump d = play(R"({"frame": 3, "quit": true})");
-  EXPECT_TRUE(shown(d, "Root/UICanvas/SignUI"));
-  EXPECT_FALSE(shown(d, kMenu));
-  GameDump six = play(R"({"frame": 3, "quit": true})", "--set hasSignDays=int:6");
-  EXPECT_TRUE(shown(six, "Root/UICanvas/SignUI")) << "six days signed: the seventh is due";
-  GameDump seven = play(R"({"frame": 3, "quit": true})", "--set hasSignDays=int:7");
-  EXPECT_FALSE(shown(seven, "Root/UICanvas/SignUI")) << "seven: never again";
-  EXPECT_TRUE(shown(seven, kMenu));
+  // Without the kit the menu always checks; with it, the shipped configuration's "auto_sign"
+  // lets it check.
+  for (std::string kit : {"--kit off ", "--kit on "}) {
+    std::filesystem::remove_all(folder.path() / "data");
+    // First run: a sign-in is due, so the menu hands over to the sign-in screen at once.
+    GameDump d = play(R"({"frame": 3, "quit": true})", kit);
+    EXPECT_TRUE(shown(d, "Root/UICanvas/SignUI")) << kit;
+    EXPECT_FALSE(shown(d, kMenu)) << kit;
+    GameDump six = play(R"({"frame": 3, "quit": true})", kit + "--set hasSignDays=int:6");
+    EXPECT_TRUE(shown(six, "Root/UICanvas/SignUI")) << kit << "six days signed: the seventh is due";
+    GameDump seven = play(R"({"frame": 3, "quit": true})", kit + "--set hasSignDays=int:7");
+    EXPECT_FALSE(shown(seven, "Root/UICanvas/SignUI")) << kit << "seven: never again";
+    EXPECT_TRUE(shown(seven, kMenu)) << kit;
+  }
 }
 
 }  // namespace

@@ -8,9 +8,11 @@ using fl::test::GameDump;
 
 class ShopScenario : public ::testing::Test {
  protected:
-  /// Plays from the first scene with every sign-in collected (no automatic opening).
+  /// Plays the kit-off game (video unlocks granted at once) from the first scene with every
+  /// sign-in collected (no automatic opening).
   GameDump play(const std::string& events, const std::string& options = "") {
-    return fl::test::playGame(folder.path(), events, "--set hasSignDays=int:7 " + options);
+    return fl::test::playGame(folder.path(), events,
+                              "--kit off --set hasSignDays=int:7 " + options);
   }
   fl::test::TempFolder folder{"flushline-shop"};
 };

@@ -20,8 +20,9 @@ std::string days(const GameDump& d, const std::string& child) {
 
 class SignScenario : public ::testing::Test {
  protected:
+  /// Plays the kit-off game: the doubled collection's video is granted at once.
   GameDump play(const std::string& events, const std::string& options = "") {
-    return fl::test::playGame(folder.path(), events, options);
+    return fl::test::playGame(folder.path(), events, "--kit off " + options);
   }
   fl::test::TempFolder folder{"flushline-sign"};
 };
