@@ -14,10 +14,19 @@ Vec2 xy(Vec3 v) {
 }
 }  // namespace
 
+namespace {
+// The canvas that drives the rectangle of its own node, if the node carries an enabled one.
+const Canvas* drivingCanvas(const Node* node) {
+  if (!node) return nullptr;
+  for (Canvas* c : node->getComponents<Canvas>())
+    if (c->enabled()) return c;
+  return nullptr;
+}
+}  // namespace
+
 Rect RectTransform::rectOf(const Node& node) {
   if (auto* rt = node.getComponent<RectTransform>()) return rt->rect();
-  for (Canvas* c : node.getComponents<Canvas>())
-    if (c->enabled()) return c->rect();
+  if (const Canvas* c = drivingCanvas(&node)) return c->rect();
   return {};
 }
 
@@ -28,11 +37,13 @@ Vec2 RectTransform::reference() const {
 }
 
 Vec2 RectTransform::size() const {
+  if (const Canvas* c = drivingCanvas(node())) return c->rect().size;
   Rect parent = node() && node()->parent() ? rectOf(*node()->parent()) : Rect{};
   return mul(anchorMax_ - anchorMin_, parent.size) + sizeDelta_;
 }
 
 Rect RectTransform::rect() const {
+  if (const Canvas* c = drivingCanvas(node())) return c->rect();
   Vec2 s = size();
   return {mul(pivot_, s) * -1.0f, s};
 }

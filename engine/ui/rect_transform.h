@@ -8,7 +8,8 @@
 // moves the node so that its anchored position stays.
 //
 // size = (anchorMax - anchorMin) * parent size + sizeDelta; the rect spans -pivot * size to
-// (1 - pivot) * size around the node. A parent without a RectTransform or Canvas counts as an
+// (1 - pivot) * size around the node. A node that carries an enabled Canvas has the canvas
+// rect whatever its RectTransform says. A parent without a RectTransform or Canvas counts as an
 // empty rectangle at its origin.
 //
 // Scene data fields: "anchorMin", "anchorMax", "pivot" ([0.5, 0.5] each), "sizeDelta"

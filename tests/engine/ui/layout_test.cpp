@@ -120,6 +120,26 @@ TEST_F(Layout, ANewScreenSizeKeepsAnchoredPositions) {
   EXPECT_NEAR(child->localPosition().x, 150, 1e-3) << "still at its parent's right edge";
 }
 
+TEST_F(Layout, ACanvasNodeKeepsTheCanvasRectWhateverItsOwnRectTransformSays) {
+  // Scene data gives root canvases a stretched RectTransform with nothing above to stretch in.
+  auto* own = canvas->node()->addComponent<RectTransform>();
+  own->setAnchorMin({0, 0});
+  own->setAnchorMax({1, 1});
+  own->setSizeDelta({0, 0});
+  EXPECT_EQ(RectTransform::rectOf(*canvas->node()).size, (Vec2{1080, 1920}));
+  Node* screen = box("Screen", {0, 0}, {0, 0});
+  screen->getComponent<RectTransform>()->setAnchorMin({0, 0});
+  screen->getComponent<RectTransform>()->setAnchorMax({1, 1});
+  EXPECT_EQ(RectTransform::rectOf(*screen).size, (Vec2{1080, 1920}))
+      << "a screen stretched over the canvas is as large as the canvas";
+  Node* corner = box("Corner", {0, 0}, {100, 100}, screen);
+  corner->getComponent<RectTransform>()->setAnchorMin({1, 0});
+  corner->getComponent<RectTransform>()->setAnchorMax({1, 0});
+  corner->getComponent<RectTransform>()->setAnchoredPosition({0, 0});
+  EXPECT_NEAR(corner->localPosition().x, 540, 1e-3);
+  EXPECT_NEAR(corner->localPosition().y, -960, 1e-3);
+}
+
 TEST_F(Layout, SceneDataAppliesTheAnchoredPositionWhenActive) {
   registry::add<RectTransform>();
   auto t = NodeTemplate::parse(R"({"name": "Panel", "components": [
