@@ -3,11 +3,13 @@ from layout import *  # noqa: F401,F403
 
 
 def main_ui():
+    # The bottom 200 units stay free for the kit's banner; the kit's widgets take the left edge
+    # near y 480, the right edge near y 610 and y -560.
     pvp_group = node("pvpMode", [rect((0, -80))], [
         button("btnPvP", "btnPvP", "btnStartGamePvP", (0, 0), [lang("txtPvP", (0, 40))]),
         node("pvpLevel", [rect((0, -200))], [lang("txtLevel", (-110, 0))] + digits("pvpLev", (80, 0))),
     ])
-    pve_group = node("pveMode", [rect((0, -520))], [
+    pve_group = node("pveMode", [rect((0, -480))], [
         button("btnPvE", "btnPvE", "btnStartGamePvE", (0, 0), [lang("txtPvE", (0, 40))]),
         node("pveLevel", [rect((0, -200))], [lang("txtLevel", (-110, 0))] + digits("pveLev", (80, 0))),
     ])
@@ -21,8 +23,8 @@ def main_ui():
                           {"type": "Button", "onClick": "BtnSound"}], [
             ui_image("on", "btnSoundOn", raycastTarget=False),
             ui_image("off", "btnSoundOff", active=False, raycastTarget=False)]),
-        button("btnSkinShop", "btnSkinShop", "btnSkinShop", (-390, -760), [lang("txtSkin", (0, -95))]),
-        button("btnSignUI", "btnSignUI", "btnSignUI", (390, -760), [lang("txtSign", (0, -95))]),
+        button("btnSkinShop", "btnSkinShop", "btnSkinShop", (-400, 130), [lang("txtSkin", (0, -95))]),
+        button("btnSignUI", "btnSignUI", "btnSignUI", (400, 130), [lang("txtSign", (0, -95))]),
     ])
     coins = node("coins", [rect((-300, 820))], [
         ui_image("coinBar", "coinBar", raycastTarget=False),
