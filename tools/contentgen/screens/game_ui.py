@@ -11,11 +11,12 @@ def game_ui():
         ui_image("levelPlate", "levelPlate", raycastTarget=False),
         lang("txtLevel", (-70, 0)),
     ] + digits("levNum", (100, 0)))
+    # Every button sits in the top bar: the bottom of the screen belongs to the kit's banner.
     btns = node("Btns", [rect()], [
         button("btnRePlay", "btnRestart", "BtnRePlay", (-430, 820), [lang("txtRePlay", (0, -95))]),
-        button("btnBack", "btnBack", "BtnBack", (-430, -830), [lang("txtBack", (0, -95))]),
-        button("btnTip", "btnTip", "BtnTip", (260, -830), [lang("txtTip", (0, -95))]),
-        button("btnSkip", "btnSkip", "BtnSkip", (430, -830), [lang("txtSkip", (0, -95))]),
+        button("btnBack", "btnBack", "BtnBack", (-260, 820), [lang("txtBack", (0, -95))]),
+        button("btnTip", "btnTip", "BtnTip", (260, 820), [lang("txtTip", (0, -95))]),
+        button("btnSkip", "btnSkip", "BtnSkip", (430, 820), [lang("txtSkip", (0, -95))]),
     ])
     # The pivot is the fingertip: the screen moves it along level 1's first hint line, which
     # starts at the man's feet, world (-2.5, -3.5) (100 canvas units a world unit).
