@@ -63,7 +63,21 @@ void LmToolWechat::getDeviceInfo(std::shared_ptr<Json> jsonData, DeviceInfoCallB
     callBack(false, "no WeChat platform");
     return;
   }
-  platform->initSdk([this, platform, jsonData, callBack](int) {
+  std::weak_ptr<char> alive = alive_;
+  // The completion holds the tool and the platform weakly: a platform may answer after a kit
+  // reset freed the tool, and one that kept itself alive through its pending answer would never
+  // be freed.
+  std::weak_ptr<fl::WeChatPlatform> weakPlatform = platform;
+  platform->initSdk([this, alive, weakPlatform, jsonData, callBack](int) {
+    auto platform = weakPlatform.lock();
+    if (!platform) {
+      fl::log::warning("WeChat SDK init answered after its platform was removed; ignored");
+      return;
+    }
+    if (alive.expired()) {
+      fl::log::warning("WeChat SDK init answered after the mini-game tool was destroyed; ignored");
+      return;
+    }
     systemInfo = platform->getSystemInfoSync();
     Json& data = *jsonData;
     data["device_model"] = systemInfo.model;
@@ -77,12 +91,22 @@ void LmToolWechat::getDeviceInfo(std::shared_ptr<Json> jsonData, DeviceInfoCallB
     LmUtils::showLog("微信SDK初始化成功！");
     if (LMLocalStorage::getIntItem(LmConstant::ST_KEY_UID, 0) <= 0) {
       platform->login(
-          [jsonData, callBack](std::string code) {
+          [alive, jsonData, callBack](std::string code) {
+            if (alive.expired()) {
+              fl::log::warning(
+                  "WeChat login answered after the mini-game tool was destroyed; ignored");
+              return;
+            }
             LmUtils::showLog("微信登录成功：" + code);
             (*jsonData)["wx_code"] = code;
             callBack(true, "微信获取设备信息完成");
           },
-          [callBack](std::string errMsg) {
+          [alive, callBack](std::string errMsg) {
+            if (alive.expired()) {
+              fl::log::warning(
+                  "WeChat login failed after the mini-game tool was destroyed; ignored");
+              return;
+            }
             callBack(true, "微信获取设备信息完成");
             LmUtils::showLog("微信登录失败：" + errMsg);
           });

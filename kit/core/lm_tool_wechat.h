@@ -18,11 +18,17 @@ class LmToolWechat final : public LmTool {
   void vibrate(VibrateType vibrateType) override;
   /// SDK init, then the system information into `jsonData`, then (only without a stored user
   /// id) the platform login, whose code goes in as "wx_code". Calls back (true, ...) once.
+  /// Trap: answers the platform gives after this tool is destroyed (a kit reset) are dropped
+  /// with a log line, and `callBack` is then never called.
   void getDeviceInfo(std::shared_ptr<nlohmann::ordered_json> jsonData,
                      DeviceInfoCallBack callBack) override;
   void showLmRealNameAuthPanel() override {}
 
   fl::WeChatSystemInfo systemInfo;
+
+ private:
+  /// Expires with the tool: the platform's completions hold it weakly to see the tool is gone.
+  std::shared_ptr<char> alive_ = std::make_shared<char>();
 };
 
 /// The system text after its first blank ("Android 13" gives "13"), or the whole text.

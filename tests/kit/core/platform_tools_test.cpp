@@ -4,6 +4,7 @@
 
 #include "engine/platform/android_host_simulated.h"
 #include "engine/platform/wechat_platform.h"
+#include "engine/platform/wechat_simulated.h"
 #include "engine/storage/stored_settings.h"
 #include "kit/core/lm_constant.h"
 #include "kit/core/lm_tool_debug.h"
@@ -130,6 +131,59 @@ TEST_F(PlatformTools, WechatWithoutPlatformFailsTheDeviceInformation) {
                                [&](bool ok, std::string) { got.push_back(std::to_string(ok)); });
   EXPECT_EQ(got, std::vector<std::string>{"0"});
   EXPECT_TRUE(log.has("E:No WeChat platform; no device information for the login"));
+}
+
+// A platform that answers later than the tool lives (the kit was reset in between) must not
+// reach the freed tool, nor fill the request or call back for it.
+TEST_F(PlatformTools, WechatAnswersAfterTheToolIsDestroyedAreDropped) {
+  struct Case {
+    const char* name;
+    float destroyAfter;  // seconds; SDK init answers at 1, the login at 2
+    int storedUid;
+    bool loginFails;
+  };
+  for (const Case& c : {Case{"before SDK init answers", 0.5f, 0, false},
+                        Case{"before the login answers", 1.5f, 0, false},
+                        Case{"before the login failure answers", 1.5f, 0, true},
+                        Case{"before SDK init answers, with a user id", 0.5f, 7, false}}) {
+    SCOPED_TRACE(c.name);
+    fl::SimulatedWeChatOptions o;
+    o.callDelay = 1;
+    o.loginFails = c.loginFails;
+    auto platform = std::make_shared<fl::SimulatedWeChatPlatform>(o);
+    fl::wechat::install(platform);
+    fl::StoredSettings::current().setInt(LmConstant::ST_KEY_UID, c.storedUid);
+    auto data = std::make_shared<Json>(Json::object());
+    int callBacks = 0;
+    auto tool = std::make_unique<LmToolWechat>();
+    tool->getDeviceInfo(data, [&](bool, std::string) { ++callBacks; });
+    platform->advance(c.destroyAfter);
+    tool.reset();
+    EXPECT_EQ(platform->pendingEvents(), 1u) << "the answer is still to come";
+    platform->advance(3);
+    EXPECT_EQ(callBacks, 0);
+    EXPECT_EQ(data->contains("device_model"), c.destroyAfter > 1) << data->dump();
+    EXPECT_FALSE(data->contains("wx_code"));
+    EXPECT_TRUE(log.contains("after the mini-game tool was destroyed; ignored"));
+    log.lines.clear();
+  }
+}
+
+TEST_F(PlatformTools, WechatPendingAnswerDoesNotKeepItsPlatformAlive) {
+  fl::SimulatedWeChatOptions o;
+  o.callDelay = 1;
+  auto platform = std::make_shared<fl::SimulatedWeChatPlatform>(o);
+  std::weak_ptr<fl::SimulatedWeChatPlatform> watch = platform;
+  fl::wechat::install(platform);
+  LmToolWechat tool;
+  int callBacks = 0;
+  tool.getDeviceInfo(std::make_shared<Json>(Json::object()),
+                     [&](bool, std::string) { ++callBacks; });
+  ASSERT_EQ(platform->pendingEvents(), 1u);
+  fl::wechat::install(nullptr);
+  platform.reset();
+  EXPECT_TRUE(watch.expired());
+  EXPECT_EQ(callBacks, 0);
 }
 
 TEST(OsVersionRelease, TextAfterTheFirstBlank) {
