@@ -27,10 +27,10 @@ void remove(int id) {
 }
 
 bool collect(DrawSpace space, const Node& node, NodeDrawing& out) {
-  size_t before = out.items.size();
+  size_t before = out.items.size(), linesBefore = out.lines.size();
   for (auto& e : hooks())
     if (e.space == space && e.hook) e.hook(node, out);
-  return out.items.size() > before;
+  return out.items.size() > before || out.lines.size() > linesBefore;
 }
 
 bool any(DrawSpace space) {

@@ -52,6 +52,17 @@ void Painter::mesh(const std::shared_ptr<const Bitmap>& texture, const Affine2& 
   for (int i : indices) indices_.push_back(base + i);
 }
 
+void Painter::texturedMesh(const std::shared_ptr<const Bitmap>& texture, const Affine2& toPixels,
+                           const std::vector<Vec2>& points, const std::vector<Vec2>& uvs,
+                           const std::vector<int>& indices, Color color) {
+  if (color.a <= 0 || points.empty() || uvs.size() != points.size()) return;
+  use(texture);
+  int base = static_cast<int>(vertices_.size());
+  for (size_t i = 0; i < points.size(); ++i)
+    vertices_.push_back({toPixels.apply(points[i]), color, {uvs[i].x, 1 - uvs[i].y}});
+  for (int i : indices) indices_.push_back(base + i);
+}
+
 Affine2 Painter::spriteUnitSquare(const Sprite& sprite) {
   Vec2 size = sprite.nativeSize();
   Vec2 pivot = sprite.pivot();

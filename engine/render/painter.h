@@ -34,6 +34,11 @@ class Painter {
   void mesh(const std::shared_ptr<const Bitmap>& texture, const Affine2& unitToPixels,
             const std::vector<Vec2>& unitPoints, const std::vector<int>& indices, Color color,
             UvRect uv = {});
+  /// Triangles over `points` mapped by `toPixels`, with explicit texture coordinates `uvs`
+  /// (0..1 from the texture's bottom left, y up; one per point).
+  void texturedMesh(const std::shared_ptr<const Bitmap>& texture, const Affine2& toPixels,
+                    const std::vector<Vec2>& points, const std::vector<Vec2>& uvs,
+                    const std::vector<int>& indices, Color color);
   /// A sprite: `spriteToPixels` maps the sprite's own units (world units at scale 1, pivot at
   /// the origin) to pixels. Nothing is drawn when its pixels do not decode.
   void sprite(const Sprite& sprite, const Affine2& spriteToPixels, Color color);

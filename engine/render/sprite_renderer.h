@@ -8,6 +8,7 @@
 // Scene data fields: "sprite" (name), "color", "flipX", "flipY", "sortingOrder".
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "engine/core/component.h"
 #include "engine/core/tintable.h"
@@ -44,8 +45,20 @@ class SpriteRenderer : public Component, public Tintable {
   /// Maps the sprite's own units (pivot at the origin) to node-local units: the flips.
   Affine2 spriteToLocal() const;
 
+  /// Draws only a polygon of the picture instead of its whole rectangle: `points` in the
+  /// sprite's own units (pivot at the origin, before the flips), `uvs` the matching places in
+  /// the picture (0..1 from its bottom left, y up), `triangles` index triples into both. Sizes
+  /// that differ or indices out of range log an error and leave the polygon unchanged.
+  void setPolygon(std::vector<Vec2> points, std::vector<Vec2> uvs, std::vector<int> triangles);
+  /// Back to the whole rectangle.
+  void clearPolygon();
+  bool hasPolygon() const { return !polygonTriangles_.empty(); }
+  const std::vector<Vec2>& polygonPoints() const { return polygonPoints_; }
+  const std::vector<Vec2>& polygonUvs() const { return polygonUvs_; }
+  const std::vector<int>& polygonTriangles() const { return polygonTriangles_; }
+
   void load(const Fields& fields) override;
-  /// The sprite name.
+  /// The sprite name; "polygonPoints" when a polygon is set.
   void describe(DumpInfo& info) const override;
 
  private:
@@ -53,6 +66,8 @@ class SpriteRenderer : public Component, public Tintable {
   Color color_;
   bool flipX_ = false, flipY_ = false;
   int sortingOrder_ = 0;
+  std::vector<Vec2> polygonPoints_, polygonUvs_;
+  std::vector<int> polygonTriangles_;
 };
 
 }  // namespace fl

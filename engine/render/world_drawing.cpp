@@ -24,12 +24,14 @@ struct Item {
   const SpriteRenderer* sprite = nullptr;
   const LineRenderer* line = nullptr;
   size_t hooked = 0, hookedCount = 0;  // range in the hooked list
+  size_t lines = 0, lineCount = 0;     // range in the hooked lines
 };
 
 struct Collector {
   bool hooks = draw_hooks::any(DrawSpace::World);
   std::vector<Item> items;
   std::vector<SpriteDrawItem> hooked;
+  std::vector<LineDrawItem> lines;
 
   void visit(const Node* n) {
     if (!n->activeInHierarchy()) return;
@@ -48,6 +50,9 @@ struct Collector {
         it.hooked = hooked.size();
         it.hookedCount = d.items.size();
         for (auto& i : d.items) hooked.push_back(std::move(i));
+        it.lines = lines.size();
+        it.lineCount = d.lines.size();
+        for (auto& l : d.lines) lines.push_back(std::move(l));
         items.push_back(it);
       }
     }
@@ -77,9 +82,16 @@ void Renderer::drawWorld(Painter& painter, World& world) {
   for (const Item& it : collect.items) {
     if (it.sprite) {
       auto s = it.sprite->sprite();
-      if (s)
-        painter.sprite(*s, view * it.node->worldMatrix() * it.sprite->spriteToLocal(),
-                       it.sprite->color());
+      if (!s) continue;
+      Affine2 spriteToPixels = view * it.node->worldMatrix() * it.sprite->spriteToLocal();
+      if (it.sprite->hasPolygon()) {
+        if (auto pixels = s->bitmap())
+          painter.texturedMesh(pixels, spriteToPixels, it.sprite->polygonPoints(),
+                               it.sprite->polygonUvs(), it.sprite->polygonTriangles(),
+                               it.sprite->color());
+      } else {
+        painter.sprite(*s, spriteToPixels, it.sprite->color());
+      }
     } else if (it.line) {
       if (it.line->positionCount() < 2) continue;
       points.clear();
@@ -93,6 +105,14 @@ void Renderer::drawWorld(Painter& painter, World& world) {
         const SpriteDrawItem& h = collect.hooked[i];
         if (auto s = library.find(h.sprite))
           painter.sprite(*s, nodeToPixels * h.transform, h.color);
+      }
+      for (size_t i = it.lines; i < it.lines + it.lineCount; ++i) {
+        const LineDrawItem& line = collect.lines[i];
+        if (line.points.size() < 2 || line.width <= 0) continue;
+        points.clear();
+        for (Vec2 p : line.points) points.push_back(view.apply(p));
+        if (line.closed) points.push_back(points.front());
+        painter.polyline(points, {line.width * ppu, line.width * ppu, line.color, line.color});
       }
     }
   }
