@@ -1,0 +1,525 @@
+#!/usr/bin/env python3
+"""Writes the cut-mode levels content/resources/Prefabs/Levels/pve/LevelN.json.
+
+Run by hand after changing a level: python3 tools/contentgen/pve_levels.py
+Coordinates are world units (the camera shows x -5.4..5.4, y -9.6..9.6; the in-game screen's
+bars cover y above 7.4 and below -7.3). Each level has one character standing at the left, a
+toilet to the right, static grounds and the puzzle under "GameObjects/stones/cutObjects": the
+object the swipe slices ("cutObject" of CutSprite) and what it holds. Cut objects are static
+until the first cut and get gravity once a slice has left two pieces or more under their parent,
+so a swipe that slices nothing drops nothing when the sliceable object is alone there.
+
+Three kinds of puzzle make up most levels:
+- trapdoor: the character stands on a plank that rests on two supports above the toilet's
+  floor; slicing the plank between the supports lets it down (a swipe that misses leaves it);
+- bridge: a plank hangs by a rope over a pit too wide to walk over; slicing the rope drops the
+  plank into the notches of the pit, flush with the ground on both sides;
+- spring: a spring hangs by a rope; it falls in front of a step, and the character's contact
+  with it throws it up onto the step where the toilet stands.
+The gadget levels add moving blocks (3, 24), a wheel to drag away (16, 25, 30), turning bars
+and turn markers (20), gears (28), swings (29), a spring that a falling weight releases (33),
+a red button with its red block and the trigger that ends the cutting (34), a switch that lowers
+a red block (5), and keys that open the bar in the way (8, 31).
+
+Each level's "teachLines" holds one two-point line per cut, in the order they are swiped; a line
+that starts on the wheel drags it instead (the hint test plays the lines through the pointer).
+"""
+import json
+import os
+import sys
+
+sys.path.insert(0, os.path.dirname(__file__))
+from levels import box, n, sprite  # noqa: E402
+
+OUT = os.path.join(os.path.dirname(__file__), "..", "..", "content", "resources", "Prefabs",
+                   "Levels", "pve")
+LEVEL_COUNT = 35
+
+# Sprite sizes in world units (100 pixels a unit), from content/art/cut.
+GROUND = (8.12, 2.12)
+PLANK = (4.12, 0.72)
+ROPE = (0.52, 4.12)      # pivot at the top
+CRATE = (2.12, 2.12)
+SPRING = (1.72, 1.52)    # pivot at the bottom
+TOP_SIDE = (8.12, 0.52)
+TOILET_SCALE = 2.4       # the cut-mode toilet's scale (the win sets it again)
+CHARACTER_SCALE = 0.8
+# The cut-mode body collider of a character, node-local (0.8 scale: 1.57 x 4 units).
+BODY_OFFSET = (0.237, 2.7)
+BODY_SIZE = (1.965, 5.0)
+BODY_BOTTOM = (BODY_OFFSET[1] - BODY_SIZE[1] / 2) * CHARACTER_SCALE
+TOP_Y = 5.6              # centre of the top boundary the ropes hang from
+
+
+def r3(v):
+    return round(v, 3)
+
+
+def rect_node(name, art, x0, x1, y0, y1, order=-8, tag=None, components=()):
+    """A static box from x0..x1, y0..y1 drawn with `art` stretched over it."""
+    w, h = x1 - x0, y1 - y0
+    size = {"ground": GROUND, "platform": (4.12, 0.92), "plank": PLANK,
+            "topSide": TOP_SIDE, "crate": CRATE, "redBlock": (2.12, 2.12),
+            "movingBlock": (2.52, 0.92)}[art]
+    sx, sy = w / size[0], h / size[1]
+    return n(name, [sprite(art, order), box((r3(size[0]), r3(size[1])))] + list(components),
+             pos=(r3((x0 + x1) / 2), r3((y0 + y1) / 2)), scale=[r3(sx), r3(sy), 1], tag=tag)
+
+
+def body(kind="Static", gravity=0.0, **extra):
+    c = {"type": "Body2D", "bodyType": kind, "gravityScale": gravity}
+    c.update(extra)
+    return c
+
+
+def hint_line(a, b):
+    return n("line", [{"type": "LineRenderer", "width": 0.12, "sortingOrder": 20,
+                       "color": [1.0, 0.25, 0.2, 0.85],
+                       "positions": [[a[0], a[1], 0], [b[0], b[1], 0]]}])
+
+
+class CutLevel:
+    def __init__(self, number, cuts=1, note=""):
+        self.number = number
+        self.cuts = cuts
+        self.note = note
+        self.grounds, self.cut_objects, self.stones, self.gadgets = [], [], [], []
+        self.sliceable = None
+        self.hints = []
+        self.char = (-3.8, 0.0)
+        self.toilet = (3.8, 0.0)
+        self.top_side = False
+        self.ground_count = 0
+        self.drags = 0            # hint lines that drag the wheel rather than cut
+        self.ends_early = False   # a gadget ends the cutting before the cuts are used up
+
+    # --- statics -----------------------------------------------------------------------------
+    def ground(self, x0, x1, y0, y1, art="ground"):
+        self.ground_count += 1
+        self.grounds.append(rect_node("ground_%d" % self.ground_count, art, x0, x1, y0, y1))
+
+    def walls(self):
+        """Side walls just off the screen, so nothing leaves it sideways."""
+        self.ground(-6.4, -5.5, -9.0, 9.0)
+        self.ground(5.5, 6.4, -9.0, 9.0)
+
+    # --- the puzzle --------------------------------------------------------------------------
+    def trapdoor(self, x0, x1, top, name="trapdoor"):
+        """The sliceable plank from x0 to x1 with its top at `top`; alone under cutObjects."""
+        h = PLANK[1] * 0.8
+        node = rect_node(name, "plank", x0, x1, top - h, top, order=-6, components=[body()])
+        self.cut_objects.append(node)
+        self.sliceable = name
+
+    def rope(self, x, bottom, name="rope", solid=False):
+        """A rope from the top boundary down to `bottom`: the sliceable object. Its collider is
+        a trigger unless `solid`, so its pieces fall through everything and off the screen."""
+        top = TOP_Y - TOP_SIDE[1] / 2 + 0.1
+        length = top - bottom
+        sy = length / ROPE[1]
+        self.cut_objects.append(n(name, [
+            sprite("rope", -5), box((0.3, ROPE[1]), (0, -ROPE[1] / 2), trigger=not solid),
+            body()], pos=(x, r3(top)), scale=[1, r3(sy), 1]))
+        self.sliceable = name
+        self.top_side = True
+
+    def hanging_plank(self, x0, x1, bottom, name="plank"):
+        h = PLANK[1] * 0.8
+        self.cut_objects.append(rect_node(name, "plank", x0, x1, bottom, bottom + h, order=-6,
+                                          components=[body()]))
+
+    def hanging_crate(self, x, bottom, name="crate", size=2.0, extra=()):
+        self.cut_objects.append(rect_node(name, "crate", x - size / 2, x + size / 2, bottom,
+                                          bottom + size, order=-6,
+                                          components=[body()] + list(extra)))
+
+    def spring(self, name, x, bottom, parent=None, static_body=True, components=()):
+        """A spring "tanHuang..." with its feet at (x, bottom) and "jumpPos" above it."""
+        comps = [sprite("spring", -6), box((1.4, 1.2), (0, 0.65))]
+        comps.append(body() if static_body else body("Dynamic", 1.0))
+        comps += list(components)
+        node = n(name, comps, [n("jumpPos", pos=(0, 1.6))], pos=(x, bottom))
+        (parent if parent is not None else self.cut_objects).append(node)
+        return node
+
+    def hint(self, a, b):
+        self.hints.append(((r3(a[0]), r3(a[1])), (r3(b[0]), r3(b[1]))))
+
+    # --- output ------------------------------------------------------------------------------
+    def character(self):
+        x, top = self.char
+        return n("character", [
+            body("Dynamic", 1.0),
+            box(BODY_SIZE, BODY_OFFSET),
+            {"type": "SkeletonAnimation", "skeleton": "skin1", "animation": "daiji",
+             "loop": True},
+            {"type": "Character"},
+        ], pos=(x, r3(top - BODY_BOTTOM)), scale=[CHARACTER_SCALE] * 3)
+
+    def toilet_node(self):
+        x, top = self.toilet
+        return n("toilet", [sprite("toilet1", -7), box((1.2, 1.5), (0, 0.8), trigger=True)],
+                 pos=(x, top), tag="pveToilet", scale=[TOILET_SCALE, TOILET_SCALE, 1])
+
+    def build(self):
+        assert self.sliceable, "level %d has nothing to slice" % self.number
+        swipes = len(self.hints) - self.drags
+        assert swipes == self.cuts or (self.ends_early and 0 < swipes < self.cuts), \
+            "level %d: one hint line per cut" % self.number
+        tag = {1: "oneCut", 2: "twoCuts", 3: "thresCuts"}[self.cuts]
+        cut = n("cutObjects", [{"type": "CutSprite", "cutObject": self.sliceable}],
+                self.cut_objects)
+        stones = n("stones", [], [cut] + self.stones)
+        game = [n("grounds", [], self.grounds), stones, n("zhangAis", [], self.gadgets)]
+        if self.top_side:
+            game.append(rect_node("topSide", "topSide", -5.6, 5.6, TOP_Y - TOP_SIDE[1] / 2,
+                                  TOP_Y + TOP_SIDE[1] / 2, tag="topSide"))
+        children = [
+            n("originLev", [], [n(str(self.number))]),
+            n("players", [], [self.character()]),
+            n("toilets", [], [self.toilet_node()]),
+            n("GameObjects", [], game),
+            n("teachLines", [], [hint_line(a, b) for a, b in self.hints]),
+        ]
+        return {"name": "Level%d" % self.number, "tag": tag, "children": children}
+
+
+# --- the three kinds of puzzle -----------------------------------------------------------------
+
+def trapdoor_level(number, cuts=1, floor=-6.2, shelf=0.4, toilet_x=1.0, left=-1.3, right=3.3,
+                   char_x=-0.4, wall=True):
+    """The character on a plank over the toilet; the plank rests on the end of the left ledge
+    and on a post at its right end, with a wall right of the post: the way right is closed, so
+    only a slice between the supports brings the character down. Two cuts: the plank is cut
+    on both sides of the character and the middle drops flat."""
+    lv = CutLevel(number, cuts)
+    lv.walls()
+    plank_bottom = shelf - PLANK[1] * 0.8
+    lv.ground(-5.5, 5.5, floor - 2.0, floor)                         # the toilet's floor
+    lv.ground(-5.5, left + 0.3, plank_bottom - 0.6, plank_bottom)     # left ledge
+    lv.ground(right - 0.3, right + 0.3, plank_bottom - 1.5, plank_bottom)  # the post
+    if wall:
+        lv.ground(right + 0.3, 5.5, plank_bottom - 1.5, min(shelf + 5.5, 6.8))
+    lv.trapdoor(left, right, shelf)
+    lv.char = (char_x, shelf)
+    lv.toilet = (toilet_x, floor)
+    # Right of the character: the side it stands on tips down about the left ledge.
+    hx = min(char_x + 1.7, right - 0.8)
+    lv.hint((hx - 0.5, shelf + 1.0), (hx + 0.5, shelf - 1.2))
+    if cuts >= 2:
+        hx = max(char_x - 1.1, left + 0.5)
+        lv.hint((hx - 0.5, shelf + 1.0), (hx + 0.2, shelf - 1.2))
+    if cuts >= 3:
+        lv.hint((right - 0.55, shelf + 1.0), (right - 0.55, shelf - 1.2))
+    return lv
+
+
+def bridge_level(number, cuts=1, ground=-3.0, pit=(-2.35, 2.35), plank_y=1.2, toilet_x=4.2,
+                 char_x=-4.0):
+    """A pit too wide to walk over between two grounds, with notches 0.58 deep at its edges;
+    a plank hangs over it by a rope and drops into the notches, flush with the grounds (the
+    far one 0.05 lower)."""
+    lv = CutLevel(number, cuts)
+    lv.walls()
+    x0, x1 = pit
+    notch = PLANK[1] * 0.8
+    lv.ground(-5.5, x0, ground - 5.0, ground)
+    lv.ground(x0, x0 + 0.3, ground - 5.0, ground - notch)
+    lv.ground(x1 - 0.3, x1, ground - 5.0, ground - notch)
+    lv.ground(x1, 5.5, ground - 5.0, ground - 0.05)
+    lv.ground(-5.5, 5.5, -11.0, ground - 5.0)                    # the pit's floor, unseen
+    mid = (x0 + x1) / 2
+    lv.hanging_plank(x0 + 0.05, x1 - 0.05, plank_y)
+    lv.rope(mid, plank_y + notch - 0.05)
+    lv.char = (char_x, ground)
+    lv.toilet = (toilet_x, ground - 0.05)
+    cy = (plank_y + notch + TOP_Y) / 2
+    for k in range(cuts):
+        lv.hint((mid - 1.2, cy + 0.3 + 0.8 * k), (mid + 1.2, cy - 0.3 + 0.8 * k))
+    return lv
+
+
+def spring_level(number, cuts=1, ground=-4.5, step=1.0, step_x=1.6, spring_x=-0.8,
+                 spring_y=1.0, toilet_x=4.0, char_x=-4.2):
+    """A spring hangs by a rope over the ground in front of a step too high to walk up; it
+    falls in the way, and the character's contact with it throws it onto the step."""
+    lv = CutLevel(number, cuts)
+    lv.walls()
+    lv.ground(-5.5, 5.5, ground - 3.0, ground)
+    lv.ground(step_x, 5.5, ground - 0.5, ground + step)
+    lv.spring("tanHuang_1", spring_x, spring_y)
+    lv.rope(spring_x, spring_y + SPRING[1] - 0.15)
+    lv.char = (char_x, ground)
+    lv.toilet = (toilet_x, ground + step)
+    cy = (spring_y + SPRING[1] + TOP_Y) / 2
+    for k in range(cuts):
+        lv.hint((spring_x - 1.2, cy + 0.3 + 0.7 * k), (spring_x + 1.2, cy - 0.3 + 0.7 * k))
+    return lv
+
+
+# --- gadgets -------------------------------------------------------------------------------------
+
+def gadget(name, art, x, y, scale=1.0, components=(), children=(), tag=None, active=True,
+           order=-6):
+    return n(name, [sprite(art, order)] + list(components), list(children), pos=(x, y),
+             scale=[scale, scale, 1], tag=tag, active=active)
+
+
+def moving_blocks(lv, left, right):
+    """The blocks "moveKuaiLeft" and "moveKuaiRight" (static boxes the opening moves carry)."""
+    for name, (x, y) in (("moveKuaiLeft", left), ("moveKuaiRight", right)):
+        lv.gadgets.append(gadget(name, "movingBlock", x, y, components=[box((2.4, 0.8))]))
+
+
+def wheel(lv, x, y, hand=None):
+    """The wheel "huaLun/lunZi" (tag "dragObj"), a static circle the player drags sideways; a
+    press on it reaches the controller through its MouseDownControl."""
+    lunzi = n("lunZi", [sprite("wheel", -5), {"type": "CircleCollider2D", "radius": 1.05},
+                        {"type": "MouseDownControl"}], pos=(x, y), tag="dragObj",
+              scale=[1.05, 1.05, 1])
+    lv.gadgets.append(n("huaLun", [], [lunzi]))
+    if hand:
+        lv.gadgets.append(n("teachHuaLun", [], [
+            n("hand1", [sprite("hand", 30)], pos=hand, scale=[0.8, 0.8, 1])], active=False))
+
+
+def shaft_level(number, shelf_y=1.0, wheel_x=1.6, wheel_y=-3.0, floor=-7.0, hand=None,
+                drag_to=None):
+    """The character on a plank over a shaft down to the toilet; the wheel plugs the shaft:
+    dragged out of it first, then the plank cut, the character drops into the toilet."""
+    lv = CutLevel(number, 1)
+    lv.walls()
+    half = 1.5
+    x0, x1 = wheel_x - half, wheel_x + half
+    plank_bottom = shelf_y - PLANK[1] * 0.8
+    lv.ground(-5.5, 5.5, floor - 2.0, floor)
+    lv.ground(x0 - 0.4, x0, floor + 1.6, plank_bottom)              # shaft walls
+    lv.ground(x1, x1 + 0.4, floor + 1.6, plank_bottom)
+    lv.ground(x1 + 0.4, 5.5, plank_bottom - 0.6, min(shelf_y + 5.5, 6.8))  # closed to the right
+    lv.trapdoor(x0 - 0.4, x1 + 0.4, shelf_y)
+    lv.char = (x0 + 0.5, shelf_y)
+    lv.toilet = (wheel_x, floor)
+    wheel(lv, wheel_x, wheel_y, hand)
+    lv.hint((wheel_x, wheel_y), (drag_to, wheel_y))
+    lv.drags = 1
+    hx = x0 + 2.3
+    lv.hint((hx - 0.5, shelf_y + 1.0), (hx + 0.5, shelf_y - 1.2))
+    return lv
+
+
+def key_and_bar(lv, key_x, bar_x, ground):
+    """The key (its collider is enabled when the walk starts) and the bar "bangZi" it opens."""
+    lv.gadgets.append(gadget("key", "key", key_x, ground + 1.2,
+                             components=[box((1.6, 1.0), trigger=True, enabled=False)]))
+    lv.gadgets.append(rect_node("bangZi", "plank", bar_x - 0.25, bar_x + 0.25, ground,
+                                ground + 4.6, order=-6))
+
+
+# --- the levels ----------------------------------------------------------------------------------
+
+def level3():
+    lv = trapdoor_level(3, shelf=3.6, char_x=-0.4)
+    moving_blocks(lv, (-1.3, 0.464), (1.3, 0.464))
+    return lv
+
+
+def level5():
+    """A crate drops onto the switch; the switch lowers the red block into the pit."""
+    ground = -5.0
+    lv = CutLevel(5, 1)
+    lv.walls()
+    lv.ground(-5.5, -2.3, ground - 3.0, ground)
+    lv.ground(2.3, 5.5, ground - 3.0, ground - 0.05)
+    lv.ground(-5.5, 5.5, -11.0, ground - 3.0)
+    lv.ground(2.2, 5.5, 1.0, 1.6, art="platform")                    # the switch's shelf
+    switch = n("switch", [sprite("redBtn", -6), box((1.5, 0.5), (0, 0.3), trigger=True),
+                          {"type": "pveLev5_Switch"}], pos=(3.8, 1.6))
+    lv.gadgets.append(n("switchBase", [], [switch]))
+    lv.gadgets.append(rect_node("redKuai", "redBlock", -2.2, 2.2, 2.5, 4.5, order=-6))
+    lv.hanging_crate(3.8, 2.6, size=1.4)
+    lv.rope(3.8, 3.95)
+    lv.char = (-4.0, ground)
+    lv.toilet = (4.1, ground - 0.05)
+    lv.hint((2.6, 4.9), (5.0, 4.5))
+    return lv
+
+
+def level8():
+    lv = trapdoor_level(8, floor=-6.2, shelf=0.6, toilet_x=4.2, left=-3.6, right=1.0,
+                        char_x=-2.6)
+    key_and_bar(lv, 0.6, 2.0, -6.2)
+    return lv
+
+
+def level12():
+    lv = bridge_level(12, ground=-3.4, plank_y=0.6)
+    lv.gadgets.append(gadget("chiLun", "gear", -3.8, 4.0, components=[{"type": "level12ChiLun"}]))
+    return lv
+
+
+def level20():
+    """The crate "upSum" falls onto a turn marker that carries it into a small pit, onto the
+    red button at its bottom; the button lifts the red block out of the way."""
+    ground = -2.549  # the top of the crate where the turn leaves it, (-1.66, -3.149)
+    lv = CutLevel(20, 1)
+    lv.walls()
+    lv.ground(-5.5, -2.32, ground - 4.0, ground)
+    lv.ground(-1.0, 5.5, ground - 4.0, ground)
+    lv.ground(-2.32, -1.0, ground - 4.0, ground - 1.8)            # the pit's bottom
+    btn = n("redBtn_1", [sprite("redBtn", -6), box((1.2, 0.6), (0, 0.3)),
+                         body(), {"type": "ObjOnCollider", "collEnterRigidbodyType": "Static"}],
+            pos=(-1.66, ground - 1.8))
+    lv.gadgets.append(n("btns", [], [btn]))
+    red = rect_node("redKuai_1", "redBlock", 0.4, 1.4, ground, ground + 4.4, order=-6,
+                    components=[{"type": "RedKuaiMove", "enabled": False,
+                                 "tarLocalPos": [0.9, ground + 9.0, 0]}])
+    lv.gadgets.append(n("redKuais", [], [red]))
+    lv.gadgets.append(gadget("turnRight", "platform", 3.2, 1.0, 0.4, [box((4.0, 0.8))],
+                             tag="turnRight"))
+    lv.gadgets.append(gadget("turnLeft", "platform", -2.0, 2.6, 0.4, [box((4.0, 0.8))],
+                             tag="turnLeft"))
+    lv.gadgets.append(n("stopTurnRight", [box((1.2, 1.2), trigger=True),
+                                          {"type": "level20StopTurnRight"}], pos=(-4.2, 3.0)))
+    lv.gadgets.append(n("zhuanZis", [], [
+        gadget("zhuanZi_up", "plank", -3.2, 4.2, 0.5, [box((4.0, 0.5))]),
+        gadget("zhuanZi_down", "plank", 0.6, 4.2, 0.5, [box((4.0, 0.5))]),
+    ]))
+    lv.hanging_crate(3.2, 2.2, name="upSum", size=1.2,
+                     extra=[{"type": "CutObject"}])
+    lv.rope(3.2, 3.35)
+    lv.char = (-4.3, ground)
+    lv.toilet = (3.9, ground)
+    lv.hint((2.0, 4.6), (4.4, 4.2))
+    return lv
+
+
+def level24():
+    lv = trapdoor_level(24, shelf=3.8, char_x=-0.6, toilet_x=0.6)
+    moving_blocks(lv, (-3.0, 1.2), (3.2, 0.6))
+    return lv
+
+
+def level28():
+    lv = trapdoor_level(28, shelf=1.0, char_x=-0.4, toilet_x=1.2)
+    lv.gadgets.append(gadget("chiLun_Shun", "gear", -3.6, -3.0,
+                             components=[{"type": "CircleCollider2D", "radius": 1.2},
+                                         {"type": "chiLun_Level28"}]))
+    lv.gadgets.append(gadget("chiLun_Ni", "gear", 4.2, -3.0,
+                             components=[{"type": "CircleCollider2D", "radius": 1.2},
+                                         {"type": "chiLun_Level28"}]))
+    return lv
+
+
+def level29():
+    lv = bridge_level(29, ground=-3.6, plank_y=0.0)
+    lv.gadgets.append(gadget("qianQiu_1", "swing", -3.6, 4.8, 0.8))
+    lv.gadgets.append(gadget("qianQiu_2", "swing", 3.6, 4.8, 0.8))
+    return lv
+
+
+def level31():
+    lv = spring_level(31, ground=-4.5, step=1.2, step_x=1.2, spring_x=-1.2, toilet_x=4.4)
+    key_and_bar(lv, 2.2, 3.0, -3.3)
+    return lv
+
+
+def level33():
+    """The spring hangs still under the rope's end; the falling rope releases it."""
+    ground = -6.0
+    lv = CutLevel(33, 1)
+    lv.walls()
+    lv.ground(-5.5, 5.5, ground - 2.0, ground)
+    lv.ground(2.0, 5.5, ground - 0.5, -2.0)
+    lv.rope(-0.7, 1.6, solid=True)  # over the spring's right side: its piece falls off it
+    lv.spring("tanHuang_1", -1.2, 0.1, parent=lv.gadgets,
+              components=[{"type": "Level33_tanHuang"}])
+    lv.gadgets[-1]["components"][2] = body("Static", 1.0)
+    lv.char = (-4.3, ground)
+    lv.toilet = (4.0, -2.0)
+    lv.hint((-1.9, 4.0), (0.5, 3.6))
+    return lv
+
+
+def level34():
+    """The crate "upSum" drops onto the red button: the red block slides into the pit and the
+    cutting ends at once, whatever cuts are left."""
+    ground = -3.5
+    lv = CutLevel(34, 3)
+    lv.walls()
+    lv.ground(-5.5, -2.3, ground - 5.0, ground)
+    lv.ground(2.3, 5.5, ground - 5.0, ground - 0.05)
+    lv.ground(-5.5, 5.5, -11.0, ground - 5.0)
+    lv.ground(-5.5, -2.8, 1.0, 1.6, art="platform")
+    btn = n("redBtn_1", [sprite("redBtn", -6), box((1.5, 0.6), (0, 0.3)), body(),
+                         {"type": "ObjOnCollider", "collEnterRigidbodyType": "Static"}],
+            pos=(-4.1, 1.6))
+    lv.gadgets.append(n("btns", [], [btn]))
+    red = rect_node("redKuai_1", "redBlock", 2.6, 7.0, 3.0, 5.0, order=-6,
+                    components=[{"type": "RedKuaiMove", "enabled": False}])
+    red["components"][-1]["tarLocalPos"] = [0.0, ground - 1.0, 0]
+    lv.gadgets.append(n("redKuais", [], [red]))
+    lv.gadgets.append(n("onTrier", [box((1.6, 0.8), trigger=True), {"type": "Level34_OnTrier"}],
+                        pos=(-4.1, 2.2)))
+    lv.hanging_crate(-4.1, 2.8, name="upSum", size=1.2)
+    lv.rope(-4.1, 3.95)
+    lv.char = (-4.2, ground)
+    lv.toilet = (4.1, ground - 0.05)
+    lv.hint((-5.0, 5.0), (-3.2, 4.6))
+    lv.ends_early = True
+    return lv
+
+
+def levels():
+    out = {
+        1: trapdoor_level(1),
+        2: bridge_level(2),
+        3: level3(),
+        4: spring_level(4),
+        5: level5(),
+        6: trapdoor_level(6, toilet_x=3.8, shelf=0.0, floor=-6.0),
+        7: bridge_level(7, 2, ground=-2.6, pit=(-2.5, 2.2), plank_y=1.6, toilet_x=4.3),
+        8: level8(),
+        9: trapdoor_level(9, 2, shelf=1.2, char_x=0.4, toilet_x=0.8),
+        10: bridge_level(10, ground=-4.0, pit=(-2.1, 2.6), plank_y=-0.4),
+        11: trapdoor_level(11, shelf=2.0, char_x=-0.8, toilet_x=-0.2),
+        12: level12(),
+        13: trapdoor_level(13, 2, shelf=0.8, toilet_x=3.6, floor=-5.6),
+        14: bridge_level(14, 2, ground=-3.2, plank_y=2.2),
+        15: trapdoor_level(15, 3, shelf=1.6, char_x=0.2, toilet_x=0.4),
+        16: shaft_level(16, hand=(1.6, -3.7), drag_to=-2.4),
+        17: bridge_level(17, ground=-2.2, pit=(-2.2, 2.5), plank_y=2.0, toilet_x=4.3),
+        18: trapdoor_level(18, shelf=-0.6, toilet_x=3.0, floor=-6.4),
+        19: bridge_level(19, 3, ground=-3.8, plank_y=0.4),
+        20: level20(),
+        21: trapdoor_level(21, 2, shelf=2.4, char_x=-0.2, toilet_x=2.4),
+        22: bridge_level(22, ground=-2.8, pit=(-2.4, 2.4), plank_y=0.8, toilet_x=4.0),
+        23: trapdoor_level(23, shelf=1.4, char_x=-0.6, toilet_x=1.6),
+        24: level24(),
+        25: shaft_level(25, wheel_x=0.6, shelf_y=1.4, drag_to=4.6),
+        26: bridge_level(26, 2, ground=-3.4, plank_y=1.8),
+        27: spring_level(27, ground=-5.0, step=4.0, step_x=1.2, spring_x=-2.2, toilet_x=3.9,
+                         char_x=-4.5),
+        28: level28(),
+        29: level29(),
+        30: shaft_level(30, wheel_x=2.0, shelf_y=0.6, drag_to=-1.8),
+        31: level31(),
+        32: trapdoor_level(32, 3, shelf=0.2, char_x=0.0, toilet_x=3.9, floor=-6.0),
+        33: level33(),
+        34: level34(),
+        35: bridge_level(35, 3, ground=-3.0, pit=(-2.5, 2.3), plank_y=1.4, toilet_x=4.2),
+    }
+    assert sorted(out) == list(range(1, LEVEL_COUNT + 1))
+    return [out[k] for k in sorted(out)]
+
+
+def main():
+    os.makedirs(OUT, exist_ok=True)
+    for lv in levels():
+        with open(os.path.join(OUT, "Level%d.json" % lv.number), "w", encoding="utf-8") as f:
+            json.dump(lv.build(), f, ensure_ascii=False, indent=1)
+            f.write("\n")
+    return 0
+
+
+if __name__ == "__main__":
+    sys.exit(main())
