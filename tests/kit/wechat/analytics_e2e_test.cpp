@@ -188,5 +188,33 @@ TEST_F(WeChatAnalytics, FailedLoginStillInitialisesButNeverFlushes) {
   EXPECT_EQ(server->requests().size(), 1u);
 }
 
+// A kit reset while the platform's SDK init or login is still under way: the late answers find
+// the tool gone and are dropped, so no login goes out and server init never comes.
+TEST_F(WeChatAnalytics, KitResetBeforeThePlatformAnswersSendsNoLogin) {
+  for (float resetAfter : {0.5f, 1.5f}) {  // before SDK init answers (1 s), before the login (2 s)
+    SCOPED_TRACE(resetAfter);
+    std::string error;
+    server = tools::AnalyticsServer::start({}, 0, error);
+    ASSERT_TRUE(server) << error;
+    ASSERT_TRUE(LmGameAnalytics::setMainUrl(server->baseUrl()));
+    fl::SimulatedWeChatOptions o;
+    o.callDelay = 1;
+    platform = std::make_shared<fl::SimulatedWeChatPlatform>(o);
+    fl::wechat::install(platform);
+    fl::SimulatedWeChatPlatform::attach(platform, world);
+    startKit();
+    seconds(resetAfter);
+    ASSERT_EQ(platform->pendingEvents(), 1u);
+    LmUtils::resetKit();
+    seconds(3);
+    settle();
+    EXPECT_EQ(platform->pendingEvents(), 0u);
+    EXPECT_TRUE(server->requests().empty());
+    EXPECT_FALSE(LmUtils::commonIsInit);
+    EXPECT_TRUE(log.contains("after the mini-game tool was destroyed; ignored"));
+    log.lines.clear();
+  }
+}
+
 }  // namespace
 }  // namespace flushline::test
