@@ -16,11 +16,21 @@ void report(DnAdStatus status, AdEventParameter parameter) {
 
 }  // namespace
 
-void LmAdAgentWechat::showBepBannerAd(int) {}
-void LmAdAgentWechat::hideBepBannerAd() {}
-void LmAdAgentWechat::showBepIntersititialAd(int) {}
-void LmAdAgentWechat::showBepCustomAd(const std::string&) {}
-void LmAdAgentWechat::hideBepCustomAd(int) {}
+void LmAdAgentWechat::showBepBannerAd(int param) {
+  LmUtils::showLog("showBepBannerAd:" + std::to_string(param));
+}
+void LmAdAgentWechat::hideBepBannerAd() {
+  LmUtils::showLog("hideBepBannerAd");
+}
+void LmAdAgentWechat::showBepIntersititialAd(int param) {
+  LmUtils::showLog("showBepIntersititialAd:" + std::to_string(param));
+}
+void LmAdAgentWechat::showBepCustomAd(const std::string& param) {
+  LmUtils::showLog("showBepCustomAd:" + param);
+}
+void LmAdAgentWechat::hideBepCustomAd(int location) {
+  LmUtils::showLog("hideBepCustomAd:" + std::to_string(location));
+}
 
 void LmAdAgentWechat::logLocationList(const nlohmann::ordered_json& list) {
   LmUtils::showLog("ad_location_configs:" +

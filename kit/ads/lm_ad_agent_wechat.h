@@ -2,7 +2,7 @@
 // LmAdAgentWechat: the WeChat mini-game's ad agent. The rewarded video is the platform's
 // rewarded-video object (fl::wechat::current()), made once at server init from
 // "reward_video_pos_id"; every step of it is reported as an ad event (LmGameAnalytics).
-// Banners, interstitials and native template ads go to the five empty Bep hooks below; icons
+// Banners, interstitials and native template ads go to the five Bep hooks below (log lines); icons
 // only run their refresh timer. Switches, refresh timers and the timed interstitial are shared.
 //
 // The pending reward callback is a single field: a new showReardVideo replaces it, and each
@@ -23,7 +23,10 @@ class LmAdAgentWechat final : public LmAdAgentCommon {
   void showCustomAd(LmAdParame lmAdParame) override;
   void hideCustomAd(int location) override;
 
-  // The mini-game's display hooks: empty in this build (the platform shows nothing else).
+  // The mini-game's display hooks: in this build they only write a kit log line (Info, so seen
+  // after server init with "show_log_to_console" on): "showBepBannerAd:<location>",
+  // "hideBepBannerAd", "showBepIntersititialAd:<location>", "showBepCustomAd:<record JSON>",
+  // "hideBepCustomAd:<location>". The platform shows nothing else.
   static void showBepBannerAd(int param);
   static void hideBepBannerAd();
   static void showBepIntersititialAd(int param);

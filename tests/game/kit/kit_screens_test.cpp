@@ -1,93 +1,15 @@
 // The screens' kit calls in a booted game: the mini-game flavour logs in to the local analytics
 // server on 127.0.0.1 and reports level 1's start and win as the player draws its hint; the
 // Android flavour's host sees each screen's level events and banners with cut levels offset.
-#include <chrono>
-#include <thread>
+#include "tests/game/kit/kit_screens_fixture.h"
 
-#include "app/kit_setup.h"
-#include "engine/platform/android_host.h"
-#include "engine/platform/android_host_simulated.h"
-#include "engine/platform/application.h"
-#include "game/shell/plat_utils.h"
-#include "kit/analytics/lm_game_analytics.h"
-#include "kit/core/lm_constant.h"
-#include "kit/core/lm_utils.h"
-#include "tests/game/drawpath/game_fixture.h"
-#include "tools/analytics-server/analytics_server.h"
-
-namespace flushline {
+namespace flushline::kittest {
 namespace {
-
-class KitScreens : public gametest::DrawPath {
- protected:
-  void TearDown() override {
-    fl::app::tearDownKit();
-    LmGameAnalytics::resetQueue();
-    LmGameAnalytics::setMainUrl("https://analytics.flushline.example/");
-    GameManager::openAd = false;
-    PlatUtils::isWechat = false;
-    fl::application::setPlatform(fl::RuntimePlatform::Editor);
-    server.reset();
-    DrawPath::TearDown();
-  }
-  /// Turns the kit on for `platform` ("wechat" against the local server, or "android").
-  void startKit(const std::string& platform) {
-    fl::app::Options o;
-    o.kit = true;
-    o.platform = platform;
-    if (platform == "wechat") {
-      tools::AnalyticsServerOptions so;
-      so.appData = R"({"show_log_to_console": true})";
-      so.firstUid = 7000;
-      std::string error;
-      server = tools::AnalyticsServer::start(so, 0, error);
-      ASSERT_TRUE(server) << error;
-      o.analyticsUrl = server->baseUrl();
-    }
-    fl::application::setPlatform(platform == "wechat" ? fl::RuntimePlatform::WeChat
-                                                      : fl::RuntimePlatform::Android);
-    ASSERT_TRUE(fl::app::setUpKit(o, world));
-  }
-  /// Short frames with real time passing (for the HTTP client) until `done` or 5 s.
-  template <typename F>
-  bool waitUntil(F done) {
-    for (int i = 0; i < 2500 && !done(); ++i) {
-      step();
-      std::this_thread::sleep_for(std::chrono::milliseconds(2));
-    }
-    return done();
-  }
-  /// The decoded bodies of the level events the server got.
-  std::vector<std::string> levelBodies() const {
-    std::vector<std::string> out;
-    for (auto& r : server->requests())
-      if (r.path == "/ae/glevel") out.push_back(r.data);
-    return out;
-  }
-  /// Plays draw-path level 1 by its hint from the menu to the result screen.
-  void winLevelOne() {
-    ui->mainUI->btnStartGamePvP();
-    step();
-    ASSERT_TRUE(gameUI()->levObj);
-    for (auto& line : hint()) draw(line);
-    ASSERT_TRUE(untilResult());
-    ASSERT_TRUE(overUI()->isWin);
-  }
-  std::unique_ptr<tools::AnalyticsServer> server;
-};
-
-bool has(const std::string& text, const std::string& part) {
-  return text.find(part) != std::string::npos;
-}
 
 TEST_F(KitScreens, WeChatLogsInAndReportsTheStartAndWinOfLevelOne) {
   startKit("wechat");
   fl::StoredSettings::current().setInt("curPvPLev", 1);
-  // The bundles come from the build folder, not the mini-game's web address; the screens take
-  // the mini-game's branches from here on.
-  boot();
-  PlatUtils::isWechat = true;
-  ASSERT_TRUE(waitUntil([] { return LmUtils::commonIsInit; }));
+  bootWithKit();
   auto requests = server->requests();
   ASSERT_FALSE(requests.empty());
   EXPECT_EQ(requests[0].path, "/as/login/v2");
@@ -107,10 +29,8 @@ TEST_F(KitScreens, AndroidReportsLevelsWithCutLevelsOffsetAndShowsTheScreenBanne
   startKit("android");
   fl::StoredSettings::current().setInt("curPvELev", 4);
   fl::StoredSettings::current().setInt("curPvPLev", 1);
-  boot();
-  ASSERT_TRUE(waitUntil([] { return LmUtils::commonIsInit; }));
-  auto host = std::dynamic_pointer_cast<fl::SimulatedAndroidHost>(
-      fl::android_host::bind(LmConstant::JniClassName));
+  bootWithKit();
+  auto host = androidHost();
   ASSERT_TRUE(host);
   host->clearCalls();
   winLevelOne();
@@ -140,4 +60,4 @@ TEST_F(KitScreens, AndroidReportsLevelsWithCutLevelsOffsetAndShowsTheScreenBanne
 }
 
 }  // namespace
-}  // namespace flushline
+}  // namespace flushline::kittest
