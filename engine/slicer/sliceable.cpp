@@ -24,6 +24,30 @@ namespace {
 
 /// Pieces with less than this share of the node's area are slivers and dropped.
 constexpr float kSliverShare = 1e-4f;
+/// World units the pieces' colliders stay back from the cut on each side. The simulation keeps
+/// a skin around polygons (0.01 units, touching at 0.02 between two, pushing apart below 0.015);
+/// pieces made touching would be pushed apart in their first step.
+constexpr float kCutClearance = 0.0075f;
+
+/// The piece's points on the cut line moved `margin` (local units) into the piece.
+std::vector<Vec2> stepBackFromCut(const std::vector<Vec2>& piece, Vec2 a, Vec2 b, float margin) {
+  Vec2 d = b - a;
+  float len = d.length();
+  if (len <= 0) return piece;
+  Vec2 normal{-d.y / len, d.x / len};
+  auto dist = [&](Vec2 p) { return (p.x - a.x) * normal.x + (p.y - a.y) * normal.y; };
+  float onLine = margin * 0.1f;
+  std::vector<Vec2> out = piece;
+  size_t n = piece.size();
+  for (size_t i = 0; i < n; ++i) {
+    if (std::fabs(dist(piece[i])) > onLine) continue;
+    float prev = dist(piece[(i + n - 1) % n]), next = dist(piece[(i + 1) % n]);
+    float side = std::fabs(prev) > std::fabs(next) ? prev : next;
+    if (std::fabs(side) <= onLine) continue;
+    out[i] = piece[i] + normal * (side > 0 ? margin : -margin);
+  }
+  return out;
+}
 
 std::vector<Ref<Sliceable>>& enabledList() {
   static std::vector<Ref<Sliceable>> list;
@@ -110,8 +134,8 @@ bool Sliceable::sliceAlong(Vec2 a, Vec2 b, float pushApartSpeed) {
   if (outline.size() < 3 || worldArea < minArea_ || localArea <= 0) return false;
 
   Affine2 toLocal = toWorld.inverse();
-  polygon::SplitResult split =
-      polygon::split(outline, toLocal.apply(a), toLocal.apply(b), localArea * kSliverShare);
+  Vec2 la = toLocal.apply(a), lb = toLocal.apply(b);
+  polygon::SplitResult split = polygon::split(outline, la, lb, localArea * kSliverShare);
   if (split.pieces.empty()) return false;
 
   auto* renderer = getComponent<SpriteRenderer>();
@@ -142,7 +166,7 @@ bool Sliceable::sliceAlong(Vec2 a, Vec2 b, float pushApartSpeed) {
       Node::destroy(c);
     }
     auto* shape = copy->addComponent<PolygonCollider2D>();
-    shape->setPoints(piece);
+    shape->setPoints(stepBackFromCut(piece, la, lb, kCutClearance / std::sqrt(std::fabs(det))));
     shape->setTrigger(trigger);
     shape->setFriction(friction);
     shape->setBounciness(bounciness);
@@ -175,6 +199,11 @@ bool Sliceable::sliceAlong(Vec2 a, Vec2 b, float pushApartSpeed) {
     }
     lastPieces_.push_back(copy);
   }
+  // The original leaves the simulation at once, so that no step between now and its
+  // end-of-frame removal pushes the pieces out of it.
+  if (body) body->setSimulated(false);
+  for (Collider2D* c : self->getComponents<Collider2D>())
+    if (hasArea(*c)) c->setEnabled(false);
   sliced_ = true;
   std::erase_if(enabledList(), [this](const Ref<Sliceable>& r) { return r.get() == this; });
   Node::destroy(self);
