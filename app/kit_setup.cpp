@@ -3,8 +3,10 @@
 #include <fstream>
 #include <sstream>
 
+#include "app/video_overlay.h"
 #include "engine/core/log.h"
 #include "engine/platform/android_host.h"
+#include "engine/platform/application.h"
 #include "engine/platform/wechat_platform.h"
 #include "game/shell/game_manager.h"
 #include "kit/analytics/lm_game_analytics.h"
@@ -62,6 +64,8 @@ std::optional<SimulatedAndroidHostOptions> androidHostOptions(const std::string&
   return options;
 }
 
+// In a window (or when the host configuration's "video.overlay" asks for it), rewarded videos
+// show the on-screen pretend video instead of answering by script.
 bool setUpKit(const Options& options, World& world) {
   flushline::GameManager::openAd = options.kit;
   if (!options.analyticsUrl.empty() &&
@@ -73,6 +77,8 @@ bool setUpKit(const Options& options, World& world) {
   if (options.platform == "wechat") {
     auto platformOptions = wechatPlatformOptions(options.hostConfig);
     if (!platformOptions) return false;
+    if (platformOptions->videoOverlay.value_or(!application::headless()))
+      platformOptions->presentVideo = VideoOverlay::presenter();
     auto platform = std::make_shared<SimulatedWeChatPlatform>(std::move(*platformOptions));
     wechat::install(platform);
     SimulatedWeChatPlatform::attach(platform, world);
@@ -86,6 +92,8 @@ bool setUpKit(const Options& options, World& world) {
   }
   auto hostOptions = androidHostOptions(options.hostConfig);
   if (!hostOptions) return false;
+  if (hostOptions->videoOverlay.value_or(!application::headless()))
+    hostOptions->presentVideo = VideoOverlay::presenter();
   auto host = std::make_shared<SimulatedAndroidHost>(std::move(*hostOptions));
   android_host::install(flushline::LmConstant::JniClassName, host);
   SimulatedAndroidHost::attach(host, world);

@@ -78,6 +78,10 @@ std::optional<SimulatedAndroidHostOptions> parseSimulatedAndroidHostOptions(std:
       if (!it->is_number() || it->get<double>() < 0) return bad("video.delay");
       out.videoDelay = it->get<float>();
     }
+    if (auto it = v->find("overlay"); it != v->end()) {
+      if (!it->is_boolean()) return bad("video.overlay");
+      out.videoOverlay = it->get<bool>();
+    }
   }
   return out;
 }
@@ -106,13 +110,34 @@ void SimulatedAndroidHost::showInterstitial() {
 void SimulatedAndroidHost::showFullScreenVideo() {
   record("showFullScreenVideo()");
 }
+void SimulatedAndroidHost::queueResult(int code, const std::string& message, float delay) {
+  Json result;
+  result["code"] = code;
+  result["msg"] = message;
+  pending_.push_back(
+      {clock_ + delay, options_.messageNode, options_.videoResultMethod, result.dump()});
+}
+
 void SimulatedAndroidHost::showVideo() {
   record("showVideo()");
-  Json result;
-  result["code"] = options_.videoCode;
-  result["msg"] = options_.videoMessage;
-  pending_.push_back({clock_ + options_.videoDelay, options_.messageNode,
-                      options_.videoResultMethod, result.dump()});
+  if (!options_.presentVideo) {
+    queueResult(options_.videoCode, options_.videoMessage, options_.videoDelay);
+    return;
+  }
+  if (*videoUp_) {
+    log::info("[AndroidHost] a video is already up; it answers for this showVideo too");
+    return;
+  }
+  *videoUp_ = true;
+  std::weak_ptr<std::vector<bool>> answers = answers_;
+  std::weak_ptr<bool> up = videoUp_;
+  auto answered = std::make_shared<bool>(false);
+  options_.presentVideo([answers, up, answered](bool finished) {
+    if (*answered) return;
+    *answered = true;
+    if (auto flag = up.lock()) *flag = false;
+    if (auto queue = answers.lock()) queue->push_back(finished);
+  });
 }
 void SimulatedAndroidHost::showNativeIcon(const std::string& p) {
   record("showNativeIcon(" + quoted(p) + ")");
@@ -158,6 +183,17 @@ void SimulatedAndroidHost::showRealNameAuthPanel(const std::string& u) {
 
 void SimulatedAndroidHost::advance(float seconds) {
   clock_ += seconds;
+  // Presented videos' answers go out now, in the order they came.
+  std::vector<bool> answers = std::move(*answers_);
+  answers_->clear();
+  for (bool finished : answers) {
+    log::info(std::string("[AndroidHost] video ") +
+              (finished ? "watched to the end" : "closed early"));
+    if (finished)
+      queueResult(options_.videoCode, options_.videoMessage, 0);
+    else
+      queueResult(kVideoClosedCode, kVideoClosedMessage, 0);
+  }
   // Take the due messages out first: a receiver may call the host again while handling one.
   std::vector<Pending> due;
   for (auto it = pending_.begin(); it != pending_.end();) {

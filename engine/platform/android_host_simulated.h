@@ -4,9 +4,17 @@
 // and keeps it in calls(), and answers showVideo with a message carrying
 // {"code": <code>, "msg": <text>} after a delay of unscaled frame time.
 //
+// With a video presenter (options.presentVideo, e.g. an on-screen pretend video), showVideo asks
+// the presenter instead: a video watched to the end sends the configured code and text, a video
+// closed early sends {"code": 0, "msg": "closed"}. The answer goes out on the next advance after
+// the presenter gives it, never inside the presenter's call. A showVideo while a presented video
+// is still up is recorded and otherwise ignored: the video on screen answers for both.
+//
 // Options come from the "android" object of a host configuration file:
 //   {"android": {"local_config": {...} or "text", "message_node": "Node",
-//                "video_result_method": "onVideo", "video": {"code": 1, "msg": "", "delay": 1}}}
+//                "video_result_method": "onVideo",
+//                "video": {"code": 1, "msg": "", "delay": 1, "overlay": true}}}
+#include <functional>
 #include <memory>
 #include <optional>
 #include <string>
@@ -30,7 +38,17 @@ struct SimulatedAndroidHostOptions {
   std::string videoMessage = "ok";
   /// Seconds (unscaled) from showVideo to its result; 0 delivers on the next advance.
   float videoDelay = 1;
+  /// "video.overlay": whether the app should present videos on screen (see presentVideo);
+  /// unset leaves it to the app (on in a window, off headless).
+  std::optional<bool> videoOverlay;
+  /// When set, shows a video and calls `answer(finished)` once, at once or later; the host
+  /// then ignores videoDelay. Answers after the first, or after the host is gone, are dropped.
+  std::function<void(std::function<void(bool finished)> answer)> presentVideo;
 };
+
+/// The result a video closed early sends: {"code": 0, "msg": "closed"}.
+inline constexpr int kVideoClosedCode = 0;
+inline constexpr const char* kVideoClosedMessage = "closed";
 
 /// The options in a host configuration file's text; keys it lacks keep their defaults, and a
 /// file without an "android" object gives all defaults. Null, with an error line, when the
@@ -67,8 +85,10 @@ class SimulatedAndroidHost final : public AndroidHost {
   void clearCalls() { calls_.clear(); }
   /// Moves the host's clock on and sends the messages that have come due.
   void advance(float seconds);
-  /// Messages waiting to be sent.
-  size_t pendingMessages() const { return pending_.size(); }
+  /// Messages waiting to be sent (presenter answers included).
+  size_t pendingMessages() const { return pending_.size() + answers_->size(); }
+  /// True while a presented video has not answered yet.
+  bool videoUp() const { return *videoUp_; }
   /// Advances `host` by the unscaled time of every frame of `world` (delayed-call stage).
   static void attach(const std::shared_ptr<SimulatedAndroidHost>& host, World& world);
 
@@ -78,9 +98,13 @@ class SimulatedAndroidHost final : public AndroidHost {
     float due;
     std::string node, method, argument;
   };
+  void queueResult(int code, const std::string& message, float delay);
   SimulatedAndroidHostOptions options_;
   std::vector<std::string> calls_;
   std::vector<Pending> pending_;
+  // Shared with the presenter's answer, which may outlive the host: finished flags in order.
+  std::shared_ptr<std::vector<bool>> answers_ = std::make_shared<std::vector<bool>>();
+  std::shared_ptr<bool> videoUp_ = std::make_shared<bool>(false);
   float clock_ = 0;
 };
 

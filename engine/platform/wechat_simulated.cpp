@@ -97,10 +97,30 @@ class SimulatedRewardedVideoAd final
     s->later(0, "show success", [success] {
       if (success) success();
     });
+    if (s->options.presentVideo) {
+      present(*s);
+      return;
+    }
     s->later(s->options.watchDelay, std::string("close(") + (ended ? "true" : "false") + ")",
              [self, ended] {
                if (auto ad = self.lock()) ad->closed(ended);
              });
+  }
+
+  /// Hands the showing video to the presenter; its answer closes the ad on the next advance.
+  void present(SimulatedWeChatPlatform::State& s) {
+    std::weak_ptr<SimulatedWeChatPlatform::State> state = state_;
+    auto self = weak_from_this();
+    auto answered = std::make_shared<bool>(false);
+    s.options.presentVideo([state, self, answered](bool finished) {
+      if (*answered) return;
+      *answered = true;
+      auto s = state.lock();
+      if (!s) return;
+      s->later(0, std::string("close(") + (finished ? "true" : "false") + ")", [self, finished] {
+        if (auto ad = self.lock()) ad->closed(finished);
+      });
+    });
   }
 
   /// The object loads itself once made.
@@ -220,6 +240,10 @@ std::optional<SimulatedWeChatOptions> parseSimulatedWeChatOptions(std::string_vi
     if (!readMember(*v, "show_error_code", out.showErrorCode)) return bad("video.show_error_code");
     if (!readMember(*v, "show_error_msg", out.showErrorMsg)) return bad("video.show_error_msg");
     if (!readMember(*v, "delay", out.watchDelay)) return bad("video.delay");
+    if (auto it = v->find("overlay"); it != v->end()) {
+      if (!it->is_boolean()) return bad("video.overlay");
+      out.videoOverlay = it->get<bool>();
+    }
     if (auto it = v->find("show"); it != v->end()) {
       out.shows.clear();
       const Json list = it->is_array() ? *it : Json::array({*it});

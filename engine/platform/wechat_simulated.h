@@ -12,11 +12,19 @@
 //               "login": {"code": "..."} or {"error": "..."},
 //               "video": {"load": "ok" or "error", "load_delay": 0.5, "error_code": 1004,
 //                         "error_msg": "...", "show": "ended" or ["ended", "closed", "fail"],
-//                         "show_error_code": 1004, "show_error_msg": "...", "delay": 1}}}
+//                         "show_error_code": 1004, "show_error_msg": "...", "delay": 1,
+//                         "overlay": true}}}
+//
+// With a video presenter (options.presentVideo, e.g. an on-screen pretend video), a successful
+// show asks the presenter instead of closing after "delay": watched to the end closes with
+// isEnded true, closed early with isEnded false. The close comes on the next advance after the
+// presenter answers, never inside the presenter's call. Loading and show errors still follow the
+// script ("fail" shows fail without presenting); a show while a video is up fails (not loaded).
 //
 // Times are seconds of unscaled frame time (attach() to a world, or advance()). SDK init and
 // login complete inside the call when "delay" is 0; ad events always come on a later advance.
 // Traps: ad objects outlive nothing: their handlers stop when the platform is destroyed.
+#include <functional>
 #include <memory>
 #include <optional>
 #include <string>
@@ -60,8 +68,14 @@ struct SimulatedWeChatOptions {
   std::vector<SimulatedVideoOutcome> shows{SimulatedVideoOutcome::Ended};
   int showErrorCode = 1004;
   std::string showErrorMsg = "show:fail no advertisement";
-  /// Seconds from a successful show to the close.
+  /// Seconds from a successful show to the close (without a presenter).
   float watchDelay = 1;
+  /// "video.overlay": whether the app should present videos on screen (see presentVideo);
+  /// unset leaves it to the app (on in a window, off headless).
+  std::optional<bool> videoOverlay;
+  /// When set, a successful show calls it to show the video; it calls `answer(finished)` once,
+  /// at once or later. Answers after the first, or after the platform is gone, are dropped.
+  std::function<void(std::function<void(bool finished)> answer)> presentVideo;
 };
 
 /// The options in a host configuration file's text; keys it lacks keep their defaults, and a
