@@ -9,12 +9,14 @@
 // parent at the same local transform: same name, tag, components and children), whose
 //  - sprite draws only its part of the picture (a textured polygon with the original's texture
 //    coordinates, so the picture neither moves nor stretches),
-//  - collider is a PolygonCollider2D of the piece's outline (the node's own box, circle or
-//    polygon colliders are removed; trigger, friction and bounciness are kept),
+//  - collider is a PolygonCollider2D of the piece's outline, kept 7.5 mm back from the cut so
+//    that the pieces do not push each other apart (the node's own box, circle or polygon
+//    colliders are removed; trigger, friction and bounciness are kept),
 //  - body keeps type, gravity scale, velocity and angular velocity, and its mass is the
 //    original's mass times the piece's share of the area.
-// The original is destroyed at the end of the frame (Node::destroy); until then it slices no
-// more. Pieces are Sliceable again unless their area is below minArea().
+// The original leaves the simulation at once (body not simulated, colliders disabled) and is
+// destroyed at the end of the frame (Node::destroy); until then it slices no more. Pieces are
+// Sliceable again unless their area is below minArea().
 //
 // Scene data fields: "pushApart" (metres per second), "minArea" (square world units).
 #include <vector>
@@ -51,7 +53,8 @@ class Sliceable : public Component {
   float minArea() const { return minArea_; }
   void setMinArea(float squareUnits) { minArea_ = squareUnits < 0 ? 0 : squareUnits; }
 
-  /// The collider's outline in world units, counter-clockwise; empty without a collider.
+  /// The collider's outline in world units, counter-clockwise; empty without an enabled
+  /// collider (so also once the node has been cut).
   std::vector<Vec2> worldOutline() const;
   /// Area of the outline in square world units (0 without a collider).
   float area() const;

@@ -94,3 +94,42 @@ TEST_F(SlicedPicture, SwipeLineShowsWhileHeldAndOutlinesFollowTheirWidth) {
 
 }  // namespace
 }  // namespace fl::test
+
+namespace fl::test {
+namespace {
+
+TEST_F(SlicedPicture, TexturedPolygonDrawsOnlyItsPartAndRefusesMismatchedData) {
+  Node* n = Node::create("Tri");
+  auto* r = n->addComponent<SpriteRenderer>();
+  r->setSprite("quadrants");
+  // The lower-left triangle of the picture: blue at its bottom left, nothing top right.
+  r->setPolygon({{-1, -1}, {1, -1}, {-1, 1}}, {{0, 0}, {1, 0}, {0, 1}}, {0, 1, 2});
+  struct Bad {
+    const char* what;
+    std::vector<Vec2> points, uvs;
+    std::vector<int> triangles;
+  } bad[] = {
+      {"fewer uvs than points", {{0, 0}, {1, 0}, {0, 1}}, {{0, 0}, {1, 0}}, {0, 1, 2}},
+      {"index out of range", {{0, 0}, {1, 0}, {0, 1}}, {{0, 0}, {1, 0}, {0, 1}}, {0, 1, 3}},
+      {"negative index", {{0, 0}, {1, 0}, {0, 1}}, {{0, 0}, {1, 0}, {0, 1}}, {0, -1, 2}},
+      {"not whole triangles", {{0, 0}, {1, 0}, {0, 1}}, {{0, 0}, {1, 0}, {0, 1}}, {0, 1}},
+      {"no triangles", {{0, 0}, {1, 0}, {0, 1}}, {{0, 0}, {1, 0}, {0, 1}}, {}},
+  };
+  for (const Bad& b : bad) {
+    errors.clear();
+    r->setPolygon(b.points, b.uvs, b.triangles);
+    EXPECT_EQ(errors.size(), 1u) << b.what;
+    EXPECT_EQ(r->polygonTriangles(), (std::vector<int>{0, 1, 2})) << b.what << ": kept";
+  }
+  auto f = frame("triangle");
+  ASSERT_TRUE(f);
+  EXPECT_TRUE(near(at(*f, 70, 170), kBlue));
+  EXPECT_TRUE(near(at(*f, 130, 230), kBack)) << "outside the triangle";
+  EXPECT_TRUE(near(at(*f, 70, 220), kRed)) << "inside, the picture's top left";
+  r->clearPolygon();
+  auto whole = frame("whole");
+  EXPECT_TRUE(near(at(*whole, 130, 230), kGreen));
+}
+
+}  // namespace
+}  // namespace fl::test
