@@ -28,6 +28,8 @@ import json
 import os
 import sys
 
+sys.dont_write_bytecode = True  # importing levels.py leaves no cache beside it
+
 sys.path.insert(0, os.path.dirname(__file__))
 from levels import box, n, sprite  # noqa: E402
 
@@ -36,10 +38,8 @@ OUT = os.path.join(os.path.dirname(__file__), "..", "..", "content", "resources"
 LEVEL_COUNT = 35
 
 # Sprite sizes in world units (100 pixels a unit), from content/art/cut.
-GROUND = (8.12, 2.12)
-PLANK = (4.12, 0.72)
+PLANK_THICKNESS = 0.576  # the trapdoors and the bridge planks
 ROPE = (0.52, 4.12)      # pivot at the top
-CRATE = (2.12, 2.12)
 SPRING = (1.72, 1.52)    # pivot at the bottom
 TOP_SIDE = (8.12, 0.52)
 TOILET_SCALE = 2.4       # the cut-mode toilet's scale (the win sets it again)
@@ -55,15 +55,21 @@ def r3(v):
     return round(v, 3)
 
 
+# The drawn part of each stretchable sprite (its outline included), in units of the unscaled
+# sprite: width, height and the height of its centre above the sprite's centre. A box drawn with
+# it is scaled so that this part covers the collider exactly.
+DRAWN = {"ground": (8.0, 1.64, -0.18), "platform": (4.0, 0.8, 0.0), "plank": (4.0, 0.52, 0.0),
+         "topSide": (7.98, 0.38, 0.0), "crate": (1.96, 1.96, 0.0),
+         "redBlock": (1.96, 1.96, 0.0), "movingBlock": (2.36, 0.76, 0.0)}
+
+
 def rect_node(name, art, x0, x1, y0, y1, order=-8, tag=None, components=()):
     """A static box from x0..x1, y0..y1 drawn with `art` stretched over it."""
-    w, h = x1 - x0, y1 - y0
-    size = {"ground": GROUND, "platform": (4.12, 0.92), "plank": PLANK,
-            "topSide": TOP_SIDE, "crate": CRATE, "redBlock": (2.12, 2.12),
-            "movingBlock": (2.52, 0.92)}[art]
-    sx, sy = w / size[0], h / size[1]
-    return n(name, [sprite(art, order), box((r3(size[0]), r3(size[1])))] + list(components),
-             pos=(r3((x0 + x1) / 2), r3((y0 + y1) / 2)), scale=[r3(sx), r3(sy), 1], tag=tag)
+    dw, dh, dy = DRAWN[art]
+    sx, sy = (x1 - x0) / dw, (y1 - y0) / dh
+    return n(name, [sprite(art, order), box((dw, dh), (0, dy))] + list(components),
+             pos=(r3((x0 + x1) / 2), r3((y0 + y1) / 2 - dy * sy)), scale=[r3(sx), r3(sy), 1],
+             tag=tag)
 
 
 def body(kind="Static", gravity=0.0, **extra):
@@ -106,7 +112,7 @@ class CutLevel:
     # --- the puzzle --------------------------------------------------------------------------
     def trapdoor(self, x0, x1, top, name="trapdoor"):
         """The sliceable plank from x0 to x1 with its top at `top`; alone under cutObjects."""
-        h = PLANK[1] * 0.8
+        h = PLANK_THICKNESS
         node = rect_node(name, "plank", x0, x1, top - h, top, order=-6, components=[body()])
         self.cut_objects.append(node)
         self.sliceable = name
@@ -124,7 +130,7 @@ class CutLevel:
         self.top_side = True
 
     def hanging_plank(self, x0, x1, bottom, name="plank"):
-        h = PLANK[1] * 0.8
+        h = PLANK_THICKNESS
         self.cut_objects.append(rect_node(name, "plank", x0, x1, bottom, bottom + h, order=-6,
                                           components=[body()]))
 
@@ -194,7 +200,7 @@ def trapdoor_level(number, cuts=1, floor=-6.2, shelf=0.4, toilet_x=1.0, left=-1.
     on both sides of the character and the middle drops flat."""
     lv = CutLevel(number, cuts)
     lv.walls()
-    plank_bottom = shelf - PLANK[1] * 0.8
+    plank_bottom = shelf - PLANK_THICKNESS
     lv.ground(-5.5, 5.5, floor - 2.0, floor)                         # the toilet's floor
     lv.ground(-5.5, left + 0.3, plank_bottom - 0.6, plank_bottom)     # left ledge
     lv.ground(right - 0.3, right + 0.3, plank_bottom - 1.5, plank_bottom)  # the post
@@ -222,7 +228,7 @@ def bridge_level(number, cuts=1, ground=-3.0, pit=(-2.35, 2.35), plank_y=1.2, to
     lv = CutLevel(number, cuts)
     lv.walls()
     x0, x1 = pit
-    notch = PLANK[1] * 0.8
+    notch = PLANK_THICKNESS
     lv.ground(-5.5, x0, ground - 5.0, ground)
     lv.ground(x0, x0 + 0.3, ground - 5.0, ground - notch)
     lv.ground(x1 - 0.3, x1, ground - 5.0, ground - notch)
@@ -291,7 +297,7 @@ def shaft_level(number, shelf_y=1.0, wheel_x=1.6, wheel_y=-3.0, floor=-7.0, hand
     lv.walls()
     half = 1.5
     x0, x1 = wheel_x - half, wheel_x + half
-    plank_bottom = shelf_y - PLANK[1] * 0.8
+    plank_bottom = shelf_y - PLANK_THICKNESS
     lv.ground(-5.5, 5.5, floor - 2.0, floor)
     lv.ground(x0 - 0.4, x0, floor + 1.6, plank_bottom)              # shaft walls
     lv.ground(x1, x1 + 0.4, floor + 1.6, plank_bottom)
