@@ -1,7 +1,10 @@
 #pragma once
 // Character: the component on every character of both modes. In draw-path mode it reacts to
 // contacts once its walk has started (canCheckDie): another character or an obstacle kills it,
-// a switch opens its door, an enemy area sets its monster moving.
+// a switch opens its door, an enemy area sets its monster moving. In cut mode every contact
+// is checked: the toilet wins, any other contact at a tilt of 60 degrees or more is a fall;
+// levels 8 and 31 open the bar of a key, and springs in levels 4, 27, 31 and 33 throw the
+// character up from their "jumpPos".
 //
 // A draw-path character carries its touch box on its own node and a body-sized collider on the
 // child "bodyCollider" (tagged like the character, reporting here through the shared body), so
@@ -30,10 +33,15 @@ class Character : public fl::Component {
   void update() override;
   void onCollisionEnter(fl::Node* other) override { OnContact(other); }
   void onTriggerEnter(fl::Node* other) override { OnContact(other); }
-  /// The contact rules of the current mode (draw-path only here).
+  /// The contact rules of the current mode.
   void OnContact(fl::Node* other);
+  /// The cut-mode rules for a contact with `other` in the level of design number `originLev`.
+  void OnCutContact(fl::Node* other, int originLev);
   void load(const fl::Fields& fields) override;
   void describe(fl::DumpInfo& info) const override;
+
+ private:
+  void OnDrawPathContact(fl::Node* other);
 };
 
 }  // namespace flushline

@@ -15,6 +15,7 @@
 #include "engine/tween/tween_system.h"
 #include "engine/ui/canvas.h"
 #include "engine/ui/image.h"
+#include "game/cut/pve_game_control.h"
 #include "game/data/data_manager.h"
 #include "game/drawpath/pvp_game_control.h"
 #include "game/screens/game_over_ui.h"
@@ -118,9 +119,11 @@ void GameUI::initGame() {
     if (pvpTeachHandAniObj) pvpTeachHandAniObj->setActive(curLev == 1);
     if (curLev == 1) startTeachHand();
   } else {
-    if (gameManager && gameManager->pveGameControl) gameManager->pveGameControl->initGame(0);
+    PvEGameControl* cut = gameManager ? gameManager->pveGameControl.get() : nullptr;
+    if (cut) cut->initGame();
     curLev = dataManager ? dataManager->CurPvELev() : 1;
     if (cutObj) cutObj->setActive(true);
+    if (cut) SetNumImg(nullptr, cutGeObj.get(), cut->cutSumTime);
     if (pveTeachHandAniObj) pveTeachHandAniObj->setActive(curLev == 1);
   }
   if (countDownObj) countDownObj->setActive(false);

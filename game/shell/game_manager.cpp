@@ -4,6 +4,7 @@
 #include "engine/core/fields.h"
 #include "engine/platform/application.h"
 #include "engine/storage/stored_settings.h"
+#include "game/cut/pve_game_control.h"
 #include "game/data/data_manager.h"
 #include "game/drawpath/pvp_game_control.h"
 #include "game/screens/log_ui.h"

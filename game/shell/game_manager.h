@@ -16,8 +16,8 @@ class AssetsBundleManager;
 class DataManager;
 class GameSceneManager;
 class UIManager;
-class GameControl;
 class PvPGameControl;
+class PvEGameControl;
 
 class GameManager : public fl::Component {
   FL_COMPONENT(GameManager)
@@ -42,7 +42,7 @@ class GameManager : public fl::Component {
   fl::Ref<DataManager> dataManager;
   /// The draw-path controller and the cut-mode controller (scene data).
   fl::Ref<PvPGameControl> pvpGameControl;
-  fl::Ref<GameControl> pveGameControl;
+  fl::Ref<PvEGameControl> pveGameControl;
   fl::Ref<fl::AudioSource> bgmAudioSource;
   fl::Ref<fl::AudioSource> soundAudioSource;
   GameMode curGameMode = GameMode::pvp;

@@ -1,5 +1,6 @@
-"""The draw-path playfield under the game scene group: the game space with its collider and the
-"level" slot, the draw-path controller with its lines, and the fight, streamer and vanish effects.
+"""The playfield under the game scene group: the game space with its collider, the cut-mode
+controller and the "level" slot, the draw-path controller with its lines, and the fight, streamer
+and vanish effects.
 
 World units: the main camera shows 10.8 x 19.2 units around the origin (portrait 1080x1920).
 """
@@ -27,8 +28,14 @@ def playfield():
         _effect("caiDai2", "caiDai"), _effect("caiDai3", "caiDai"),
         _effect("xiaoShi", "xiaoShi"),
     ])
+    # The playfield's collider is a trigger: it takes the presses of the cut mode and never
+    # pushes the falling pieces. Its controller is the cut-mode one; the draw-path controller
+    # reads the pointer itself.
     space = node("GameSpace", [
-        {"type": "BoxCollider2D", "size": [10.8, 19.2]},
+        {"type": "BoxCollider2D", "size": [10.8, 19.2], "isTrigger": True},
+        {"type": "PvEGameControl",
+         "gameManager": {"node": "/", "type": "GameManager"},
+         "gameUI": {"node": "/UICanvas/GameUI", "type": "GameUI"}},
     ], [
         node("bg", [{"type": "SpriteRenderer", "sprite": "bg_game", "sortingOrder": -100}]),
         node("level"),
@@ -52,3 +59,4 @@ GAME_SPACE = "/Scenes/gameScene/GameSpace"
 FIGHT = "/Scenes/gameScene/effects/fight"
 CAIDAI = ["/Scenes/gameScene/effects/caiDai%d" % i for i in range(4)]
 CONTROL = "Scenes/gameScene/PvPGameControl"
+PVE_CONTROL = "Scenes/gameScene/GameSpace"

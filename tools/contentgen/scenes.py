@@ -95,6 +95,7 @@ def game_root():
          "gameSceneManager": {"node": "GameSceneManager", "type": "GameSceneManager"},
          "dataManager": {"node": "", "type": "DataManager"},
          "pvpGameControl": {"node": drawpath.CONTROL, "type": "PvPGameControl"},
+         "pveGameControl": {"node": drawpath.PVE_CONTROL, "type": "PvEGameControl"},
          "bgmAudioSource": {"node": "Audio/bgm", "type": "AudioSource"},
          "soundAudioSource": {"node": "Audio/sound", "type": "AudioSource"}},
         {"type": "DataManager"},

@@ -1,0 +1,317 @@
+#include "game/cut/pve_game_control.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include "engine/core/dump_info.h"
+#include "engine/core/log.h"
+#include "engine/core/world.h"
+#include "engine/physics/body_2d.h"
+#include "engine/physics/box_collider_2d.h"
+#include "engine/render/sprite_renderer.h"
+#include "engine/slicer/slicer_controller.h"
+#include "engine/tween/tween.h"
+#include "engine/ui/image.h"
+#include "game/cut/cut_level_table.h"
+#include "game/cut/cut_sprite.h"
+#include "game/data/data_manager.h"
+#include "game/drawpath/character.h"
+#include "game/screens/game_ui.h"
+#include "game/shell/assets_bundle_manager.h"
+#include "game/shell/const.h"
+#include "game/shell/game_manager.h"
+#include "game/shell/tool_tweens.h"
+
+namespace flushline {
+
+namespace {
+constexpr const char* kCutObjects = "GameObjects/stones/cutObjects";
+
+void setActive(const fl::Ref<fl::Node>& n, bool active) {
+  if (n) n->setActive(active);
+}
+}  // namespace
+
+fl::Node* PvEGameControl::levelObject() const {
+  return gameUI ? gameUI->levObj.get() : nullptr;
+}
+
+int PvEGameControl::originLev() const {
+  return gameUI ? gameUI->GetOriginLev() : 1;
+}
+
+void PvEGameControl::initGame() {
+  DataManager* data = gameManager ? gameManager->dataManager.get() : nullptr;
+  curLev = data ? data->CurPvELev() : 0;
+  fl::Node* level = levelObject();
+  if (!level) {
+    fl::log::error("Cut level set-up without a level object.");
+    return;
+  }
+  fl::Node* players = level->find("players");
+  fl::Node* toilets = level->find("toilets");
+  player = players ? players->child(0) : nullptr;
+  toilet = toilets ? toilets->child(0) : nullptr;
+  if (!player) fl::log::error("Cut level " + level->name() + " has no character under players.");
+  if (!toilet) fl::log::error("Cut level " + level->name() + " has no toilet under toilets.");
+  if (toilet && data && gameManager) {
+    std::string sprite = "toilet" + std::to_string(data->UsePveToilet());
+    if (auto* r = toilet->getComponent<fl::SpriteRenderer>())
+      if (gameManager->assetsBundleManager && gameManager->assetsBundleManager->Load_Sprite(sprite))
+        r->setSprite(sprite);
+  }
+  character = player ? player->getComponent<Character>() : nullptr;
+  if (player && !character)
+    fl::log::error("Cut-level character " + player->name() + " has no Character.");
+  SetCharacterObj(player.get(), true, 0.8f, BigOrNormal::Null, {0, 0, 0});
+  if (gameUI && player && data) gameUI->SetCharacterSkin(player.get(), data->UseSkinMan());
+
+  cutSumTime = level->tag() == "twoCuts" ? 2 : level->tag() == "thresCuts" ? 3 : 1;
+  remainCutTime = cutSumTime;
+  isCheckEndStage = isEquiring = isDraging = playerCanRun = false;
+  canOperation = true;
+  dragObj = nullptr;
+  remainTime = remainTimeMax;
+  countDown_.reset();
+
+  SetGadgetAni();
+  SetDragObj();
+
+  cutObjsPar = level->find(kCutObjects);
+  if (!cutObjsPar) fl::log::error("Cut level " + level->name() + " has no " + kCutObjects + ".");
+  canUpdate = true;
+
+  if (auto* box = getComponent<fl::BoxCollider2D>()) box->setEnabled(false);
+  cancelInvoke("ReacticveBoxCollider");
+  invoke("ReacticveBoxCollider", 0.3f, [this] { ReacticveBoxCollider(); });
+
+  SetCharaRigibody();
+}
+
+void PvEGameControl::ReacticveBoxCollider() {
+  if (auto* box = getComponent<fl::BoxCollider2D>()) box->setEnabled(true);
+}
+
+void PvEGameControl::SetCharaRigibody() {
+  if (!player || !FreezesCharacterRotation(originLev())) return;
+  if (auto* body = player->getComponent<fl::Body2D>())
+    body->setConstraints(body->constraints() | fl::Constraints::FreezeRotation);
+}
+
+void PvEGameControl::update() {
+  if (!gameManager || gameManager->curGameMode != GameMode::pve) return;
+  if (!canUpdate || IsHasIntersititialAd()) return;
+  openStartCheck();
+  if (isDraging) PointerMoving();
+  Checking();
+  if (isCheckEndStage) CheckEndStage();
+}
+
+void PvEGameControl::openStartCheck() {
+  if (hasInitGameComplete) return;
+  canStartCheck = true;
+  hasInitGameComplete = true;
+  CutSprite* cut = cutObjsPar ? cutObjsPar->getComponent<CutSprite>() : nullptr;
+  if (cut)
+    cut->InitCut();
+  else
+    fl::log::error("Cut level has no CutSprite on " + std::string(kCutObjects) + ".");
+  if (player) player->setLocalEulerAngles({0, 0, 0});
+}
+
+bool PvEGameControl::IsHasIntersititialAd() const {
+  fl::Node* canvas = gameManager ? gameManager->adCanvas.get() : nullptr;
+  if (!canvas) return false;
+  for (auto& c : canvas->children())
+    if (c->name().find("Intersititial") != std::string::npos) return true;
+  return false;
+}
+
+void PvEGameControl::onPointerDown() {
+  if (gameManager && gameManager->curGameMode == GameMode::pve) PointerDown();
+}
+
+void PvEGameControl::onPointerUp() {
+  if (gameManager && gameManager->curGameMode == GameMode::pve) PointerUp();
+}
+
+void PvEGameControl::PointerDown() {
+  if (gameUI) setActive(gameUI->pveTeachHandAniObj, false);
+  if (originLev() == 16)
+    if (fl::Node* level = levelObject())
+      if (fl::Node* hint = level->find("GameObjects/zhangAis/teachHuaLun")) hint->setActive(false);
+  fl::Node* hit = RayCheckTouch();
+  if (!hit || hit->tag() != Const::DragObj) return;
+  setSlicerEnabled(false);
+  isDraging = true;
+  fl::Vec2 p = fl::World::current().pointer().screenPosition;
+  startClickPos = {p.x, p.y, 0};
+  if (dragObj) dragObjStartPos = dragObj->position();
+}
+
+void PvEGameControl::PointerMoving() {
+  if (!dragObj) return;
+  float pointerX = fl::World::current().pointer().screenPosition.x;
+  float x = dragObjStartPos.x + (pointerX - startClickPos.x) / 30;
+  if (std::optional<DragLimits> limits = DragLimitsFor(originLev()))
+    x = std::clamp(x, limits->minX, limits->maxX);
+  dragObj->setPosition({x, dragObjStartPos.y, dragObjStartPos.z});
+}
+
+void PvEGameControl::PointerUp() {
+  bool wasDragging = isDraging;
+  isDraging = false;
+  if (!isCheckEndStage) setSlicerEnabled(true);
+  if (!canStartCheck) return;
+  if (!wasDragging) {
+    remainCutTime -= 1;
+    unlockAllCutObj();
+  }
+  if (gameUI) gameUI->SetNumImg(nullptr, gameUI->cutGeObj.get(), remainCutTime);
+  if (remainCutTime <= 0) FinishCut();
+}
+
+void PvEGameControl::unlockAllCutObj() {
+  fl::Node* level = levelObject();
+  fl::Node* objects = level ? level->find(kCutObjects) : nullptr;
+  if (!objects) return;
+  for (auto& c : objects->children())
+    if (auto* body = c->getComponent<fl::Body2D>()) body->setBodyType(fl::BodyType::Dynamic);
+}
+
+void PvEGameControl::Checking() {
+  if (!cutObjsPar || cutObjsPar->childCount() < 2) return;
+  for (auto& c : cutObjsPar->children())
+    if (auto* body = c->getComponent<fl::Body2D>())
+      if (body->bodyType() != fl::BodyType::Static) body->setGravityScale(1);
+}
+
+void PvEGameControl::FinishCut() {
+  fl::log::info("pve_OnMouseUp_10");
+  if (player) player->setLocalEulerAngles({0, 0, 0});
+  canStartCheck = false;
+  if (gameManager) gameManager->PlaySound("cut", false);
+  canOperation = false;
+  if (gameUI) setActive(gameUI->cutObj, false);
+  invoke("SlicerEnableFalse", 0.7f, [this] { SlicerEnableFalse(); });
+  invoke("CharaCanRun", WalkDelayFor(originLev()), [this] { CharaCanRun(); });
+  isCheckEndStage = true;
+}
+
+void PvEGameControl::SlicerEnableFalse() {
+  if (cutObjsPar) setSlicerEnabled(false);
+}
+
+void PvEGameControl::setSlicerEnabled(bool enabled) {
+  if (slicerController) slicerController->setEnabled(enabled);
+}
+
+void PvEGameControl::CharaCanRun() {
+  if (character) character->canRun = true;
+  if (gameManager) gameManager->PlaySound("Walk1", true);
+  if (gameUI) {
+    setActive(gameUI->countDownObj, true);
+    gameUI->SetNumImg(nullptr, gameUI->countDownGeObj.get(), remainTime);
+    if (fl::Image* fill = gameUI->countDownImg.get()) {
+      fill->setFillAmount(1);
+      fl::Ref<fl::Image> ref(fill);
+      fl::Tween tw = fl::Tween::to([ref] { return ref ? ref->fillAmount() : 0.0f; },
+                                   [ref](float v) {
+                                     if (ref) ref->setFillAmount(v);
+                                   },
+                                   0, float(remainTimeMax))
+                         .setEase(fl::Ease::Linear)
+                         .setTarget(fill->node());
+      ToolTweens::CheckTween(tw, fill->node());
+    }
+  }
+  countDown_ = startRoutine(CountDown());
+  if (HasKeyRule(originLev()))
+    if (fl::Node* level = levelObject()) {
+      fl::Node* key = level->find("GameObjects/zhangAis/key");
+      auto* box = key ? key->getComponent<fl::BoxCollider2D>() : nullptr;
+      if (box)
+        box->setEnabled(true);
+      else
+        fl::log::error("Cut level has no box collider on GameObjects/zhangAis/key.");
+    }
+}
+
+fl::Routine PvEGameControl::CountDown() {
+  for (int i = 1; i <= remainTimeMax; ++i) {
+    co_await fl::wait(1);
+    remainTime -= 1;
+    if (gameUI) gameUI->SetNumImg(nullptr, gameUI->countDownGeObj.get(), remainTime);
+  }
+}
+
+void PvEGameControl::CheckEndStage() {
+  LockPlayerRotate();
+  bool won = character && character->isWin;
+  bool fell = character && character->isFail;
+  if (!won && !fell) {
+    if (remainTime > 0) return;
+    if (gameManager) gameManager->PlaySound("", false);
+    if (gameUI) setActive(gameUI->countDownObj, false);
+    if (gameUI) gameUI->GameOver(false);
+    isCheckEndStage = false;
+    return;
+  }
+  if (gameManager) gameManager->PlaySound("", false);
+  if (countDown_) stopRoutine(*countDown_);
+  countDown_.reset();
+  if (gameUI) setActive(gameUI->countDownObj, false);
+  isCheckEndStage = false;
+  // An end during the walk delay ends the level before the walk: the walk never starts.
+  cancelInvoke("CharaCanRun");
+  if (!won) {
+    if (gameUI) gameUI->GameOver(false);
+    return;
+  }
+  setActive(player, false);
+  DataManager* data = gameManager ? gameManager->dataManager.get() : nullptr;
+  if (toilet) {
+    if (auto* r = toilet->getComponent<fl::SpriteRenderer>())
+      r->setSprite("expression" + std::to_string(data ? data->UseSkinMan() : 0));
+    toilet->setLocalScale({2.4f, 2.4f, 1});
+  }
+  if (gameManager) gameManager->PlaySound("Win", false);
+  invoke("DelayPveWin", 1, [this] { DelayPveWin(); });
+}
+
+float PvEGameControl::LockedTiltZ(float z) {
+  z = std::fmod(std::fabs(z), 360.0f);
+  return z <= 180 ? std::min(z, 30.0f) : std::max(z, 330.0f);
+}
+
+void PvEGameControl::LockPlayerRotate() {
+  if (!player) return;
+  fl::Vec3 r = player->localEulerAngles();
+  r.z = LockedTiltZ(r.z);
+  player->setLocalEulerAngles(r);
+  playerRota = r;
+}
+
+void PvEGameControl::DelayPveWin() {
+  if (gameUI) gameUI->GameOver(character && character->isWin);
+}
+
+void PvEGameControl::onEnable() {
+  slicerController = nullptr;
+}
+
+void PvEGameControl::onDisable() {
+  canUpdate = canStartCheck = hasInitGameComplete = false;
+  cancelInvoke("SlicerEnableFalse");
+  cancelInvoke("CharaCanRun");
+  // A win still waiting for its result screen when the level is left must not pay out later.
+  cancelInvoke("DelayPveWin");
+}
+
+void PvEGameControl::describe(fl::DumpInfo& info) const {
+  info.extra["remainCutTime"] = std::to_string(remainCutTime);
+  info.extra["remainTime"] = std::to_string(remainTime);
+  info.extra["isCheckEndStage"] = isCheckEndStage ? "True" : "False";
+}
+
+}  // namespace flushline
