@@ -1,0 +1,200 @@
+// Every shipped cut level is won by its hint swipes played through the pointer, and where the
+// object to cut hangs alone, swipes through empty air lose it.
+#include <gtest/gtest.h>
+#include <unistd.h>
+
+#include <filesystem>
+#include <fstream>
+#include <set>
+#include <sstream>
+
+#include "app/engine_setup.h"
+#include "engine/core/node_template.h"
+#include "engine/core/world.h"
+#include "engine/render/camera.h"
+#include "engine/render/line_renderer.h"
+#include "engine/storage/stored_settings.h"
+#include "game/cut/pve_game_control.h"
+#include "game/data/data_manager.h"
+#include "game/drawpath/character.h"
+#include "game/screens/game_over_ui.h"
+#include "game/screens/game_ui.h"
+#include "game/screens/main_ui.h"
+#include "game/screens/ui_manager.h"
+#include "game/shell/const.h"
+#include "game/shell/game_manager.h"
+
+namespace flushline {
+namespace {
+
+namespace fs = std::filesystem;
+using Swipe = std::pair<fl::Vec2, fl::Vec2>;
+
+/// How many cut levels the content holds: Level1, Level2, ... without a gap.
+int BuiltCutLevelCount() {
+  int n = 0;
+  while (fs::exists(std::string(FLUSHLINE_SOURCE_DIR) +
+                    "/content/resources/Prefabs/Levels/pve/Level" + std::to_string(n + 1) +
+                    ".json"))
+    ++n;
+  return n;
+}
+
+class CutLevel : public ::testing::Test {
+ public:
+  void SetUp() override {
+    dir = fs::temp_directory_path() /
+          ("flushline-cutlevels-" + std::to_string(::getpid()) + "-" +
+           ::testing::UnitTest::GetInstance()->current_test_info()->name());
+    fs::remove_all(dir);
+    fl::StoredSettings::open(dir.string());
+    fl::StoredSettings::current().setInt("hasSignDays", 7);
+    fl::app::registerAllComponents();
+    fl::app::installSystems(world);
+  }
+  void TearDown() override {
+    fl::StoredSettings::closeCurrent();
+    fs::remove_all(dir);
+  }
+  /// Boots the game and starts cut level n from the menu; returns once presses are taken.
+  void play(int n) {
+    fl::StoredSettings::current().setInt("curPvELev", n);
+    std::ifstream in(std::string(FLUSHLINE_SOURCE_DIR) + "/content/scenes/start.json");
+    std::stringstream ss;
+    ss << in.rdbuf();
+    auto scene = fl::NodeTemplate::parse(ss.str(), "start");
+    ASSERT_TRUE(scene);
+    scene->loadAsScene();
+    fl::Node* root = fl::Node::findActive("Root");
+    ASSERT_TRUE(root);
+    gm = root->getComponent<GameManager>();
+    ui = root->find("UICanvas")->getComponent<UIManager>();
+    step();
+    ui->mainUI->btnStartGamePvE();
+    control = gm->pveGameControl.get();
+    ASSERT_TRUE(control);
+    // The playfield takes presses 0.3 s after set-up, releases count from the first tick.
+    step(30);
+    ASSERT_TRUE(control->canStartCheck);
+  }
+  GameUI* gameUI() { return static_cast<GameUI*>(ui->gameUI.get()); }
+  GameOverUI* overUI() { return static_cast<GameOverUI*>(ui->gameOverUI.get()); }
+  void step(int frames = 1) {
+    for (int i = 0; i < frames; ++i) {
+      world.step(1.0f / 60);
+      auto& p = world.pointer();
+      p.pressedThisFrame = p.releasedThisFrame = false;
+    }
+  }
+  void pointerAt(fl::Vec2 w) {
+    world.pointer().screenPosition = fl::Camera::main()->worldToScreen({w.x, w.y, 0});
+  }
+  /// A finger: down on the first point, eight frames to the last, up there, then a pause.
+  void swipe(const Swipe& s) {
+    auto& p = world.pointer();
+    pointerAt(s.first);
+    p.pressedThisFrame = p.held = true;
+    step();
+    constexpr int kMoves = 8;
+    for (int i = 1; i <= kMoves; ++i) {
+      pointerAt(s.first + (s.second - s.first) * (float(i) / kMoves));
+      step();
+    }
+    p.held = false;
+    p.releasedThisFrame = true;
+    step();
+    step(6);
+  }
+  /// The level's hint swipes, in child order.
+  std::vector<Swipe> hint() {
+    std::vector<Swipe> out;
+    fl::Node* lines = gameUI()->levObj->find("teachLines");
+    if (!lines) return out;
+    for (auto& c : lines->children()) {
+      auto* line = c->getComponent<fl::LineRenderer>();
+      if (!line || line->positions().size() != 2) continue;
+      fl::Vec3 a = line->positions()[0], b = line->positions()[1];
+      out.push_back({{a.x, a.y}, {b.x, b.y}});
+    }
+    return out;
+  }
+  /// A hint line that starts on the level's drag wheel moves it rather than cutting.
+  bool startsOnWheel(const Swipe& s) {
+    fl::Node* wheel = gameUI()->levObj->find("GameObjects/zhangAis/huaLun/lunZi");
+    if (!wheel) return false;
+    fl::Vec3 w = wheel->position();
+    return (fl::Vec2{w.x, w.y} - s.first).length() < 0.5f;
+  }
+  /// Steps until the result screen shows (at most 30 s of frames: the longest walk delay and
+  /// the whole walk fit).
+  bool untilResult() {
+    for (int i = 0; i < 1800; ++i) {
+      if (overUI()->node()->activeSelf()) return true;
+      step();
+    }
+    return false;
+  }
+
+  fs::path dir;
+  fl::World world;
+  GameManager* gm = nullptr;
+  UIManager* ui = nullptr;
+  PvEGameControl* control = nullptr;
+};
+
+class HintOfCutLevel : public CutLevel, public ::testing::WithParamInterface<int> {};
+
+TEST_P(HintOfCutLevel, PlayedThroughThePointerItWins) {
+  int n = GetParam();
+  play(n);
+  ASSERT_TRUE(gameUI()->levObj);
+  EXPECT_EQ(gameUI()->GetOriginLev(), n) << "design number";
+  auto swipes = hint();
+  int cuts = 0;
+  for (const Swipe& s : swipes) cuts += startsOnWheel(s) ? 0 : 1;
+  ASSERT_GE(cuts, 1) << "a hint line per cut";
+  ASSERT_LE(cuts, control->cutSumTime);
+  for (size_t i = 0; i < swipes.size(); ++i) {
+    bool drag = startsOnWheel(swipes[i]);
+    int before = control->remainCutTime;
+    swipe(swipes[i]);
+    if (drag) {
+      EXPECT_EQ(control->remainCutTime, before) << "a drag is no cut (line " << i + 1 << ")";
+    } else if (control->canStartCheck) {
+      EXPECT_EQ(control->remainCutTime, before - 1) << "line " << i + 1 << " counts as a cut";
+    }
+  }
+  // The last cut ends the cutting at once; in level 34 the falling weight ends it early.
+  for (int i = 0; i < 120 && control->canStartCheck; ++i) step();
+  EXPECT_FALSE(control->canStartCheck) << "the cutting has ended";
+  ASSERT_TRUE(untilResult());
+  EXPECT_TRUE(overUI()->isWin);
+  EXPECT_EQ(gm->dataManager->CurPvELev(), n % Const::MaxPvELevel + 1)
+      << "the last level wraps to 1";
+}
+
+INSTANTIATE_TEST_SUITE_P(Built, HintOfCutLevel, ::testing::Range(1, BuiltCutLevelCount() + 1));
+
+// Levels whose sliceable object is alone under "cutObjects" (a trapdoor, a rope that releases
+// a spring): swipes that slice nothing leave everything in place and the walk ends in a loss.
+class MissOfCutLevel : public CutLevel, public ::testing::WithParamInterface<int> {};
+
+TEST_P(MissOfCutLevel, SwipesThroughEmptyAirLose) {
+  play(GetParam());
+  fl::Node* cutObjects = gameUI()->levObj->find("GameObjects/stones/cutObjects");
+  ASSERT_TRUE(cutObjects);
+  ASSERT_EQ(cutObjects->childCount(), 1u) << "the sliceable object hangs alone";
+  // High in the left corner: no collider there but the playfield's, and nothing to cut.
+  for (int i = 0; i < control->cutSumTime; ++i) swipe({{-5.0f, 6.6f}, {-4.0f, 6.9f}});
+  EXPECT_EQ(cutObjects->childCount(), 1u) << "nothing was sliced";
+  EXPECT_FALSE(control->canStartCheck) << "every swipe counted as a cut";
+  ASSERT_TRUE(untilResult());
+  EXPECT_FALSE(overUI()->isWin);
+  EXPECT_EQ(gm->dataManager->CurPvELev(), GetParam()) << "a loss keeps the level";
+}
+
+INSTANTIATE_TEST_SUITE_P(AloneUnderCutObjects, MissOfCutLevel,
+                         ::testing::Values(1, 6, 9, 13, 16, 21, 25, 30, 32, 33));
+
+}  // namespace
+}  // namespace flushline
