@@ -13,6 +13,7 @@
 #include "engine/render/camera.h"
 #include "engine/render/render_components.h"
 #include "engine/render/sprite_renderer.h"
+#include "engine/slicer/slicer_components.h"
 #include "engine/ui/ui_components.h"
 #include "engine/ui/ui_input.h"
 #include "game/game_components.h"
@@ -27,6 +28,7 @@ void registerAllComponents() {
   registerAnimComponents();
   installSkeletonDrawing();
   registerPhysicsComponents();
+  registerSlicerComponents();
   registry::add<AudioSource>();
   registerDemoComponents();
   flushline::registerGameComponents();

@@ -9,6 +9,7 @@
 #include "engine/core/log.h"
 #include "engine/core/node_template.h"
 #include "engine/core/world.h"
+#include "engine/net/web_transport.h"
 #include "engine/platform/application.h"
 #include "engine/render/camera.h"
 #include "engine/render/frame_pacer.h"
@@ -209,6 +210,18 @@ void Runner::afterFrame(size_t& next, long frame) {
   }
 }
 
+void Runner::waitForWebTransfers() {
+  // Headless frames take no time, so an answer from the network would arrive after however
+  // many frames the machine happened to run meanwhile. Waiting here makes every transfer end
+  // between the frame that started it and the next one, whose input stage delivers it; each
+  // transfer has its own time-outs, the bound only guards against a transport that hangs.
+  auto transport = WebTransport::current();
+  if (transport->activeTransfers() == 0) return;
+  if (!transport->pollUntilIdle(kWebWaitSeconds))
+    log::error("Web transfers still running after " + std::to_string(int(kWebWaitSeconds)) +
+               " s; the headless run goes on without them.");
+}
+
 int Runner::runHeadless() {
   // Frame N's input events apply before its step, its dumps and screenshots after it.
   size_t next = 0, after = 0;
@@ -222,6 +235,7 @@ int Runner::runHeadless() {
     world_->step(FrameClock::kFixedStep);
     reloadIfAsked();
     afterFrame(after, frame);
+    waitForWebTransfers();
   }
   if (!options_.dumpOnExit.empty()) writeFile(options_.dumpOnExit, dump());
   log::info("Headless run ended after " + std::to_string(frame) + " frames.");

@@ -41,6 +41,9 @@ class Runner {
  private:
   bool setUp();
   int runHeadless();
+  /// Headless: blocks until the web transfers started so far have ended (or a long bound).
+  void waitForWebTransfers();
+  static constexpr float kWebWaitSeconds = 60;
   int runWindow();
   void setUpUiDriver();
   void applyEvents(size_t& next, long frame, bool& quit, bool freshPointer);

@@ -76,11 +76,19 @@ void WebTransport::poll() {
 }
 
 bool WebTransport::pollUntil(const WebRequest& request, float seconds) {
+  return pollWhile([&] { return !request.done(); }, seconds);
+}
+
+bool WebTransport::pollUntilIdle(float seconds) {
+  return pollWhile([&] { return activeTransfers() > 0; }, seconds);
+}
+
+bool WebTransport::pollWhile(const std::function<bool()>& busy, float seconds) {
   auto deadline = std::chrono::steady_clock::now() +
                   std::chrono::milliseconds(static_cast<long>(seconds * 1000.0f));
   for (;;) {
     poll();
-    if (request.done()) return true;
+    if (!busy()) return true;
     auto left = std::chrono::duration_cast<std::chrono::milliseconds>(
         deadline - std::chrono::steady_clock::now());
     if (left.count() <= 0) return false;

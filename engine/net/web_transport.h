@@ -6,6 +6,7 @@
 // that only advances when poll() is called (tests pump it with pollUntil). A transport stays
 // alive while a request started on it is alive.
 #include <cstddef>
+#include <functional>
 #include <memory>
 
 #include "engine/core/world.h"
@@ -31,11 +32,15 @@ class WebTransport {
   /// Polls, waiting for network activity between polls, until `request` is done or `seconds`
   /// pass. Blocks: for tests and tools only, never inside a frame. True when done.
   bool pollUntil(const WebRequest& request, float seconds);
+  /// Polls, waiting for network activity between polls, until no transfer is running or
+  /// `seconds` pass. Blocks: for headless runs between frames, tests and tools. True when idle.
+  bool pollUntilIdle(float seconds);
   /// Transfers started and not yet finished or cancelled.
   size_t activeTransfers() const;
 
  private:
   friend class WebRequest;
+  bool pollWhile(const std::function<bool()>& busy, float seconds);
   void add(WebRequest* request);
   void remove(WebRequest* request);
   struct Impl;

@@ -159,5 +159,19 @@ TEST_F(WebRequests, ManyRequestsRunSideBySide) {
   EXPECT_FALSE(slow->done());
 }
 
+TEST_F(WebRequests, WaitingUntilIdleEndsEveryTransferOrGivesUpAtItsBound) {
+  auto transport = WebTransport::current();
+  std::vector<std::shared_ptr<WebRequest>> quick;
+  for (int i = 0; i < 3; ++i) quick.push_back(WebRequest::get(server.url("/hello")));
+  ASSERT_TRUE(transport->pollUntilIdle(10));
+  for (auto& r : quick) EXPECT_TRUE(r->ok());
+  EXPECT_EQ(transport->activeTransfers(), 0u);
+  EXPECT_TRUE(transport->pollUntilIdle(0)) << "nothing running is idle at once";
+
+  auto slow = WebRequest::get(server.url("/slow"));
+  EXPECT_FALSE(transport->pollUntilIdle(0.2f)) << "the server holds the answer";
+  EXPECT_FALSE(slow->done());
+}
+
 }  // namespace
 }  // namespace fl
