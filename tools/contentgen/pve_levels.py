@@ -124,7 +124,8 @@ class CutLevel:
         length = top - bottom
         sy = length / ROPE[1]
         self.cut_objects.append(n(name, [
-            sprite("rope", -5), box((0.3, ROPE[1]), (0, -ROPE[1] / 2), trigger=not solid),
+            # The box stays inside the picture (its pivot is 0.06 below the top).
+            sprite("rope", -5), box((0.3, 4.0), (0, -2.03), trigger=not solid),
             body()], pos=(x, r3(top)), scale=[1, r3(sy), 1]))
         self.sliceable = name
         self.top_side = True
