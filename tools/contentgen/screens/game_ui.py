@@ -24,7 +24,15 @@ def game_ui():
     hand_rect["pivot"] = [0.352, 0.814]
     pvp_hand = node("pvpTeachHand", [hand_rect, image("hand", raycastTarget=False)],
                     active=False)
-    pve_hand = node("pveTeachHand", [rect((0, 0)), image("hand", raycastTarget=False)],
+    # The cut-mode hand loops along cut level 1's hint swipe, world (0.8, 1.4) to (1.8, -0.8).
+    swipe = {"type": "ClipAnimation", "clips": [{
+        "name": "swipe", "loop": True, "duration": 1.8, "curves": [{
+            "property": "position", "keys": [
+                {"time": 0, "value": [80, 140]}, {"time": 0.3, "value": [80, 140]},
+                {"time": 1.2, "value": [180, -80]}, {"time": 1.8, "value": [180, -80]}]}]}]}
+    pve_rect = rect((80, 140))
+    pve_rect["pivot"] = [0.352, 0.814]
+    pve_hand = node("pveTeachHand", [pve_rect, image("hand", raycastTarget=False), swipe],
                     active=False)
     cut = node("cutObj", [rect((0, 640))], [
         ui_image("cutCounterBg", "cutCounterBg", raycastTarget=False),
