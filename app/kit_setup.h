@@ -1,7 +1,9 @@
 #pragma once
 // Puts the service kit into the app from the launch options: the kit switch, the analytics
 // server address and the simulated host of the flavour: the Android host on android, the
-// WeChat platform on wechat.
+// WeChat platform on wechat. A rewarded video of either shows the pretend-video overlay
+// (app/video_overlay.h) in a window, or headless when the host configuration's "video" object
+// says "overlay": true; otherwise it answers as the configuration scripts it.
 #include <optional>
 #include <string>
 
@@ -33,8 +35,7 @@ std::optional<SimulatedWeChatOptions> wechatPlatformOptions(const std::string& h
 bool setUpKit(const Options& options, World& world);
 
 /// Forgets the kit's statics (nodes, timers, the ad manager) and the simulated host and
-/// platform; call it
-/// while the world they belong to still exists.
+/// platform; call it while the world they belong to still exists.
 void tearDownKit();
 
 }  // namespace fl::app
