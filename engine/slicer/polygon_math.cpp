@@ -120,4 +120,25 @@ Outline simplified(const Outline& outline, float weld) {
   return pts;
 }
 
+Outline clippedToBox(const Outline& outline, Vec2 lo, Vec2 hi) {
+  // One half-plane per box side: keep points with value(p) >= 0.
+  auto clip = [](const Outline& in, auto value) {
+    Outline out;
+    for (size_t i = 0; i < in.size(); ++i) {
+      Vec2 p = in[i], q = in[(i + 1) % in.size()];
+      float vp = value(p), vq = value(q);
+      if (vp >= 0) out.push_back(p);
+      if ((vp >= 0) != (vq >= 0)) out.push_back(p + (q - p) * (vp / (vp - vq)));
+    }
+    return out;
+  };
+  Outline pts = outline;
+  pts = clip(pts, [&](Vec2 p) { return p.x - lo.x; });
+  pts = clip(pts, [&](Vec2 p) { return hi.x - p.x; });
+  pts = clip(pts, [&](Vec2 p) { return p.y - lo.y; });
+  pts = clip(pts, [&](Vec2 p) { return hi.y - p.y; });
+  if (pts.size() < 3) pts.clear();
+  return pts;
+}
+
 }  // namespace fl::polygon

@@ -22,6 +22,10 @@ float distanceToEdge(const Outline& outline, Vec2 point);
 Outline circle(Vec2 center, float radius, int sides = 24);
 /// Every point mapped by `m`; a mirroring matrix reverses the order, so the winding is kept.
 Outline transformed(const Outline& outline, const Affine2& m);
+/// The part of the outline inside the axis-aligned box [lo, hi] (Sutherland-Hodgman; a concave
+/// outline that leaves and re-enters the box keeps zero-width seams along the box edge). Empty
+/// when nothing is inside.
+Outline clippedToBox(const Outline& outline, Vec2 lo, Vec2 hi);
 /// Drops points within `weld` of the previous one and points on a straight line between their
 /// neighbours (within `weld`).
 Outline simplified(const Outline& outline, float weld);

@@ -93,6 +93,26 @@ bool localToUv(const SpriteRenderer& renderer, Affine2& out) {
   return true;
 }
 
+// Gives a piece's sprite the part of the picture under the piece. A collider may reach past
+// its picture: only the part of the piece inside the picture is drawn, and a piece wholly
+// outside it draws nothing.
+void drawPiece(SpriteRenderer& r, const polygon::Outline& piece, const Affine2& localToUvMap) {
+  polygon::Outline uvPiece;
+  for (Vec2 p : piece) uvPiece.push_back(localToUvMap.apply(p));
+  polygon::Outline inside =
+      polygon::simplified(polygon::clippedToBox(uvPiece, {0, 0}, {1, 1}), 1e-6f);
+  std::vector<int> triangles;
+  if (inside.size() < 3 || std::fabs(polygon::signedArea(inside)) < 1e-8f ||
+      !polygon::triangulate(inside, triangles)) {
+    r.setSprite("");
+    return;
+  }
+  Affine2 uvToSprite = r.spriteToLocal().inverse() * localToUvMap.inverse();
+  std::vector<Vec2> points;
+  for (Vec2 q : inside) points.push_back(uvToSprite.apply(q));
+  r.setPolygon(std::move(points), std::move(inside), std::move(triangles));
+}
+
 }  // namespace
 
 bool Sliceable::sliceAlong(Vec2 a, Vec2 b) {
@@ -141,7 +161,6 @@ bool Sliceable::sliceAlong(Vec2 a, Vec2 b, float pushApartSpeed) {
   auto* renderer = getComponent<SpriteRenderer>();
   Affine2 uvMap;
   bool textured = renderer && localToUv(*renderer, uvMap);
-  Affine2 localToSprite = renderer ? renderer->spriteToLocal().inverse() : Affine2{};
 
   auto* body = getComponent<Body2D>();
   Vec2 velocity = body ? body->velocity() : Vec2{};
@@ -171,17 +190,7 @@ bool Sliceable::sliceAlong(Vec2 a, Vec2 b, float pushApartSpeed) {
     shape->setFriction(friction);
     shape->setBounciness(bounciness);
 
-    if (auto* r = copy->getComponent<SpriteRenderer>(); r && textured) {
-      std::vector<int> triangles;
-      if (polygon::triangulate(piece, triangles)) {
-        std::vector<Vec2> points, uvs;
-        for (Vec2 p : piece) {
-          points.push_back(localToSprite.apply(p));
-          uvs.push_back(uvMap.apply(p));
-        }
-        r->setPolygon(std::move(points), std::move(uvs), std::move(triangles));
-      }
-    }
+    if (auto* r = copy->getComponent<SpriteRenderer>(); r && textured) drawPiece(*r, piece, uvMap);
     if (auto* pieceBody = copy->getComponent<Body2D>(); pieceBody && body) {
       float share = std::fabs(polygon::signedArea(piece)) / localArea;
       pieceBody->setMass(mass * share);

@@ -205,5 +205,35 @@ TEST(TriangulateRefuses, TooFewPointsOrNoArea) {
   EXPECT_FALSE(polygon::triangulate({{0, 0}, {1, 0}, {2, 0}}, idx));
 }
 
+TEST(PolygonClip, KeepsThePartInsideTheBox) {
+  struct Case {
+    const char* what;
+    Outline outline;
+    float area;
+  } cases[] = {
+      {"inside", kSquare, 4},
+      {"right half out", {{0, -1}, {4, -1}, {4, 1}, {0, 1}}, 2},
+      {"covering the box", {{-5, -5}, {5, -5}, {5, 5}, {-5, 5}}, 4},
+      {"wholly outside", {{3, 3}, {4, 3}, {4, 4}}, 0},
+      {"clockwise, a corner in", reversed({{0, 0}, {3, 0}, {3, 3}, {0, 3}}), -1},
+      {"L leaving and re-entering keeps its inside area",
+       {{-2, -1}, {2, -1}, {2, 0}, {-0.5f, 0}, {-0.5f, 3}, {-2, 3}},
+       2.5f},
+  };
+  for (const auto& c : cases) {
+    Outline in = polygon::clippedToBox(c.outline, {-1, -1}, {1, 1});
+    EXPECT_NEAR(polygon::signedArea(in), c.area, 1e-4f) << c.what;
+    for (Vec2 p : in) {
+      EXPECT_GE(p.x, -1 - 1e-5f) << c.what;
+      EXPECT_LE(p.x, 1 + 1e-5f) << c.what;
+      EXPECT_GE(p.y, -1 - 1e-5f) << c.what;
+      EXPECT_LE(p.y, 1 + 1e-5f) << c.what;
+    }
+    if (c.area == 0) {
+      EXPECT_TRUE(in.empty()) << c.what;
+    }
+  }
+}
+
 }  // namespace
 }  // namespace fl::test

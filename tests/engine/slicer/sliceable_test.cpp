@@ -91,6 +91,36 @@ TEST_F(Slicing, PiecesShowTheirPartOfThePictureWhereItWas) {
   }
 }
 
+TEST_F(Slicing, AColliderReachingPastItsPictureDrawsOnlyThePictureOfEachPiece) {
+  // The picture is 2 x 2; the collider is 6 wide, reaching 2 past each side.
+  Node* plank = sliceableBox("Plank", {0, 0}, {6, 2});
+  auto* s = plank->getComponent<Sliceable>();
+  ASSERT_TRUE(s->sliceAlong({2, -3}, {2, 3}));  // 1 past the picture's right edge
+  ASSERT_EQ(s->lastPieces().size(), 2u);
+  int drawn = 0, blank = 0;
+  for (auto& p : s->lastPieces()) {
+    auto* r = p->getComponent<SpriteRenderer>();
+    if (r->spriteName().empty()) {
+      ++blank;
+      EXPECT_LT(p->getComponent<Sliceable>()->area(), 3.0f) << "the small piece off the picture";
+      continue;
+    }
+    ++drawn;
+    ASSERT_TRUE(r->hasPolygon());
+    for (Vec2 uv : r->polygonUvs()) {
+      EXPECT_GE(uv.x, -1e-5f);
+      EXPECT_LE(uv.x, 1 + 1e-5f);
+      EXPECT_GE(uv.y, -1e-5f);
+      EXPECT_LE(uv.y, 1 + 1e-5f);
+    }
+    EXPECT_NEAR(std::fabs(polygon::signedArea(r->polygonPoints())), 4, 1e-3f)
+        << "the whole picture, no more";
+  }
+  EXPECT_EQ(drawn, 1);
+  EXPECT_EQ(blank, 1);
+  EXPECT_TRUE(errors.empty()) << errors.front();
+}
+
 TEST_F(Slicing, FlippedPictureKeepsItsPlacesThroughACutAndACutOfAPiece) {
   Node* box = sliceableBox("Box", {0, 0});
   box->getComponent<SpriteRenderer>()->setFlipX(true);
