@@ -1,0 +1,170 @@
+// The cut mode in the real game (physics, slicer, gadgets, walk; no drawing): one frame while
+// the pieces of the busiest cut level fall and its character walks, and one whole hint swipe.
+// The busiest level is the one whose level data names the most bodies.
+#include <benchmark/benchmark.h>
+#include <unistd.h>
+
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+#include <utility>
+#include <vector>
+
+#include "app/engine_setup.h"
+#include "engine/core/node_template.h"
+#include "engine/core/world.h"
+#include "engine/render/camera.h"
+#include "engine/render/line_renderer.h"
+#include "engine/storage/stored_settings.h"
+#include "game/cut/pve_game_control.h"
+#include "game/screens/game_ui.h"
+#include "game/screens/main_ui.h"
+#include "game/screens/ui_manager.h"
+#include "game/shell/game_manager.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+using namespace flushline;
+using Swipe = std::pair<fl::Vec2, fl::Vec2>;
+
+std::string readFile(const fs::path& p) {
+  std::ifstream in(p);
+  std::stringstream ss;
+  ss << in.rdbuf();
+  return ss.str();
+}
+
+size_t countOf(const std::string& text, const std::string& word) {
+  size_t n = 0;
+  for (size_t at = text.find(word); at != std::string::npos; at = text.find(word, at + 1)) ++n;
+  return n;
+}
+
+int busiestLevel() {
+  fs::path dir = fs::path(FLUSHLINE_SOURCE_DIR) / "content/resources/Prefabs/Levels/pve";
+  int best = 1;
+  size_t bestBodies = 0;
+  for (int n = 1; fs::exists(dir / ("Level" + std::to_string(n) + ".json")); ++n) {
+    size_t bodies = countOf(readFile(dir / ("Level" + std::to_string(n) + ".json")), "\"Body2D\"");
+    if (bodies > bestBodies) {
+      bestBodies = bodies;
+      best = n;
+    }
+  }
+  return best;
+}
+
+struct Game {
+  fl::World world;
+  GameManager* gm = nullptr;
+  UIManager* ui = nullptr;
+  fs::path dir;
+
+  explicit Game(int level) {
+    dir = fs::temp_directory_path() / ("flushline-cut-bench-" + std::to_string(::getpid()));
+    fs::remove_all(dir);
+    fl::StoredSettings::open(dir.string());
+    fl::StoredSettings::current().setInt("hasSignDays", 7);
+    fl::StoredSettings::current().setInt("curPvELev", level);
+    fl::app::registerAllComponents();
+    fl::app::installSystems(world);
+    auto scene = fl::NodeTemplate::parse(
+        readFile(fs::path(FLUSHLINE_SOURCE_DIR) / "content/scenes/start.json"), "start");
+    scene->loadAsScene();
+    fl::Node* root = fl::Node::findActive("Root");
+    gm = root->getComponent<GameManager>();
+    ui = root->find("UICanvas")->getComponent<UIManager>();
+    step();
+    ui->mainUI->btnStartGamePvE();
+    step(30);
+  }
+  ~Game() {
+    fl::StoredSettings::closeCurrent();
+    fs::remove_all(dir);
+  }
+  GameUI* gameUI() { return static_cast<GameUI*>(ui->gameUI.get()); }
+  PvEGameControl* control() { return gm->pveGameControl.get(); }
+  void step(int frames = 1) {
+    for (int i = 0; i < frames; ++i) {
+      world.step(1.0f / 60);
+      auto& p = world.pointer();
+      p.pressedThisFrame = p.releasedThisFrame = false;
+    }
+  }
+  void pointerAt(fl::Vec2 w) {
+    world.pointer().screenPosition = fl::Camera::main()->worldToScreen({w.x, w.y, 0});
+  }
+  std::vector<Swipe> hint() {
+    std::vector<Swipe> out;
+    fl::Node* lines = gameUI()->levObj ? gameUI()->levObj->find("teachLines") : nullptr;
+    if (!lines) return out;
+    for (auto& c : lines->children()) {
+      auto* line = c->getComponent<fl::LineRenderer>();
+      if (!line || line->positions().size() != 2) continue;
+      fl::Vec3 a = line->positions()[0], b = line->positions()[1];
+      out.push_back({{a.x, a.y}, {b.x, b.y}});
+    }
+    return out;
+  }
+  /// Press, eight moves, release: one finger swipe.
+  void swipe(const Swipe& s) {
+    auto& p = world.pointer();
+    pointerAt(s.first);
+    p.pressedThisFrame = p.held = true;
+    step();
+    for (int i = 1; i <= 8; ++i) {
+      pointerAt(s.first + (s.second - s.first) * (float(i) / 8));
+      step();
+    }
+    p.held = false;
+    p.releasedThisFrame = true;
+    step();
+  }
+  /// Restarts the level and plays its hint swipes.
+  void cutByHint() {
+    gameUI()->BtnRePlay();
+    step(30);
+    for (const Swipe& s : hint()) swipe(s);
+  }
+};
+
+void BM_BusiestCutLevelFrameAfterItsCuts(benchmark::State& state) {
+  int level = busiestLevel();
+  Game game(level);
+  game.cutByHint();
+  int64_t frames = 0, sinceCut = 0;
+  for (auto _ : state) {
+    // The whole attempt (fall, walk delay, walk) lasts a few seconds of frames; start over
+    // before the result screen takes the level away.
+    if (++sinceCut > 240 || !game.gameUI()->levObj) {
+      state.PauseTiming();
+      game.cutByHint();
+      sinceCut = 0;
+      state.ResumeTiming();
+    }
+    game.step();
+    ++frames;
+  }
+  state.SetLabel("level " + std::to_string(level));
+  state.counters["frames"] = double(frames);
+}
+BENCHMARK(BM_BusiestCutLevelFrameAfterItsCuts)->Unit(benchmark::kMicrosecond);
+
+void BM_HintSwipeOfTheBusiestCutLevel(benchmark::State& state) {
+  int level = busiestLevel();
+  Game game(level);
+  for (auto _ : state) {
+    state.PauseTiming();
+    game.gameUI()->BtnRePlay();
+    game.step(30);
+    auto swipes = game.hint();
+    state.ResumeTiming();
+    // The ten frames of the first swipe, the slicing on its release included.
+    if (!swipes.empty()) game.swipe(swipes.front());
+  }
+  state.SetLabel("level " + std::to_string(level) + ", 10 frames");
+}
+BENCHMARK(BM_HintSwipeOfTheBusiestCutLevel)->Unit(benchmark::kMicrosecond);
+
+}  // namespace
