@@ -235,6 +235,12 @@ void Sliceable::onEnable() {
   if (!sliced_) enabledList().push_back(this);
 }
 
+void Sliceable::start() {
+  if (!sliced_ && !solidCollider(*node()))
+    log::error("Sliceable on node \"" + node()->name() +
+               "\": no enabled box, circle or polygon collider; it cannot be cut");
+}
+
 void Sliceable::onDisable() {
   std::erase_if(enabledList(), [this](const Ref<Sliceable>& r) { return !r || r.get() == this; });
 }

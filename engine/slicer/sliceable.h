@@ -64,6 +64,8 @@ class Sliceable : public Component {
   void describe(DumpInfo& info) const override;
   void onEnable() override;
   void onDisable() override;
+  /// Logs an error once when the node has no collider to cut (box, circle or polygon).
+  void start() override;
 
   /// Enabled Sliceables on active nodes, oldest first (a snapshot; the controller's list).
   static std::vector<Sliceable*> allEnabled();
