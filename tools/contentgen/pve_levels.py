@@ -3,28 +3,36 @@
 
 Run by hand after changing a level: python3 tools/contentgen/pve_levels.py
 Coordinates are world units (the camera shows x -5.4..5.4, y -9.6..9.6; the in-game screen's
-bars cover y above 7.4 and below -7.3). Each level has one character standing at the left, a
-toilet to the right, static grounds and the puzzle under "GameObjects/stones/cutObjects": the
-object the swipe slices ("cutObject" of CutSprite) and what it holds. Cut objects are static
-until the first cut and get gravity once a slice has left two pieces or more under their parent,
-so a swipe that slices nothing drops nothing when the sliceable object is alone there.
+bars cover y above 7.4 and below -7.3, the cut counter y 5.9..6.9). Each level has one character
+standing at the left, a toilet to the right, static grounds and the puzzle. The first release
+makes every child of "GameObjects/stones/cutObjects" dynamic, and they get gravity only once a
+slice has left two pieces or more there. So cutObjects holds exactly one child, the object to
+cut (CutSprite's "cutObject"): a swipe through empty air, or through anything else, leaves it
+where it is, weightless, and loses. What the cut lets fall is a plain dynamic body outside
+cutObjects (under "stones"), held up by the cut object; a hint swipe starts on empty playfield
+below y = 4.8 (presses higher up do not reach the slicer).
 
-Three kinds of puzzle make up most levels:
+Four kinds of puzzle make up most levels:
 - trapdoor: the character stands on a plank that rests on two supports above the toilet's
-  floor; slicing the plank between the supports lets it down (a swipe that misses leaves it);
-- bridge: a plank hangs by a rope over a pit too wide to walk over; slicing the rope drops the
-  plank into the notches of the pit, flush with the ground on both sides;
-- spring: a spring hangs by a rope; it falls in front of a step, and the character's contact
-  with it throws it up onto the step where the toilet stands.
+  floor; slicing the plank between the supports lets it down;
+- bridge: a plank stands upright by a pit too wide to walk over; cut near its foot, it topples
+  across the pit and the character walks over it;
+- spring: a spring stands on a shelf hung from the top boundary on two brackets; the shelf cut,
+  the spring drops in front of a step too high to walk up, and the character's contact with it
+  throws it onto the step;
+- shelf: a crate stands on such a shelf and drops onto a switch, a turn marker or a button.
 The gadget levels add moving blocks (3, 24), a wheel to drag away (16, 25, 30), turning bars
 and turn markers (20), gears (28), swings (29), a spring that a falling weight releases (33),
 a red button with its red block and the trigger that ends the cutting (34), a switch that lowers
 a red block (5), and keys that open the bar in the way (8, 31).
 
+MISS_WINS lists the levels where a swipe through empty air still wins, and why.
+
 Each level's "teachLines" holds one two-point line per cut, in the order they are swiped; a line
 that starts on the wheel drags it instead (the hint test plays the lines through the pointer).
 """
 import json
+import math
 import os
 import sys
 
@@ -48,7 +56,14 @@ CHARACTER_SCALE = 0.8
 BODY_OFFSET = (0.237, 2.7)
 BODY_SIZE = (1.965, 5.0)
 BODY_BOTTOM = (BODY_OFFSET[1] - BODY_SIZE[1] / 2) * CHARACTER_SCALE
-TOP_Y = 5.6              # centre of the top boundary the ropes hang from
+BODY_TOP = (BODY_OFFSET[1] + BODY_SIZE[1] / 2) * CHARACTER_SCALE - BODY_BOTTOM  # feet to head
+TOP_Y = 5.6              # centre of the top boundary the ropes and brackets hang from
+SHELF_THICKNESS = 0.3    # the bar a loose crate or spring stands on
+BRIDGE_LEAN = 6.0        # degrees a bridge's standing plank leans towards the pit
+LEDGE = 0.7              # how high a bridge level's character stands over the plank's foot
+BRIDGE_THICKNESS = 0.36  # thin, so that the step onto its end is low
+PLANK_MASS = 20.0        # a bridge's plank: heavy enough not to be pushed off by a walking character
+FOOT = 0.3               # how far a shelf's ends rest on the feet of its brackets
 
 
 def r3(v):
@@ -60,7 +75,8 @@ def r3(v):
 # it is scaled so that this part covers the collider exactly.
 DRAWN = {"ground": (8.0, 1.64, -0.18), "platform": (4.0, 0.8, 0.0), "plank": (4.0, 0.52, 0.0),
          "topSide": (7.98, 0.38, 0.0), "crate": (1.96, 1.96, 0.0),
-         "redBlock": (1.96, 1.96, 0.0), "movingBlock": (2.36, 0.76, 0.0)}
+         "redBlock": (1.96, 1.96, 0.0), "movingBlock": (2.36, 0.76, 0.0),
+         "hanger": (0.2, 4.0, 0.0)}
 
 
 def rect_node(name, art, x0, x1, y0, y1, order=-8, tag=None, components=()):
@@ -130,15 +146,37 @@ class CutLevel:
         self.sliceable = name
         self.top_side = True
 
-    def hanging_plank(self, x0, x1, bottom, name="plank"):
-        h = PLANK_THICKNESS
-        self.cut_objects.append(rect_node(name, "plank", x0, x1, bottom, bottom + h, order=-6,
+    def board(self, x0, x1, bottom, name="plank"):
+        """The sliceable plank from x0 to x1 lying with its bottom at `bottom`; alone under
+        cutObjects."""
+        self.cut_objects.append(rect_node(name, "plank", x0, x1, bottom,
+                                          bottom + PLANK_THICKNESS, order=-6,
                                           components=[body()]))
+        self.sliceable = name
 
-    def hanging_crate(self, x, bottom, name="crate", size=2.0, extra=()):
-        self.cut_objects.append(rect_node(name, "crate", x - size / 2, x + size / 2, bottom,
-                                          bottom + size, order=-6,
-                                          components=[body()] + list(extra)))
+    def shelf(self, x0, x1, top, name="shelf"):
+        """The sliceable bar from x0 to x1 with its top at `top`, its ends on the feet of two
+        brackets hung from the top boundary; alone under cutObjects. Cut between the feet, its
+        halves tip down about them and what stands on it drops straight down between them."""
+        bottom = top - SHELF_THICKNESS
+        self.cut_objects.append(rect_node(name, "plank", x0, x1, bottom, top, order=-6,
+                                          components=[body()]))
+        self.sliceable = name
+        hang_top = TOP_Y - TOP_SIDE[1] / 2 + 0.05
+        for k, (inner, outer) in enumerate(((x0 + FOOT, x0 - 0.2), (x1 - FOOT, x1 + 0.2))):
+            lo, hi = min(inner, outer), max(inner, outer)
+            self.grounds.append(rect_node("bracketFoot_%d" % (k + 1), "platform", lo, hi,
+                                          bottom - 0.25, bottom - 0.005, order=-7))
+            edge = (x0 - 0.2, x0 - 0.02) if k == 0 else (x1 + 0.02, x1 + 0.2)
+            self.grounds.append(rect_node("bracket_%d" % (k + 1), "hanger", edge[0], edge[1],
+                                          bottom - 0.25, hang_top, order=-7))
+        self.top_side = True
+
+    def crate(self, x, bottom, name="crate", size=2.0, extra=()):
+        """A loose crate (falls under gravity) standing with its bottom at `bottom`."""
+        self.stones.append(rect_node(name, "crate", x - size / 2, x + size / 2, bottom,
+                                     bottom + size, order=-6,
+                                     components=[body("Dynamic", 1.0)] + list(extra)))
 
     def spring(self, name, x, bottom, parent=None, static_body=True, components=()):
         """A spring "tanHuang..." with its feet at (x, bottom) and "jumpPos" above it."""
@@ -221,46 +259,69 @@ def trapdoor_level(number, cuts=1, floor=-6.2, shelf=0.4, toilet_x=1.0, left=-1.
     return lv
 
 
-def bridge_level(number, cuts=1, ground=-3.0, pit=(-2.35, 2.35), plank_y=1.2, toilet_x=4.2,
-                 char_x=-4.0):
-    """A pit too wide to walk over between two grounds, with notches 0.58 deep at its edges;
-    a plank hangs over it by a rope and drops into the notches, flush with the grounds (the
-    far one 0.05 lower)."""
+def bridge_level(number, cuts=1, ground=-2.6, pit=(-2.35, 2.35), toilet_x=4.2, char_x=-4.0):
+    """A pit too wide to walk over between two grounds, and on the near ground by its edge a
+    plank standing upright, leaning a little towards the pit, longer than the pit is wide.
+    Pushed by the character, the plank (weightless until a cut) drifts away and the character
+    walks into the pit. Cut level 0.5 above its foot, it topples across the pit about the
+    corner of its stump, its top on the far ground: a bridge the character climbs onto over the
+    stump. Further cuts are spare: they slice the stump lower down while the plank falls."""
     lv = CutLevel(number, cuts)
     lv.walls()
     x0, x1 = pit
-    notch = PLANK_THICKNESS
     lv.ground(-5.5, x0, ground - 5.0, ground)
-    lv.ground(x0, x0 + 0.3, ground - 5.0, ground - notch)
-    lv.ground(x1 - 0.3, x1, ground - 5.0, ground - notch)
-    lv.ground(x1, 5.5, ground - 5.0, ground - 0.05)
+    lv.ground(x1, 5.5, ground - 5.0, ground)
     lv.ground(-5.5, 5.5, -11.0, ground - 5.0)                    # the pit's floor, unseen
-    mid = (x0 + x1) / 2
-    lv.hanging_plank(x0 + 0.05, x1 - 0.05, plank_y)
-    lv.rope(mid, plank_y + notch - 0.05)
-    lv.char = (char_x, ground)
-    lv.toilet = (toilet_x, ground - 0.05)
-    cy = (plank_y + notch + TOP_Y) / 2
-    for k in range(cuts):
-        lv.hint((mid - 1.2, cy + 0.3 + 0.8 * k), (mid + 1.2, cy - 0.3 + 0.8 * k))
+    bx = max(x0 - 1.1, -3.4)                                     # the middle of its foot
+    lean = math.radians(BRIDGE_LEAN)
+    length = min(x1 - bx + 1.4, (5.6 - ground) / math.cos(lean))
+    t = BRIDGE_THICKNESS
+    dw, dh, _ = DRAWN["plank"]
+    foot_y = ground + t / 2 * math.sin(lean) + 0.003
+    plank = n("plank", [sprite("plank", -6), box((dw, dh)), body(mass=PLANK_MASS)],
+              pos=(r3(bx + length / 2 * math.sin(lean)),
+                   r3(foot_y + length / 2 * math.cos(lean))),
+              scale=[r3(length / dw), r3(t / dh), 1])
+    plank["rotation"] = 90 - BRIDGE_LEAN
+    lv.cut_objects.append(plank)
+    lv.sliceable = "plank"
+    # The character waits on a ledge higher than the fallen plank, so it steps down onto it.
+    lv.ground(-5.5, bx - 0.3, ground - 5.0, ground + LEDGE)
+    lv.char = (min(char_x, bx - 1.2), ground + LEDGE)
+    lv.toilet = (toilet_x, ground)
+    lv.hint((bx + 0.8, ground + 0.3), (bx - 0.5, ground + 0.3))
+    for k in range(1, cuts):
+        y = ground + 0.19 - 0.09 * (k - 1)
+        lv.hint((bx + 0.8, y), (bx - 0.5, y))
     return lv
 
 
 def spring_level(number, cuts=1, ground=-4.5, step=1.0, step_x=1.6, spring_x=-0.8,
-                 spring_y=1.0, toilet_x=4.0, char_x=-4.2):
-    """A spring hangs by a rope over the ground in front of a step too high to walk up; it
-    falls in the way, and the character's contact with it throws it onto the step."""
+                 spring_y=1.0, toilet_x=4.0, char_x=-4.2, rope=False):
+    """A spring stands on a shelf over the ground in front of a step too high to walk up; the
+    shelf cut, it drops in the way, and the character's contact with it throws it onto the
+    step. Further cuts are spare: they trim a half of the shelf as it tips."""
     lv = CutLevel(number, cuts)
     lv.walls()
     lv.ground(-5.5, 5.5, ground - 3.0, ground)
     lv.ground(step_x, 5.5, ground - 0.5, ground + step)
-    lv.spring("tanHuang_1", spring_x, spring_y)
-    lv.rope(spring_x, spring_y + SPRING[1] - 0.15)
     lv.char = (char_x, ground)
     lv.toilet = (toilet_x, ground + step)
-    cy = (spring_y + SPRING[1] + TOP_Y) / 2
-    for k in range(cuts):
-        lv.hint((spring_x - 1.2, cy + 0.3 + 0.7 * k), (spring_x + 1.2, cy - 0.3 + 0.7 * k))
+    if rope:
+        # The spring hangs by a rope under cutObjects with it: any release drops it.
+        lv.spring("tanHuang_1", spring_x, spring_y)
+        lv.rope(spring_x, spring_y + SPRING[1] - 0.15)
+        cy = (spring_y + SPRING[1] + TOP_Y) / 2
+        for k in range(cuts):
+            lv.hint((spring_x - 1.2, cy + 0.3 + 0.7 * k), (spring_x + 1.2, cy - 0.3 + 0.7 * k))
+        return lv
+    lv.spring("tanHuang_1", spring_x, spring_y + 0.005, parent=lv.stones, static_body=False)
+    lv.shelf(spring_x - 1.6, spring_x + 1.6, spring_y)
+    # Slanted: the halves of a shelf cut straight down wedge against each other.
+    lv.hint((spring_x - 1.0, spring_y + 2.0), (spring_x + 0.5, spring_y - 1.0))
+    for k in range(1, cuts):
+        sx = spring_x - 1.1 + 0.25 * (k - 1)
+        lv.hint((sx - 0.4, spring_y + 0.6), (sx + 0.4, spring_y - 1.6))
     return lv
 
 
@@ -331,7 +392,8 @@ def level3():
 
 
 def level5():
-    """A crate drops onto the switch; the switch lowers the red block into the pit."""
+    """A crate stands on a shelf over the switch; cut, it drops onto the switch and the switch
+    lowers the red block into the pit."""
     ground = -5.0
     lv = CutLevel(5, 1)
     lv.walls()
@@ -342,12 +404,15 @@ def level5():
     switch = n("switch", [sprite("redBtn", -6), box((1.5, 0.5), (0, 0.3), trigger=True),
                           {"type": "pveLev5_Switch"}], pos=(3.8, 1.6))
     lv.gadgets.append(n("switchBase", [], [switch]))
-    lv.gadgets.append(rect_node("redKuai", "redBlock", -2.2, 2.2, 2.5, 4.5, order=-6))
-    lv.hanging_crate(3.8, 2.6, size=1.4)
-    lv.rope(3.8, 3.95)
+    # The red block stands in the pit, 2 units above the grounds; lowered to a centre at
+    # y = -6 it fills the pit flush with them.
+    lv.gadgets.append(rect_node("redKuai", "redBlock", -2.2, 2.2, ground, ground + 2.0,
+                                order=-6))
+    lv.shelf(2.6, 5.2, 3.3)
+    lv.crate(3.9, 3.305, size=1.4)
     lv.char = (-4.0, ground)
     lv.toilet = (4.1, ground - 0.05)
-    lv.hint((2.6, 4.9), (5.0, 4.5))
+    lv.hint((2.95, 4.2), (4.3, 2.5))
     return lv
 
 
@@ -359,13 +424,13 @@ def level8():
 
 
 def level12():
-    lv = bridge_level(12, ground=-3.4, plank_y=0.6)
+    lv = bridge_level(12, ground=-3.4)
     lv.gadgets.append(gadget("chiLun", "gear", -3.8, 4.0, components=[{"type": "level12ChiLun"}]))
     return lv
 
 
 def level20():
-    """The crate "upSum" falls onto a turn marker that carries it into a small pit, onto the
+    """The crate "upSum" stands on a shelf; cut, it falls onto a turn marker that carries it into a small pit, onto the
     red button at its bottom; the button lifts the red block out of the way."""
     ground = -2.549  # the top of the crate where the turn leaves it, (-1.66, -3.149)
     lv = CutLevel(20, 1)
@@ -391,12 +456,11 @@ def level20():
         gadget("zhuanZi_up", "plank", -3.2, 4.2, 0.5, [box((4.0, 0.5))]),
         gadget("zhuanZi_down", "plank", 0.6, 4.2, 0.5, [box((4.0, 0.5))]),
     ]))
-    lv.hanging_crate(3.2, 2.2, name="upSum", size=1.2,
-                     extra=[{"type": "CutObject"}])
-    lv.rope(3.2, 3.35)
+    lv.shelf(1.9, 4.5, 3.4)
+    lv.crate(3.2, 3.405, name="upSum", size=1.2, extra=[{"type": "CutObject"}])
     lv.char = (-4.3, ground)
     lv.toilet = (3.9, ground)
-    lv.hint((2.0, 4.6), (4.4, 4.2))
+    lv.hint((2.35, 4.3), (3.6, 2.4))
     return lv
 
 
@@ -418,14 +482,16 @@ def level28():
 
 
 def level29():
-    lv = bridge_level(29, ground=-3.6, plank_y=0.0)
+    lv = bridge_level(29, ground=-3.6)
     lv.gadgets.append(gadget("qianQiu_1", "swing", -3.6, 4.8, 0.8))
     lv.gadgets.append(gadget("qianQiu_2", "swing", 3.6, 4.8, 0.8))
     return lv
 
 
 def level31():
-    lv = spring_level(31, ground=-4.5, step=1.2, step_x=1.2, spring_x=-1.2, toilet_x=4.4)
+    # A rope, not a shelf: the thrown character would fly into the shelf's right bracket.
+    lv = spring_level(31, ground=-4.5, step=1.2, step_x=1.2, spring_x=-1.2, toilet_x=4.4,
+                      rope=True)
     key_and_bar(lv, 2.2, 3.0, -3.3)
     return lv
 
@@ -448,7 +514,7 @@ def level33():
 
 
 def level34():
-    """The crate "upSum" drops onto the red button: the red block slides into the pit and the
+    """The crate "upSum" stands on a shelf; cut, it drops onto the red button: the red block slides into the pit and the
     cutting ends at once, whatever cuts are left."""
     ground = -3.5
     lv = CutLevel(34, 3)
@@ -467,13 +533,21 @@ def level34():
     lv.gadgets.append(n("redKuais", [], [red]))
     lv.gadgets.append(n("onTrier", [box((1.6, 0.8), trigger=True), {"type": "Level34_OnTrier"}],
                         pos=(-4.1, 2.2)))
-    lv.hanging_crate(-4.1, 2.8, name="upSum", size=1.2)
-    lv.rope(-4.1, 3.95)
+    lv.shelf(-5.4, -2.8, 4.05)
+    lv.crate(-4.1, 4.055, name="upSum", size=1.2)
     lv.char = (-4.2, ground)
     lv.toilet = (4.1, ground - 0.05)
-    lv.hint((-5.0, 5.0), (-3.2, 4.6))
+    lv.hint((-3.05, 4.75), (-4.6, 3.25))
     lv.ends_early = True
     return lv
+
+
+# Levels where a swipe through empty air still wins (the test of misses skips them).
+MISS_WINS = {
+    27: "the spring hangs by a rope beside it under cutObjects: a shelf's right bracket would "
+        "stand where the spring throws the character",
+    31: "as 27: the thrown character would fly into a shelf's bracket before the key and bar",
+}
 
 
 def levels():
@@ -481,31 +555,32 @@ def levels():
         1: trapdoor_level(1),
         2: bridge_level(2),
         3: level3(),
-        4: spring_level(4),
+        4: spring_level(4, step=2.0),
         5: level5(),
         6: trapdoor_level(6, toilet_x=3.8, shelf=0.0, floor=-6.0),
-        7: bridge_level(7, 2, ground=-2.6, pit=(-2.5, 2.2), plank_y=1.6, toilet_x=4.3),
+        7: bridge_level(7, 2, ground=-2.6, pit=(-2.5, 2.2), toilet_x=4.3),
         8: level8(),
         9: trapdoor_level(9, 2, shelf=1.2, char_x=0.4, toilet_x=0.8),
-        10: bridge_level(10, ground=-4.0, pit=(-2.1, 2.6), plank_y=-0.4),
+        10: bridge_level(10, ground=-4.0, pit=(-2.1, 2.6)),
         11: trapdoor_level(11, shelf=2.0, char_x=-0.8, toilet_x=-0.2),
         12: level12(),
         13: trapdoor_level(13, 2, shelf=0.8, toilet_x=3.6, floor=-5.6),
-        14: bridge_level(14, 2, ground=-3.2, plank_y=2.2),
+        14: bridge_level(14, 2, ground=-3.2),
         15: trapdoor_level(15, 3, shelf=1.6, char_x=0.2, toilet_x=0.4),
         16: shaft_level(16, hand=(1.6, -3.7), drag_to=-2.4),
-        17: bridge_level(17, ground=-2.2, pit=(-2.2, 2.5), plank_y=2.0, toilet_x=4.3),
+        17: bridge_level(17, ground=-2.2, pit=(-2.2, 2.5), toilet_x=4.3),
         18: trapdoor_level(18, shelf=-0.6, toilet_x=3.0, floor=-6.4),
-        19: bridge_level(19, 3, ground=-3.8, plank_y=0.4),
+        19: bridge_level(19, 3, ground=-3.8),
         20: level20(),
         21: trapdoor_level(21, 2, shelf=2.4, char_x=-0.2, toilet_x=2.4),
-        22: bridge_level(22, ground=-2.8, pit=(-2.4, 2.4), plank_y=0.8, toilet_x=4.0),
+        22: bridge_level(22, ground=-2.8, pit=(-2.4, 2.4), toilet_x=4.0),
         23: trapdoor_level(23, shelf=1.4, char_x=-0.6, toilet_x=1.6),
         24: level24(),
         25: shaft_level(25, wheel_x=0.6, shelf_y=1.4, drag_to=4.6),
-        26: bridge_level(26, 2, ground=-3.4, plank_y=1.8),
+        26: bridge_level(26, 2, ground=-3.4),
+        # A rope, not a shelf: the thrown character would fly into the shelf's right bracket.
         27: spring_level(27, ground=-5.0, step=4.0, step_x=1.2, spring_x=-2.2, toilet_x=3.9,
-                         char_x=-4.5),
+                         char_x=-4.5, rope=True),
         28: level28(),
         29: level29(),
         30: shaft_level(30, wheel_x=2.0, shelf_y=0.6, drag_to=-1.8),
@@ -513,7 +588,7 @@ def levels():
         32: trapdoor_level(32, 3, shelf=0.2, char_x=0.0, toilet_x=3.9, floor=-6.0),
         33: level33(),
         34: level34(),
-        35: bridge_level(35, 3, ground=-3.0, pit=(-2.5, 2.3), plank_y=1.4, toilet_x=4.2),
+        35: bridge_level(35, 3, ground=-3.0, pit=(-2.5, 2.3), toilet_x=4.2),
     }
     assert sorted(out) == list(range(1, LEVEL_COUNT + 1))
     return [out[k] for k in sorted(out)]

@@ -1,5 +1,6 @@
-// Every shipped cut level is won by its hint swipes played through the pointer, and where the
-// object to cut hangs alone, swipes through empty air lose it.
+// Every shipped cut level is won by its hint swipes played through the pointer, and swipes
+// through empty air lose it: the object to cut is alone under "cutObjects" and holds up what
+// must fall, so nothing falls until it is sliced.
 #include <gtest/gtest.h>
 #include <unistd.h>
 
@@ -7,6 +8,7 @@
 #include <fstream>
 #include <set>
 #include <sstream>
+#include <vector>
 
 #include "app/engine_setup.h"
 #include "engine/core/node_template.h"
@@ -175,15 +177,24 @@ TEST_P(HintOfCutLevel, PlayedThroughThePointerItWins) {
 
 INSTANTIATE_TEST_SUITE_P(Built, HintOfCutLevel, ::testing::Range(1, BuiltCutLevelCount() + 1));
 
-// Levels whose sliceable object is alone under "cutObjects" (a trapdoor, a rope that releases
-// a spring): swipes that slice nothing leave everything in place and the walk ends in a loss.
+/// Every built level but those whose spring hangs by a rope, both under
+/// "cutObjects" (27 and 31: any release drops it; see MISS_WINS in pve_levels.py).
+std::vector<int> LevelsWhereAMissLoses() {
+  const std::set<int> missWins = {27, 31};
+  std::vector<int> out;
+  for (int n = 1; n <= BuiltCutLevelCount(); ++n)
+    if (!missWins.count(n)) out.push_back(n);
+  return out;
+}
+
+// Swipes that slice nothing leave the level as it stands and the walk ends in a loss.
 class MissOfCutLevel : public CutLevel, public ::testing::WithParamInterface<int> {};
 
 TEST_P(MissOfCutLevel, SwipesThroughEmptyAirLose) {
   play(GetParam());
   fl::Node* cutObjects = gameUI()->levObj->find("GameObjects/stones/cutObjects");
   ASSERT_TRUE(cutObjects);
-  ASSERT_EQ(cutObjects->childCount(), 1u) << "the sliceable object hangs alone";
+  ASSERT_EQ(cutObjects->childCount(), 1u) << "the object to cut is alone there";
   // High in the left corner: no collider there but the playfield's, and nothing to cut.
   for (int i = 0; i < control->cutSumTime; ++i) swipe({{-5.0f, 6.6f}, {-4.0f, 6.9f}});
   EXPECT_EQ(cutObjects->childCount(), 1u) << "nothing was sliced";
@@ -193,8 +204,7 @@ TEST_P(MissOfCutLevel, SwipesThroughEmptyAirLose) {
   EXPECT_EQ(gm->dataManager->CurPvELev(), GetParam()) << "a loss keeps the level";
 }
 
-INSTANTIATE_TEST_SUITE_P(AloneUnderCutObjects, MissOfCutLevel,
-                         ::testing::Values(1, 6, 9, 13, 16, 21, 25, 30, 32, 33));
+INSTANTIATE_TEST_SUITE_P(Built, MissOfCutLevel, ::testing::ValuesIn(LevelsWhereAMissLoses()));
 
 }  // namespace
 }  // namespace flushline
