@@ -11,16 +11,14 @@
 #include <vector>
 
 #include "app/engine_setup.h"
-#include "engine/core/node_template.h"
 #include "engine/core/world.h"
-#include "engine/render/camera.h"
-#include "engine/render/line_renderer.h"
 #include "engine/storage/stored_settings.h"
 #include "game/cut/pve_game_control.h"
 #include "game/screens/game_ui.h"
 #include "game/screens/main_ui.h"
 #include "game/screens/ui_manager.h"
 #include "game/shell/game_manager.h"
+#include "tests/support/played_game.h"
 
 namespace {
 
@@ -57,6 +55,7 @@ int busiestLevel() {
 
 struct Game {
   fl::World world;
+  fl::test::Finger finger{world};
   GameManager* gm = nullptr;
   UIManager* ui = nullptr;
   fs::path dir;
@@ -69,10 +68,7 @@ struct Game {
     fl::StoredSettings::current().setInt("curPvELev", level);
     fl::app::registerAllComponents();
     fl::app::installSystems(world);
-    auto scene = fl::NodeTemplate::parse(
-        readFile(fs::path(FLUSHLINE_SOURCE_DIR) / "content/scenes/start.json"), "start");
-    scene->loadAsScene();
-    fl::Node* root = fl::Node::findActive("Root");
+    fl::Node* root = fl::test::loadFirstScene();
     gm = root->getComponent<GameManager>();
     ui = root->find("UICanvas")->getComponent<UIManager>();
     step();
@@ -85,42 +81,16 @@ struct Game {
   }
   GameUI* gameUI() { return static_cast<GameUI*>(ui->gameUI.get()); }
   PvEGameControl* control() { return gm->pveGameControl.get(); }
-  void step(int frames = 1) {
-    for (int i = 0; i < frames; ++i) {
-      world.step(1.0f / 60);
-      auto& p = world.pointer();
-      p.pressedThisFrame = p.releasedThisFrame = false;
-    }
-  }
-  void pointerAt(fl::Vec2 w) {
-    world.pointer().screenPosition = fl::Camera::main()->worldToScreen({w.x, w.y, 0});
-  }
+  void step(int frames = 1) { finger.step(frames); }
+  /// The level's two-point hint lines.
   std::vector<Swipe> hint() {
     std::vector<Swipe> out;
-    fl::Node* lines = gameUI()->levObj ? gameUI()->levObj->find("teachLines") : nullptr;
-    if (!lines) return out;
-    for (auto& c : lines->children()) {
-      auto* line = c->getComponent<fl::LineRenderer>();
-      if (!line || line->positions().size() != 2) continue;
-      fl::Vec3 a = line->positions()[0], b = line->positions()[1];
-      out.push_back({{a.x, a.y}, {b.x, b.y}});
-    }
+    for (auto& line : fl::test::hintLines(gameUI()->levObj.get()))
+      if (line.size() == 2) out.push_back({line[0], line[1]});
     return out;
   }
   /// Press, eight moves, release: one finger swipe.
-  void swipe(const Swipe& s) {
-    auto& p = world.pointer();
-    pointerAt(s.first);
-    p.pressedThisFrame = p.held = true;
-    step();
-    for (int i = 1; i <= 8; ++i) {
-      pointerAt(s.first + (s.second - s.first) * (float(i) / 8));
-      step();
-    }
-    p.held = false;
-    p.releasedThisFrame = true;
-    step();
-  }
+  void swipe(const Swipe& s) { finger.swipe(s.first, s.second, 8); }
   /// Restarts the level and plays its hint swipes.
   void cutByHint() {
     gameUI()->BtnRePlay();

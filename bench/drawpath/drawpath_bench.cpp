@@ -21,6 +21,7 @@
 #include "game/screens/main_ui.h"
 #include "game/screens/ui_manager.h"
 #include "game/shell/game_manager.h"
+#include "tests/support/played_game.h"
 
 namespace {
 
@@ -58,6 +59,7 @@ int busiestLevel() {
 
 struct Game {
   fl::World world;
+  fl::test::Finger finger{world};
   GameManager* gm = nullptr;
   UIManager* ui = nullptr;
   PvPGameControl* control = nullptr;
@@ -71,10 +73,7 @@ struct Game {
     fl::StoredSettings::current().setInt("curPvPLev", level);
     fl::app::registerAllComponents();
     fl::app::installSystems(world);
-    auto scene = fl::NodeTemplate::parse(
-        readFile(fs::path(FLUSHLINE_SOURCE_DIR) / "content/scenes/start.json"), "start");
-    scene->loadAsScene();
-    fl::Node* root = fl::Node::findActive("Root");
+    fl::Node* root = fl::test::loadFirstScene();
     gm = root->getComponent<GameManager>();
     ui = root->find("UICanvas")->getComponent<UIManager>();
     control = gm->pvpGameControl.get();
@@ -86,39 +85,13 @@ struct Game {
     fl::StoredSettings::closeCurrent();
     fs::remove_all(dir);
   }
-  void step() {
-    world.step(1.0f / 60);
-    auto& p = world.pointer();
-    p.pressedThisFrame = p.releasedThisFrame = false;
-  }
-  void pointerAt(fl::Vec3 w) {
-    world.pointer().screenPosition = fl::Camera::main()->worldToScreen(w);
-  }
+  void step() { finger.step(); }
   /// Restarts the level and draws every hint line as a finger would; the walk starts.
   void startWalk() {
     static_cast<GameUI*>(ui->gameUI.get())->BtnRePlay();
     step();
-    fl::Node* lines = static_cast<GameUI*>(ui->gameUI.get())->levObj->find("teachLines");
-    std::vector<std::vector<fl::Vec3>> paths;
-    for (auto& c : lines->children())
-      paths.push_back(c->getComponent<fl::LineRenderer>()->positions());
-    auto& p = world.pointer();
-    for (auto& path : paths) {
-      pointerAt(path[0]);
-      p.pressedThisFrame = p.held = true;
-      step();
-      for (size_t k = 1; k < path.size(); ++k) {
-        fl::Vec3 a = path[k - 1], b = path[k];
-        int n = std::max(1, int(std::ceil(fl::distance(a, b) / 0.3f)));
-        for (int i = 1; i <= n; ++i) {
-          pointerAt(a + (b - a) * (float(i) / float(n)));
-          step();
-        }
-      }
-      p.held = false;
-      p.releasedThisFrame = true;
-      step();
-    }
+    for (auto& path : fl::test::hintLines(static_cast<GameUI*>(ui->gameUI.get())->levObj.get()))
+      finger.trace(path, 0.3f);
   }
 };
 

@@ -30,6 +30,7 @@
 #include "game/screens/main_ui.h"
 #include "game/screens/ui_manager.h"
 #include "game/shell/game_manager.h"
+#include "tests/support/played_game.h"
 
 namespace flushline::cuttest {
 
@@ -115,13 +116,7 @@ class CutGame : public ::testing::Test {
     step();
   }
   void boot() {
-    std::ifstream in(std::string(FLUSHLINE_SOURCE_DIR) + "/content/scenes/start.json");
-    std::stringstream ss;
-    ss << in.rdbuf();
-    auto scene = fl::NodeTemplate::parse(ss.str(), "start");
-    ASSERT_TRUE(scene);
-    scene->loadAsScene();
-    root = fl::Node::findActive("Root");
+    root = fl::test::loadFirstScene();
     ASSERT_TRUE(root);
     gm = root->getComponent<GameManager>();
     ui = root->find("UICanvas")->getComponent<UIManager>();
@@ -136,30 +131,10 @@ class CutGame : public ::testing::Test {
   fl::Node* find(const std::string& path) { return level() ? level()->find(path) : nullptr; }
   Character* character() { return control->character.get(); }
 
-  void step(int frames = 1) {
-    for (int i = 0; i < frames; ++i) {
-      world.step(1.0f / 60);
-      auto& p = world.pointer();
-      p.pressedThisFrame = p.releasedThisFrame = false;
-    }
-  }
-  void pointerAt(fl::Vec2 w) {
-    world.pointer().screenPosition = fl::Camera::main()->worldToScreen({w.x, w.y, 0});
-  }
+  void step(int frames = 1) { finger.step(frames); }
+  void pointerAt(fl::Vec2 w) { finger.moveTo(w); }
   /// Presses at `a` (one frame), moves to `b` over a few frames and releases there.
-  void swipe(fl::Vec2 a, fl::Vec2 b, int frames = 6) {
-    auto& p = world.pointer();
-    pointerAt(a);
-    p.pressedThisFrame = p.held = true;
-    step();
-    for (int i = 1; i <= frames; ++i) {
-      pointerAt({a.x + (b.x - a.x) * i / frames, a.y + (b.y - a.y) * i / frames});
-      step();
-    }
-    p.held = false;
-    p.releasedThisFrame = true;
-    step();
-  }
+  void swipe(fl::Vec2 a, fl::Vec2 b, int frames = 6) { finger.swipe(a, b, frames); }
   /// Waits out the 0.3 s in which the playfield takes no press.
   void pastPressLock() { step(20); }
   /// The swipe of the fixture's hint: straight down through the hanging stone.
@@ -185,6 +160,7 @@ class CutGame : public ::testing::Test {
 
   fs::path dir;
   fl::World world;
+  fl::test::Finger finger{world};
   fl::Node* root = nullptr;
   GameManager* gm = nullptr;
   UIManager* ui = nullptr;

@@ -25,6 +25,7 @@
 #include "game/screens/main_ui.h"
 #include "game/screens/ui_manager.h"
 #include "game/shell/game_manager.h"
+#include "tests/support/played_game.h"
 
 namespace flushline::gametest {
 
@@ -48,13 +49,7 @@ class DrawPath : public ::testing::Test {
     fs::remove_all(dir);
   }
   void boot() {
-    std::ifstream in(std::string(FLUSHLINE_SOURCE_DIR) + "/content/scenes/start.json");
-    std::stringstream ss;
-    ss << in.rdbuf();
-    auto scene = fl::NodeTemplate::parse(ss.str(), "start");
-    ASSERT_TRUE(scene);
-    scene->loadAsScene();
-    root = fl::Node::findActive("Root");
+    root = fl::test::loadFirstScene();
     ASSERT_TRUE(root);
     gm = root->getComponent<GameManager>();
     ui = root->find("UICanvas")->getComponent<UIManager>();
@@ -71,47 +66,13 @@ class DrawPath : public ::testing::Test {
   }
   GameUI* gameUI() { return static_cast<GameUI*>(ui->gameUI.get()); }
   GameOverUI* overUI() { return static_cast<GameOverUI*>(ui->gameOverUI.get()); }
-  void step(int frames = 1) {
-    for (int i = 0; i < frames; ++i) {
-      world.step(1.0f / 60);
-      auto& p = world.pointer();
-      p.pressedThisFrame = p.releasedThisFrame = false;
-    }
-  }
-  void pointerAt(fl::Vec2 w) {
-    world.pointer().screenPosition = fl::Camera::main()->worldToScreen({w.x, w.y, 0});
-  }
+  void step(int frames = 1) { finger.step(frames); }
+  void pointerAt(fl::Vec2 w) { finger.moveTo(w); }
   /// A finger along the polyline: down on the first point, a sample about every 0.3 units,
   /// one a frame, up on the last point.
-  void draw(const Path& points) {
-    auto& p = world.pointer();
-    pointerAt(points[0]);
-    p.pressedThisFrame = p.held = true;
-    step();
-    for (size_t k = 1; k < points.size(); ++k) {
-      fl::Vec2 a = points[k - 1], b = points[k];
-      int n = std::max(1, int(std::ceil(std::hypot(b.x - a.x, b.y - a.y) / 0.3f)));
-      for (int i = 1; i <= n; ++i) {
-        pointerAt({a.x + (b.x - a.x) * i / n, a.y + (b.y - a.y) * i / n});
-        step();
-      }
-    }
-    p.held = false;
-    p.releasedThisFrame = true;
-    step();
-  }
+  void draw(const Path& points) { finger.trace(points, 0.3f); }
   /// The level's hint lines, in child order.
-  std::vector<Path> hint() {
-    std::vector<Path> out;
-    fl::Node* lines = gameUI()->levObj->find("teachLines");
-    for (auto& c : lines->children()) {
-      Path path;
-      for (fl::Vec3 v : c->getComponent<fl::LineRenderer>()->positions())
-        path.push_back({v.x, v.y});
-      out.push_back(path);
-    }
-    return out;
-  }
+  std::vector<Path> hint() { return fl::test::hintLines(gameUI()->levObj.get()); }
   /// Steps until the result screen shows (at most a minute of frames).
   bool untilResult() {
     for (int i = 0; i < 3600; ++i) {
@@ -121,12 +82,7 @@ class DrawPath : public ::testing::Test {
     return false;
   }
   /// Presses at `at` and keeps the button held (no release), for one frame.
-  void pressOnly(fl::Vec2 at) {
-    auto& p = world.pointer();
-    pointerAt(at);
-    p.pressedThisFrame = p.held = true;
-    step();
-  }
+  void pressOnly(fl::Vec2 at) { finger.down(at); }
   /// Steps until `done` holds (at most `frames` frames); returns whether it did.
   template <class F>
   bool stepUntil(F done, int frames = 3600) {
@@ -138,6 +94,7 @@ class DrawPath : public ::testing::Test {
   }
   fs::path dir;
   fl::World world;
+  fl::test::Finger finger{world};
   fl::Node* root = nullptr;
   GameManager* gm = nullptr;
   UIManager* ui = nullptr;

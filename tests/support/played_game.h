@@ -1,0 +1,115 @@
+#pragma once
+// Test and benchmark support: the real game played by code in a world, as a finger would.
+// loadFirstScene() boots the game from its first scene; Finger steps frames at the fixed
+// 1/60 s and moves the primary pointer in world units through the main camera. A press or a
+// release lasts the one frame it is made in, as the input stage reports them.
+// No test framework here, so benchmarks can use it too.
+#include <algorithm>
+#include <cmath>
+#include <fstream>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "engine/core/log.h"
+#include "engine/core/node.h"
+#include "engine/core/node_template.h"
+#include "engine/core/world.h"
+#include "engine/render/camera.h"
+#include "engine/render/line_renderer.h"
+
+namespace fl::test {
+
+/// Loads the game's first scene (content/scenes/start.json) into the current world and returns
+/// the game root "Root"; null, with an error line, when the scene cannot be read.
+inline Node* loadFirstScene() {
+  std::ifstream in(std::string(FLUSHLINE_SOURCE_DIR) + "/content/scenes/start.json");
+  std::stringstream ss;
+  ss << in.rdbuf();
+  auto scene = NodeTemplate::parse(ss.str(), "start");
+  if (!scene) {
+    log::error("Test support: the first scene cannot be read.");
+    return nullptr;
+  }
+  scene->loadAsScene();
+  return Node::findActive("Root");
+}
+
+/// The hint lines of a level object (the lines under its child "teachLines", in child order)
+/// as world polylines; empty when it has none.
+inline std::vector<std::vector<Vec2>> hintLines(const Node* level) {
+  std::vector<std::vector<Vec2>> out;
+  const Node* lines = level ? level->find("teachLines") : nullptr;
+  if (!lines) return out;
+  for (auto& child : lines->children()) {
+    auto* line = child->getComponent<LineRenderer>();
+    if (!line) continue;
+    std::vector<Vec2> path;
+    for (Vec3 v : line->positions()) path.push_back({v.x, v.y});
+    out.push_back(std::move(path));
+  }
+  return out;
+}
+
+class Finger {
+ public:
+  explicit Finger(World& world) : world_(world) {}
+
+  /// Steps `frames` frames; presses and releases end with the frame they were made in.
+  void step(int frames = 1) {
+    for (int i = 0; i < frames; ++i) {
+      world_.step(1.0f / 60);
+      PointerState& p = world_.pointer();
+      p.pressedThisFrame = p.releasedThisFrame = false;
+    }
+  }
+  /// Puts the pointer over a world point (no frame passes).
+  void moveTo(Vec2 at) {
+    if (Camera* camera = Camera::main())
+      world_.pointer().screenPosition = camera->worldToScreen({at.x, at.y, 0});
+  }
+  /// Presses at `at` and steps one frame, keeping the finger down.
+  void down(Vec2 at) {
+    moveTo(at);
+    PointerState& p = world_.pointer();
+    p.pressedThisFrame = p.held = true;
+    step();
+  }
+  /// Lifts the finger where it is and steps one frame.
+  void up() {
+    PointerState& p = world_.pointer();
+    p.held = false;
+    p.releasedThisFrame = true;
+    step();
+  }
+  /// Down at `a`, straight to `b` in `moves` frames, up there.
+  void swipe(Vec2 a, Vec2 b, int moves) {
+    down(a);
+    for (int i = 1; i <= moves; ++i) {
+      float t = float(i) / float(moves);
+      moveTo({a.x + (b.x - a.x) * t, a.y + (b.y - a.y) * t});
+      step();
+    }
+    up();
+  }
+  /// Down on the first point, along the polyline with a sample about every `spacing` units,
+  /// one sample a frame, up on the last point.
+  void trace(const std::vector<Vec2>& points, float spacing) {
+    if (points.empty()) return;
+    down(points[0]);
+    for (size_t k = 1; k < points.size(); ++k) {
+      Vec2 a = points[k - 1], b = points[k];
+      int n = std::max(1, int(std::ceil(std::hypot(b.x - a.x, b.y - a.y) / spacing)));
+      for (int i = 1; i <= n; ++i) {
+        moveTo({a.x + (b.x - a.x) * i / n, a.y + (b.y - a.y) * i / n});
+        step();
+      }
+    }
+    up();
+  }
+
+ private:
+  World& world_;
+};
+
+}  // namespace fl::test
