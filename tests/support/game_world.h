@@ -4,18 +4,15 @@
 // The including test target links flushline_app (and depends on the bundles being built).
 #include <gtest/gtest.h>
 
-#include <fstream>
-#include <sstream>
-
 #include "app/engine_setup.h"
 #include "engine/core/dump_info.h"
-#include "engine/core/node_template.h"
 #include "engine/core/world.h"
 #include "engine/storage/stored_settings.h"
 #include "game/data/data_manager.h"
 #include "game/screens/ui_manager.h"
 #include "game/shell/game_manager.h"
 #include "tests/support/headless_game.h"
+#include "tests/support/played_game.h"
 
 namespace fl::test {
 
@@ -29,13 +26,7 @@ class GameWorldTest : public ::testing::Test {
 
   /// Loads the first scene: the bundles load and the game root starts as in a run.
   void boot() {
-    std::ifstream in(std::string(FLUSHLINE_SOURCE_DIR) + "/content/scenes/start.json");
-    std::stringstream ss;
-    ss << in.rdbuf();
-    auto scene = NodeTemplate::parse(ss.str(), "start");
-    ASSERT_TRUE(scene);
-    scene->loadAsScene();
-    root = Node::findActive("Root");
+    root = loadFirstScene();
     ASSERT_TRUE(root);
     gm = root->getComponent<flushline::GameManager>();
     ui = root->find("UICanvas")->getComponent<flushline::UIManager>();
