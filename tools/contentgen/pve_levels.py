@@ -17,16 +17,15 @@ Four kinds of puzzle make up most levels:
   floor; slicing the plank between the supports lets it down;
 - bridge: a plank stands upright by a pit too wide to walk over; cut near its foot, it topples
   across the pit and the character walks over it;
-- spring: a spring stands on a shelf hung from the top boundary on two brackets; the shelf cut,
-  the spring drops in front of a step too high to walk up, and the character's contact with it
-  throws it onto the step;
+- spring: a spring stands on a shelf hung from the top boundary on two brackets, or at the end
+  of a shelf reaching out of the left wall where a strong throw would meet a bracket (27, 31);
+  the shelf cut, the spring drops in front of a step too high to walk up, and the character's
+  contact with it throws it onto the step;
 - shelf: a crate stands on such a shelf and drops onto a switch, a turn marker or a button.
 The gadget levels add moving blocks (3, 24), a wheel to drag away (16, 25, 30), turning bars
 and turn markers (20), gears (28), swings (29), a spring that a falling weight releases (33),
 a red button with its red block and the trigger that ends the cutting (34), a switch that lowers
 a red block (5), and keys that open the bar in the way (8, 31).
-
-MISS_WINS lists the levels where a swipe through empty air still wins, and why.
 
 Each level's "teachLines" holds one two-point line per cut, in the order they are swiped; a line
 that starts on the wheel drags it instead (the hint test plays the lines through the pointer).
@@ -172,6 +171,22 @@ class CutLevel:
                                           bottom - 0.25, hang_top, order=-7))
         self.top_side = True
 
+    def wall_shelf(self, x1, top, ledge_end, lip=0.6, name="shelf"):
+        """The sliceable bar from the left wall (x = -5.5) to x1 with its top at `top`, lying
+        on a ledge out of the wall as far as `ledge_end` and held down at the wall by a lip,
+        so that it carries what stands at its far end with nothing right of it; alone under
+        cutObjects. Cut right of the ledge, the part beyond the cut drops straight down with
+        what stands on it."""
+        x0 = -5.5
+        bottom = top - SHELF_THICKNESS
+        self.cut_objects.append(rect_node(name, "plank", x0, x1, bottom, top, order=-6,
+                                          components=[body()]))
+        self.sliceable = name
+        self.grounds.append(rect_node("wallLedge", "platform", x0, ledge_end, bottom - 0.4,
+                                      bottom - 0.005, order=-7))
+        self.grounds.append(rect_node("wallLip", "platform", x0, x0 + lip, top + 0.005,
+                                      top + 0.4, order=-7))
+
     def crate(self, x, bottom, name="crate", size=2.0, extra=()):
         """A loose crate (falls under gravity) standing with its bottom at `bottom`."""
         self.stones.append(rect_node(name, "crate", x - size / 2, x + size / 2, bottom,
@@ -297,24 +312,43 @@ def bridge_level(number, cuts=1, ground=-2.6, pit=(-2.35, 2.35), toilet_x=4.2, c
 
 
 def spring_level(number, cuts=1, ground=-4.5, step=1.0, step_x=1.6, spring_x=-0.8,
-                 spring_y=1.0, toilet_x=4.0, char_x=-4.2, rope=False):
+                 spring_y=1.0, toilet_x=4.0, char_x=-4.2, wall=False):
     """A spring stands on a shelf over the ground in front of a step too high to walk up; the
     shelf cut, it drops in the way, and the character's contact with it throws it onto the
-    step. Further cuts are spare: they trim a half of the shelf as it tips."""
+    step. Further cuts are spare: they trim a half of the shelf as it tips.
+
+    With `wall` the shelf reaches out of the left wall and the spring stands at its end, so
+    that no bracket stands where a strong throw goes; the piece cut off drops with the spring
+    into a pocket of the ground as deep as the shelf is thick, and the spring stands on it
+    flush with the ground. Uncut, the character walks under the shelf into the empty pocket and
+    cannot climb out of it."""
     lv = CutLevel(number, cuts)
     lv.walls()
-    lv.ground(-5.5, 5.5, ground - 3.0, ground)
-    lv.ground(step_x, 5.5, ground - 0.5, ground + step)
     lv.char = (char_x, ground)
     lv.toilet = (toilet_x, ground + step)
-    if rope:
-        # The spring hangs by a rope under cutObjects with it: any release drops it.
-        lv.spring("tanHuang_1", spring_x, spring_y)
-        lv.rope(spring_x, spring_y + SPRING[1] - 0.15)
-        cy = (spring_y + SPRING[1] + TOP_Y) / 2
-        for k in range(cuts):
-            lv.hint((spring_x - 1.2, cy + 0.3 + 0.7 * k), (spring_x + 1.2, cy - 0.3 + 0.7 * k))
+    if wall:
+        end = spring_x + 0.8
+        # The ledge and the pocket begin over the character's front: whatever is cut off right
+        # of the ledge fits into the pocket.
+        ledge_end = char_x + 1.0
+        assert ledge_end < spring_x - 0.9, "level %d: no room to cut" % number
+        assert spring_y - SHELF_THICKNESS - 0.4 > ground + BODY_TOP + 0.3, \
+            "level %d: the character walks into the ledge" % number
+        cut_x = (ledge_end + spring_x - 0.7) / 2  # where the swipe crosses the shelf's middle
+        pocket = (ledge_end, end + 0.3)
+        lv.ground(-5.5, pocket[0], ground - 3.0, ground)
+        lv.ground(pocket[0], pocket[1], ground - 3.0, ground - SHELF_THICKNESS)
+        lv.ground(pocket[1], 5.5, ground - 3.0, ground)
+        lv.ground(step_x, 5.5, ground - 0.5, ground + step)
+        lv.spring("tanHuang_1", spring_x, spring_y + 0.005, parent=lv.stones, static_body=False)
+        lv.wall_shelf(end, spring_y, ledge_end)
+        # Slanted so that the top of the part kept overhangs the part that drops: falling, it
+        # slides away from the cut instead of resting on a lip of the part kept.
+        mid = spring_y - SHELF_THICKNESS / 2
+        lv.hint((cut_x + 0.3, mid + 1.0), (cut_x - 0.3, mid - 1.0))
         return lv
+    lv.ground(-5.5, 5.5, ground - 3.0, ground)
+    lv.ground(step_x, 5.5, ground - 0.5, ground + step)
     lv.spring("tanHuang_1", spring_x, spring_y + 0.005, parent=lv.stones, static_body=False)
     lv.shelf(spring_x - 1.6, spring_x + 1.6, spring_y)
     # Slanted: the halves of a shelf cut straight down wedge against each other.
@@ -375,9 +409,10 @@ def shaft_level(number, shelf_y=1.0, wheel_x=1.6, wheel_y=-3.0, floor=-7.0, hand
     return lv
 
 
-def key_and_bar(lv, key_x, bar_x, ground):
-    """The key (its collider is enabled when the walk starts) and the bar "bangZi" it opens."""
-    lv.gadgets.append(gadget("key", "key", key_x, ground + 1.2,
+def key_and_bar(lv, key_x, bar_x, ground, key_height=1.2):
+    """The key (its collider is enabled when the walk starts) and the bar "bangZi" it opens;
+    the key's middle stands `key_height` over the ground."""
+    lv.gadgets.append(gadget("key", "key", key_x, ground + key_height,
                              components=[box((1.6, 1.0), trigger=True, enabled=False)]))
     lv.gadgets.append(rect_node("bangZi", "plank", bar_x - 0.25, bar_x + 0.25, ground,
                                 ground + 4.6, order=-6))
@@ -489,10 +524,10 @@ def level29():
 
 
 def level31():
-    # A rope, not a shelf: the thrown character would fly into the shelf's right bracket.
-    lv = spring_level(31, ground=-4.5, step=1.2, step_x=1.2, spring_x=-1.2, toilet_x=4.4,
-                      rope=True)
-    key_and_bar(lv, 2.2, 3.0, -3.3)
+    lv = spring_level(31, ground=-4.5, step=1.2, step_x=1.2, spring_x=-1.2, spring_y=0.8,
+                      toilet_x=4.4, wall=True)
+    # Half way up the bar: the thrown character touches the key in flight and flies on.
+    key_and_bar(lv, 2.2, 3.0, -3.3, key_height=2.4)
     return lv
 
 
@@ -542,14 +577,6 @@ def level34():
     return lv
 
 
-# Levels where a swipe through empty air still wins (the test of misses skips them).
-MISS_WINS = {
-    27: "the spring hangs by a rope beside it under cutObjects: a shelf's right bracket would "
-        "stand where the spring throws the character",
-    31: "as 27: the thrown character would fly into a shelf's bracket before the key and bar",
-}
-
-
 def levels():
     out = {
         1: trapdoor_level(1),
@@ -578,9 +605,8 @@ def levels():
         24: level24(),
         25: shaft_level(25, wheel_x=0.6, shelf_y=1.4, drag_to=4.6),
         26: bridge_level(26, 2, ground=-3.4),
-        # A rope, not a shelf: the thrown character would fly into the shelf's right bracket.
-        27: spring_level(27, ground=-5.0, step=4.0, step_x=1.2, spring_x=-2.2, toilet_x=3.9,
-                         char_x=-4.5, rope=True),
+        27: spring_level(27, ground=-5.0, step=4.0, step_x=1.2, spring_x=-2.0, spring_y=0.2,
+                         toilet_x=3.9, char_x=-4.7, wall=True),
         28: level28(),
         29: level29(),
         30: shaft_level(30, wheel_x=2.0, shelf_y=0.6, drag_to=-1.8),

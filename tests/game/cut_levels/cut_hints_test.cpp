@@ -6,7 +6,6 @@
 
 #include <filesystem>
 #include <fstream>
-#include <set>
 #include <sstream>
 #include <vector>
 
@@ -177,16 +176,6 @@ TEST_P(HintOfCutLevel, PlayedThroughThePointerItWins) {
 
 INSTANTIATE_TEST_SUITE_P(Built, HintOfCutLevel, ::testing::Range(1, BuiltCutLevelCount() + 1));
 
-/// Every built level but those whose spring hangs by a rope, both under
-/// "cutObjects" (27 and 31: any release drops it; see MISS_WINS in pve_levels.py).
-std::vector<int> LevelsWhereAMissLoses() {
-  const std::set<int> missWins = {27, 31};
-  std::vector<int> out;
-  for (int n = 1; n <= BuiltCutLevelCount(); ++n)
-    if (!missWins.count(n)) out.push_back(n);
-  return out;
-}
-
 // Swipes that slice nothing leave the level as it stands and the walk ends in a loss.
 class MissOfCutLevel : public CutLevel, public ::testing::WithParamInterface<int> {};
 
@@ -204,7 +193,7 @@ TEST_P(MissOfCutLevel, SwipesThroughEmptyAirLose) {
   EXPECT_EQ(gm->dataManager->CurPvELev(), GetParam()) << "a loss keeps the level";
 }
 
-INSTANTIATE_TEST_SUITE_P(Built, MissOfCutLevel, ::testing::ValuesIn(LevelsWhereAMissLoses()));
+INSTANTIATE_TEST_SUITE_P(Built, MissOfCutLevel, ::testing::Range(1, BuiltCutLevelCount() + 1));
 
 }  // namespace
 }  // namespace flushline
