@@ -24,6 +24,7 @@
 #include "game/screens/ui_manager.h"
 #include "game/shell/const.h"
 #include "game/shell/game_manager.h"
+#include "tests/support/played_game.h"
 
 namespace flushline {
 namespace {
@@ -60,13 +61,7 @@ class CutLevel : public ::testing::Test {
   /// Boots the game and starts cut level n from the menu; returns once presses are taken.
   void play(int n) {
     fl::StoredSettings::current().setInt("curPvELev", n);
-    std::ifstream in(std::string(FLUSHLINE_SOURCE_DIR) + "/content/scenes/start.json");
-    std::stringstream ss;
-    ss << in.rdbuf();
-    auto scene = fl::NodeTemplate::parse(ss.str(), "start");
-    ASSERT_TRUE(scene);
-    scene->loadAsScene();
-    fl::Node* root = fl::Node::findActive("Root");
+    fl::Node* root = fl::test::loadFirstScene();
     ASSERT_TRUE(root);
     gm = root->getComponent<GameManager>();
     ui = root->find("UICanvas")->getComponent<UIManager>();
@@ -80,43 +75,17 @@ class CutLevel : public ::testing::Test {
   }
   GameUI* gameUI() { return static_cast<GameUI*>(ui->gameUI.get()); }
   GameOverUI* overUI() { return static_cast<GameOverUI*>(ui->gameOverUI.get()); }
-  void step(int frames = 1) {
-    for (int i = 0; i < frames; ++i) {
-      world.step(1.0f / 60);
-      auto& p = world.pointer();
-      p.pressedThisFrame = p.releasedThisFrame = false;
-    }
-  }
-  void pointerAt(fl::Vec2 w) {
-    world.pointer().screenPosition = fl::Camera::main()->worldToScreen({w.x, w.y, 0});
-  }
+  void step(int frames = 1) { finger.step(frames); }
   /// A finger: down on the first point, eight frames to the last, up there, then a pause.
   void swipe(const Swipe& s) {
-    auto& p = world.pointer();
-    pointerAt(s.first);
-    p.pressedThisFrame = p.held = true;
-    step();
-    constexpr int kMoves = 8;
-    for (int i = 1; i <= kMoves; ++i) {
-      pointerAt(s.first + (s.second - s.first) * (float(i) / kMoves));
-      step();
-    }
-    p.held = false;
-    p.releasedThisFrame = true;
-    step();
+    finger.swipe(s.first, s.second, 8);
     step(6);
   }
-  /// The level's hint swipes, in child order.
+  /// The level's two-point hint swipes, in child order.
   std::vector<Swipe> hint() {
     std::vector<Swipe> out;
-    fl::Node* lines = gameUI()->levObj->find("teachLines");
-    if (!lines) return out;
-    for (auto& c : lines->children()) {
-      auto* line = c->getComponent<fl::LineRenderer>();
-      if (!line || line->positions().size() != 2) continue;
-      fl::Vec3 a = line->positions()[0], b = line->positions()[1];
-      out.push_back({{a.x, a.y}, {b.x, b.y}});
-    }
+    for (auto& line : fl::test::hintLines(gameUI()->levObj.get()))
+      if (line.size() == 2) out.push_back({line[0], line[1]});
     return out;
   }
   /// A hint line that starts on the level's drag wheel moves it rather than cutting.
@@ -138,6 +107,7 @@ class CutLevel : public ::testing::Test {
 
   fs::path dir;
   fl::World world;
+  fl::test::Finger finger{world};
   GameManager* gm = nullptr;
   UIManager* ui = nullptr;
   PvEGameControl* control = nullptr;
