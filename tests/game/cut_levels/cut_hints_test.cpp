@@ -5,15 +5,10 @@
 #include <unistd.h>
 
 #include <filesystem>
-#include <fstream>
-#include <sstream>
 #include <vector>
 
 #include "app/engine_setup.h"
-#include "engine/core/node_template.h"
 #include "engine/core/world.h"
-#include "engine/render/camera.h"
-#include "engine/render/line_renderer.h"
 #include "engine/storage/stored_settings.h"
 #include "game/cut/pve_game_control.h"
 #include "game/data/data_manager.h"
