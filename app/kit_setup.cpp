@@ -36,7 +36,7 @@ std::optional<std::string> readHostConfig(const std::string& file) {
 }  // namespace
 
 std::optional<SimulatedWeChatOptions> wechatPlatformOptions(const std::string& hostConfigFile) {
-  if (hostConfigFile.empty()) return SimulatedWeChatOptions{};
+  if (hostConfigFile.empty()) return std::make_optional<SimulatedWeChatOptions>();
   auto text = readHostConfig(hostConfigFile);
   if (!text) return std::nullopt;
   auto parsed = parseSimulatedWeChatOptions(*text);
