@@ -1,0 +1,141 @@
+// PhysicsWorld: one fixed step, the contacts heard during it and their delivery.
+#include <vector>
+
+#include "engine/physics/physics_world_impl.h"
+
+namespace fl {
+
+using namespace physics_detail;
+
+void PhysicsWorld::Impl::BeginContact(b2Contact* c) {
+  ColliderEntry* a = entryOf(c->GetFixtureA());
+  ColliderEntry* b = entryOf(c->GetFixtureB());
+  book.begin(a->serial, b->serial, c->GetFixtureA()->IsSensor() || c->GetFixtureB()->IsSensor());
+}
+
+void PhysicsWorld::Impl::EndContact(b2Contact* c) {
+  book.end(entryOf(c->GetFixtureA())->serial, entryOf(c->GetFixtureB())->serial, ending);
+}
+
+void PhysicsWorld::Impl::PreSolve(b2Contact* c, const b2Manifold*) {
+  if (!movedByContacts(c->GetFixtureA()->GetBody()) &&
+      !movedByContacts(c->GetFixtureB()->GetBody()))
+    c->SetEnabled(false);
+}
+
+bool PhysicsWorld::Impl::movedByContacts(b2Body* body) {
+  if (body->GetType() != b2_dynamicBody) return false;
+  const auto* entry = reinterpret_cast<const BodyEntry*>(body->GetUserData().pointer);
+  const Body2D* c = entry ? entry->component.get() : nullptr;
+  return !c || !hasFlag(c->constraints_, Constraints::FreezeAll);
+}
+
+void PhysicsWorld::Impl::applyForces() {
+  for (auto& [serial, b] : bodies) {
+    Body2D* c = b->component.get();
+    if (!c) continue;
+    Vec2 force = c->link_.pendingForce, impulse = c->link_.pendingImpulse;
+    c->link_.pendingForce = {};
+    c->link_.pendingImpulse = {};
+    if (!b->body || b->body->GetType() != b2_dynamicBody || !b->body->IsEnabled()) continue;
+    if (force.x != 0 || force.y != 0) b->body->ApplyForceToCenter(toB2(force), true);
+    if (impulse.x != 0 || impulse.y != 0) b->body->ApplyLinearImpulseToCenter(toB2(impulse), true);
+  }
+}
+
+void PhysicsWorld::Impl::writeBack() {
+  for (auto& [serial, b] : bodies) {
+    Body2D* c = b->component.get();
+    Node* n = b->node.get();
+    b2Body* body = b->body;
+    if (!c || !n || !body || !body->IsEnabled() || body->GetType() == b2_staticBody) continue;
+    b2Vec2 pos = body->GetPosition();
+    float angle = body->GetAngle();
+    b2Vec2 v = body->GetLinearVelocity();
+    bool fx = hasFlag(c->constraints_, Constraints::FreezePositionX);
+    bool fy = hasFlag(c->constraints_, Constraints::FreezePositionY);
+    if (body->GetType() == b2_dynamicBody && (fx || fy)) {
+      if (fx) {
+        pos.x = b->heldPosition.x;
+        v.x = 0;
+      }
+      if (fy) {
+        pos.y = b->heldPosition.y;
+        v.y = 0;
+      }
+      if (pos.x != body->GetPosition().x || pos.y != body->GetPosition().y)
+        body->SetTransform(pos, angle);
+      body->SetLinearVelocity(v);
+    }
+    c->velocity_ = fromB2(v);
+    c->angularVelocity_ = body->GetAngularVelocity() * kRadToDeg;
+    bool moved = pos.x != b->heldPosition.x || pos.y != b->heldPosition.y;
+    bool turned = angle != b->heldAngle;
+    if (!moved && !turned) continue;
+    if (moved) n->setPosition({pos.x, pos.y, n->position().z});
+    if (turned) {
+      Vec3 e = n->eulerAngles();
+      n->setEulerAngles({e.x, e.y, angle * kRadToDeg});
+    }
+    b->last = poseOf(n);
+    b->heldPosition = pos;
+    b->heldAngle = angle;
+  }
+}
+
+PhysicsWorld::Impl::Side PhysicsWorld::Impl::sideOf(uint32_t serial) {
+  auto it = colliders.find(serial);
+  if (it == colliders.end()) return {};
+  ColliderEntry& e = *it->second;
+  Side s{e.node, e.node};
+  if (e.body && e.body->node) s.bodyNode = e.body->node;
+  return s;
+}
+
+void PhysicsWorld::Impl::call(const Ref<Node>& target, const Ref<Node>& other, bool enter,
+                              bool trigger) {
+  Node* t = target.get();
+  if (!t || !other || !t->activeInHierarchy() || t->destroyPending()) return;
+  std::vector<Ref<Component>> receivers;
+  for (auto& comp : t->components()) receivers.emplace_back(comp.get());
+  for (auto& r : receivers) {
+    Component* comp = r.get();
+    Node* o = other.get();
+    if (!target || !o || !target->activeInHierarchy()) return;
+    if (!comp) continue;
+    if (trigger)
+      enter ? comp->onTriggerEnter(o) : comp->onTriggerExit(o);
+    else
+      enter ? comp->onCollisionEnter(o) : comp->onCollisionExit(o);
+  }
+}
+
+void PhysicsWorld::Impl::deliver(const std::vector<ContactBook::Event>& events) {
+  struct Resolved {
+    ContactBook::Event event;
+    Side a, b;
+  };
+  std::vector<Resolved> list;
+  for (auto& ev : events) list.push_back({ev, sideOf(ev.a), sideOf(ev.b)});
+  for (auto& r : list) {
+    if (!r.a.node || !r.b.node) continue;
+    bool enter = r.event.enter, trigger = r.event.trigger;
+    call(r.a.node, r.b.node, enter, trigger);
+    if (!(r.a.bodyNode == r.a.node)) call(r.a.bodyNode, r.b.node, enter, trigger);
+    call(r.b.node, r.a.node, enter, trigger);
+    if (!(r.b.bodyNode == r.b.node)) call(r.b.bodyNode, r.a.node, enter, trigger);
+  }
+}
+
+void PhysicsWorld::Impl::substep(bool first) {
+  sync();
+  if (first) applyForces();
+  stepping = true;
+  world.Step(kStep, kVelocityIterations, kPositionIterations);
+  stepping = false;
+  writeBack();
+  book.settle();
+  deliver(book.takeEvents());
+}
+
+}  // namespace fl

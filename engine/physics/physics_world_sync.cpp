@@ -1,0 +1,272 @@
+// PhysicsWorld: taking in new, changed and removed bodies and colliders before a step.
+#include <string>
+
+#include "engine/core/log.h"
+#include "engine/physics/physics_world_impl.h"
+#include "engine/physics/shape_geometry.h"
+
+namespace fl {
+
+using namespace physics_detail;
+
+BodyEntry* PhysicsWorld::Impl::liveEntryFor(Body2D* b) {
+  auto it = bodies.find(b->link_.serial);
+  if (it == bodies.end()) return nullptr;
+  BodyEntry* e = it->second.get();
+  return e->removed || e->component.get() != b ? nullptr : e;
+}
+
+void PhysicsWorld::Impl::clearFixtures(ColliderEntry& e, ContactBook::Ending how) {
+  ending = how;
+  for (b2Fixture* f : e.fixtures) f->GetBody()->DestroyFixture(f);
+  ending = ContactBook::Ending::Live;
+  if (!e.fixtures.empty() && e.body) e.body->massDirty = true;
+  e.fixtures.clear();
+  e.built = false;
+}
+
+void PhysicsWorld::Impl::destroyOwnBody(ColliderEntry& e) {
+  if (!e.own) return;
+  if (e.body == e.own.get()) {
+    clearFixtures(e, ContactBook::Ending::Rebuild);
+    e.body = nullptr;
+  }
+  if (e.own->body) world.DestroyBody(e.own->body);
+  e.own.reset();
+}
+
+void PhysicsWorld::Impl::dropCollider(ColliderEntry& e) {
+  clearFixtures(e, ContactBook::Ending::Silent);
+  book.forget(e.serial);
+  if (e.own && e.own->body) world.DestroyBody(e.own->body);
+  e.own.reset();
+  e.body = nullptr;
+}
+
+void PhysicsWorld::Impl::dropBody(BodyEntry& b) {
+  for (auto& [serial, c] : colliders)
+    if (c->body == &b) {
+      clearFixtures(*c, ContactBook::Ending::Rebuild);
+      c->body = nullptr;
+    }
+  if (b.body) {
+    ending = ContactBook::Ending::Silent;
+    world.DestroyBody(b.body);
+    ending = ContactBook::Ending::Live;
+  }
+  b.body = nullptr;
+}
+
+b2Body* PhysicsWorld::Impl::createBody(BodyEntry& b, Node* n) {
+  Pose p = poseOf(n);
+  if (!finite(p.position) || !std::isfinite(p.degrees)) {
+    log::error("Physics: node \"" + n->name() + "\" has no finite position; body not made");
+    return nullptr;
+  }
+  b2BodyDef def;
+  def.position = toB2(p.position);
+  def.angle = p.degrees * kDegToRad;
+  def.allowSleep = false;
+  def.userData.pointer = reinterpret_cast<uintptr_t>(&b);
+  if (Body2D* c = b.component.get()) {
+    def.type = toB2(c->type_);
+    def.gravityScale = c->gravityScale_;
+    def.fixedRotation = hasFlag(c->constraints_, Constraints::FreezeRotation);
+    def.linearVelocity = toB2(c->velocity_);
+    def.angularVelocity = def.fixedRotation ? 0 : c->angularVelocity_ * kDegToRad;
+    def.linearDamping = c->linearDamping_;
+    def.angularDamping = c->angularDamping_;
+    def.enabled = c->simulated_;
+    c->link_.dirty = 0;
+  } else {
+    def.type = b2_staticBody;
+  }
+  b.body = world.CreateBody(&def);
+  b.last = p;
+  b.hasLast = true;
+  b.massDirty = true;
+  return b.body;
+}
+
+void PhysicsWorld::Impl::applyChanges(BodyEntry& b) {
+  Body2D* c = b.component.get();
+  uint32_t d = c->link_.dirty;
+  if (!d) return;
+  c->link_.dirty = 0;
+  b2Body* body = b.body;
+  if (d & Body2D::kSimulatedDirty) {
+    ending = ContactBook::Ending::Silent;
+    body->SetEnabled(c->simulated_);
+    ending = ContactBook::Ending::Live;
+  }
+  if ((d & Body2D::kTypeDirty) && body->GetType() != toB2(c->type_)) {
+    ending = ContactBook::Ending::Rebuild;
+    body->SetType(toB2(c->type_));
+    ending = ContactBook::Ending::Live;
+    b.massDirty = true;
+  }
+  if (d & Body2D::kConstraintsDirty) {
+    body->SetFixedRotation(hasFlag(c->constraints_, Constraints::FreezeRotation));
+    b2Vec2 v = body->GetLinearVelocity();
+    if (hasFlag(c->constraints_, Constraints::FreezePositionX)) v.x = 0;
+    if (hasFlag(c->constraints_, Constraints::FreezePositionY)) v.y = 0;
+    body->SetLinearVelocity(v);
+    b.massDirty = true;
+  }
+  if (d & Body2D::kGravityDirty) body->SetGravityScale(c->gravityScale_);
+  if (d & Body2D::kVelocityDirty) body->SetLinearVelocity(toB2(c->velocity_));
+  if (d & (Body2D::kAngularVelocityDirty | Body2D::kConstraintsDirty)) {
+    // Box2D's fixed rotation only blocks torques; a frozen rotation has no spin at all.
+    bool frozen = hasFlag(c->constraints_, Constraints::FreezeRotation);
+    body->SetAngularVelocity(frozen ? 0 : c->angularVelocity_ * kDegToRad);
+  }
+  if (d & Body2D::kDampingDirty) {
+    body->SetLinearDamping(c->linearDamping_);
+    body->SetAngularDamping(c->angularDamping_);
+  }
+  if (d & Body2D::kMassDirty) b.massDirty = true;
+}
+
+void PhysicsWorld::Impl::applyMass(BodyEntry& b) {
+  b.massDirty = false;
+  Body2D* c = b.component.get();
+  if (!c || !b.body || b.body->GetType() != b2_dynamicBody) return;
+  b.body->ResetMassData();
+  b2MassData md;
+  b.body->GetMassData(&md);
+  float m = c->mass_;
+  float cc = b2Dot(md.center, md.center);
+  b2MassData out;
+  out.mass = m;
+  out.center = md.mass > 0 ? md.center : b2Vec2(0, 0);
+  out.I = 0;
+  if (md.mass > 0) {
+    float aboutCentre = (md.I - md.mass * cc) * (m / md.mass);
+    if (aboutCentre > 1e-7f && aboutCentre > 1e-4f * m * cc) out.I = aboutCentre + m * cc;
+  }
+  // A fully frozen body stands like a wall for the bodies that hit it.
+  if (hasFlag(c->constraints_, Constraints::FreezeAll)) out.mass = kFrozenMass;
+  b.body->SetMassData(&out);
+}
+
+void PhysicsWorld::Impl::buildFixtures(ColliderEntry& e, Collider2D* c, const Affine2& frame) {
+  shapes::Pieces pieces = shapes::build(c->shape(), c->offset(), frame);
+  if (pieces.usedHull)
+    log::error(std::string(c->typeName()) + " on node \"" + c->node()->name() +
+               "\": the outline crosses itself; its convex hull is used");
+  b2FixtureDef def;
+  def.density = 1;
+  def.friction = c->friction();
+  def.restitution = c->bounciness();
+  def.isSensor = c->isTrigger();
+  def.userData.pointer = reinterpret_cast<uintptr_t>(&e);
+  b2Body* body = e.body->body;
+  for (auto& poly : pieces.polygons) {
+    b2Vec2 v[b2_maxPolygonVertices];
+    for (size_t i = 0; i < poly.size(); ++i) v[i] = toB2(poly[i]);
+    b2PolygonShape s;
+    s.Set(v, int32(poly.size()));
+    def.shape = &s;
+    e.fixtures.push_back(body->CreateFixture(&def));
+  }
+  for (auto& circle : pieces.circles) {
+    b2CircleShape s;
+    s.m_p = toB2(circle.center);
+    s.m_radius = circle.radius;
+    def.shape = &s;
+    e.fixtures.push_back(body->CreateFixture(&def));
+  }
+  for (auto& [a, b] : pieces.segments) {
+    b2EdgeShape s;
+    s.SetTwoSided(toB2(a), toB2(b));
+    def.shape = &s;
+    e.fixtures.push_back(body->CreateFixture(&def));
+  }
+  e.built = true;
+  e.builtVersion = c->version();
+  e.builtFrame = frame;
+  e.body->massDirty = true;
+}
+
+void PhysicsWorld::Impl::syncCollider(ColliderEntry& e) {
+  Collider2D* c = e.component.get();
+  Node* n = e.node.get();
+  BodyEntry* target = nullptr;
+  if (Body2D* owner = n->getComponentInParent<Body2D>()) {
+    destroyOwnBody(e);
+    target = liveEntryFor(owner);
+  } else {
+    if (!e.own) {
+      e.own = std::make_unique<BodyEntry>();
+      e.own->node = n;
+      if (!createBody(*e.own, n)) e.own.reset();
+    }
+    target = e.own.get();
+  }
+  if (!target || !target->body || !target->node) {
+    // Its body is out (disabled or not made): the shape leaves without exits.
+    clearFixtures(e, ContactBook::Ending::Silent);
+    book.forget(e.serial);
+    e.body = target;
+    return;
+  }
+  if (target != e.body) {
+    clearFixtures(e, ContactBook::Ending::Rebuild);
+    e.body = target;
+  }
+  Pose p = poseOf(target->node.get());
+  Affine2 frame = Affine2::trs(p.position, p.degrees, {1, 1}).inverse() * n->worldMatrix();
+  if (e.built && e.builtVersion == c->version() && nearlyEqual(frame, e.builtFrame)) return;
+  clearFixtures(e, ContactBook::Ending::Rebuild);
+  buildFixtures(e, c, frame);
+}
+
+void PhysicsWorld::Impl::followNode(BodyEntry& b) {
+  Node* n = b.node.get();
+  if (!n || !b.body) return;
+  Pose p = poseOf(n);
+  if (!b.hasLast || !(p == b.last)) {
+    b.last = p;
+    b.hasLast = true;
+    if (finite(p.position) && std::isfinite(p.degrees)) {
+      b.body->SetTransform(toB2(p.position), p.degrees * kDegToRad);
+      b.body->SetAwake(true);
+    }
+  }
+  b.heldPosition = b.body->GetPosition();
+  b.heldAngle = b.body->GetAngle();
+}
+
+void PhysicsWorld::Impl::sync() {
+  if (stepping) return;
+  for (auto it = colliders.begin(); it != colliders.end();) {
+    ColliderEntry& e = *it->second;
+    if (e.removed || !e.component || !e.node) {
+      dropCollider(e);
+      it = colliders.erase(it);
+    } else {
+      ++it;
+    }
+  }
+  for (auto it = bodies.begin(); it != bodies.end();) {
+    BodyEntry& b = *it->second;
+    if (b.removed || !b.component || !b.node) {
+      dropBody(b);
+      it = bodies.erase(it);
+    } else {
+      ++it;
+    }
+  }
+  for (auto& [serial, b] : bodies) {
+    if (!b->body) createBody(*b, b->node.get());
+    if (b->body) applyChanges(*b);
+  }
+  for (auto& [serial, c] : colliders) syncCollider(*c);
+  for (auto& [serial, b] : bodies)
+    if (b->massDirty) applyMass(*b);
+  for (auto& [serial, b] : bodies) followNode(*b);
+  for (auto& [serial, c] : colliders)
+    if (c->own) followNode(*c->own);
+}
+
+}  // namespace fl
