@@ -36,8 +36,8 @@ def game_ui():
                     active=False)
     cut = node("cutObj", [rect((0, 640))], [
         ui_image("cutCounterBg", "cutCounterBg", raycastTarget=False),
-        lang("txtCuts", (-40, 0)),
-        ui_image("cutGe", "1", (70, 0), raycastTarget=False),
+        lang("txtCuts", (0, 0)),
+        ui_image("cutGe", "1", (170, 0), raycastTarget=False),
     ], active=False)
     count_down = node("countDownObj", [rect((380, 640))], [
         ui_image("countDownBg", "countDownBg", raycastTarget=False),
