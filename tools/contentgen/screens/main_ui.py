@@ -6,15 +6,15 @@ def main_ui():
     # The bottom 200 units stay free for the kit's banner; the kit's widgets take the left edge
     # near y 480, the right edge near y 610 and y -560.
     pvp_group = node("pvpMode", [rect((0, -80))], [
-        button("btnPvP", "btnPvP", "btnStartGamePvP", (0, 0), [lang("txtPvP", (0, 40))]),
+        button("btnPvP", "btnPvP", "btnStartGamePvP", (0, 0), [lang("txtPvP", (0, -83))]),
         node("pvpLevel", [rect((0, -200))], [lang("txtLevel", (-110, 0))] + digits("pvpLev", (80, 0))),
     ])
     pve_group = node("pveMode", [rect((0, -480))], [
-        button("btnPvE", "btnPvE", "btnStartGamePvE", (0, 0), [lang("txtPvE", (0, 40))]),
+        button("btnPvE", "btnPvE", "btnStartGamePvE", (0, 0), [lang("txtPvE", (0, -83))]),
         node("pveLevel", [rect((0, -200))], [lang("txtLevel", (-110, 0))] + digits("pveLev", (80, 0))),
     ])
     pve_alone = node("pveModeAlone", [rect((0, -300))], [
-        button("btnPvEAlone", "btnPvE", "btnStartGamePvE", (0, 0), [lang("txtPvE", (0, 40))]),
+        button("btnPvEAlone", "btnPvE", "btnStartGamePvE", (0, 0), [lang("txtPvE", (0, -83))]),
         node("pveLevelAlone", [rect((0, -200))], [lang("txtLevel", (-110, 0))] + digits("pveLevAlone", (80, 0))),
     ], active=False)
     btns = node("Btns", [rect()], [
