@@ -11,7 +11,7 @@ namespace {
 using gametest::DrawPath;
 
 // The next-level and replay buttons' laid-out place on the result screen.
-constexpr float kButtonSpotY = -420;
+constexpr float kButtonSpotY = -290;
 
 TEST_F(DrawPath, FiveWinsGrantTheFirstUnownedSkin) {
   play(1);

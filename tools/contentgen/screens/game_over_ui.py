@@ -2,7 +2,7 @@
 in each panel), skin progress, the coin bonus, skip, home and the new-skin panel."""
 from layout import *  # noqa: F401,F403
 
-BUTTON_SPOT = (0, -420)
+BUTTON_SPOT = (0, -290)
 
 
 def game_over_ui():
@@ -30,9 +30,9 @@ def game_over_ui():
         ]),
     ])
     btns = node("Btns", [rect()], [
-        button("btnDouble", "btnDouble", "BtnGetTwoBeiCoins", (0, -620),
+        button("btnDouble", "btnDouble", "BtnGetTwoBeiCoins", (0, -470),
                [lang("txtDouble", (0, 0))]),
-        button("btnSkip", "btnSkipWide", "BtnSkip", (0, -800), [lang("txtSkip", (0, 0))]),
+        button("btnSkip", "btnSkipWide", "BtnSkip", (0, -650), [lang("txtSkip", (0, 0))]),
         button("btnHome", "btnHome", "BtnBack", (-430, 820), [lang("txtHome", (0, -95))]),
     ])
     new_skin = node("getNewSkinPanel", [rect(stretch=True)], [
