@@ -2,7 +2,6 @@
 // the pieces of the busiest cut level fall and its character walks, and one whole hint swipe.
 // The busiest level is the one whose level data names the most bodies.
 #include <benchmark/benchmark.h>
-#include <unistd.h>
 
 #include <filesystem>
 #include <fstream>
@@ -10,14 +9,11 @@
 #include <utility>
 #include <vector>
 
-#include "app/engine_setup.h"
-#include "engine/core/world.h"
-#include "engine/storage/stored_settings.h"
 #include "game/cut/pve_game_control.h"
 #include "game/screens/game_ui.h"
-#include "game/screens/main_ui.h"
 #include "game/screens/ui_manager.h"
 #include "game/shell/game_manager.h"
+#include "tests/support/booted_game.h"
 #include "tests/support/played_game.h"
 
 namespace {
@@ -53,31 +49,10 @@ int busiestLevel() {
   return best;
 }
 
-struct Game {
-  fl::World world;
-  fl::test::Finger finger{world};
-  GameManager* gm = nullptr;
-  UIManager* ui = nullptr;
-  fs::path dir;
-
-  explicit Game(int level) {
-    dir = fs::temp_directory_path() / ("flushline-cut-bench-" + std::to_string(::getpid()));
-    fs::remove_all(dir);
-    fl::StoredSettings::open(dir.string());
-    fl::StoredSettings::current().setInt("hasSignDays", 7);
-    fl::StoredSettings::current().setInt("curPvELev", level);
-    fl::app::registerAllComponents();
-    fl::app::installSystems(world);
-    fl::Node* root = fl::test::loadFirstScene();
-    gm = root->getComponent<GameManager>();
-    ui = root->find("UICanvas")->getComponent<UIManager>();
-    step();
-    ui->mainUI->btnStartGamePvE();
+struct Game : fl::test::BootedGame {
+  explicit Game(int level) : BootedGame("flushline-cut-bench") {
+    startCut(level);
     step(30);
-  }
-  ~Game() {
-    fl::StoredSettings::closeCurrent();
-    fs::remove_all(dir);
   }
   GameUI* gameUI() { return static_cast<GameUI*>(ui->gameUI.get()); }
   PvEGameControl* control() { return gm->pveGameControl.get(); }

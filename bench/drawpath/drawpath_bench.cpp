@@ -2,7 +2,6 @@
 // busiest draw-path level walks its hint line. The busiest level is the one with the most
 // characters, then the most obstacles, among the levels the content holds.
 #include <benchmark/benchmark.h>
-#include <unistd.h>
 
 #include <algorithm>
 #include <cmath>
@@ -10,17 +9,11 @@
 #include <fstream>
 #include <sstream>
 
-#include "app/engine_setup.h"
-#include "engine/core/node_template.h"
-#include "engine/core/world.h"
-#include "engine/render/camera.h"
-#include "engine/render/line_renderer.h"
-#include "engine/storage/stored_settings.h"
 #include "game/drawpath/pvp_game_control.h"
 #include "game/screens/game_ui.h"
-#include "game/screens/main_ui.h"
 #include "game/screens/ui_manager.h"
 #include "game/shell/game_manager.h"
+#include "tests/support/booted_game.h"
 #include "tests/support/played_game.h"
 
 namespace {
@@ -57,34 +50,13 @@ int busiestLevel() {
   return best;
 }
 
-struct Game {
-  fl::World world;
-  fl::test::Finger finger{world};
-  GameManager* gm = nullptr;
-  UIManager* ui = nullptr;
+struct Game : fl::test::BootedGame {
+  explicit Game(int level) : BootedGame("flushline-drawpath-bench") {
+    startDrawPath(level);
+    control = gm ? gm->pvpGameControl.get() : nullptr;
+    step();
+  }
   PvPGameControl* control = nullptr;
-  fs::path dir;
-
-  explicit Game(int level) {
-    dir = fs::temp_directory_path() / ("flushline-drawpath-bench-" + std::to_string(::getpid()));
-    fs::remove_all(dir);
-    fl::StoredSettings::open(dir.string());
-    fl::StoredSettings::current().setInt("hasSignDays", 7);
-    fl::StoredSettings::current().setInt("curPvPLev", level);
-    fl::app::registerAllComponents();
-    fl::app::installSystems(world);
-    fl::Node* root = fl::test::loadFirstScene();
-    gm = root->getComponent<GameManager>();
-    ui = root->find("UICanvas")->getComponent<UIManager>();
-    control = gm->pvpGameControl.get();
-    step();
-    ui->mainUI->btnStartGamePvP();
-    step();
-  }
-  ~Game() {
-    fl::StoredSettings::closeCurrent();
-    fs::remove_all(dir);
-  }
   void step() { finger.step(); }
   /// Restarts the level and draws every hint line as a finger would; the walk starts.
   void startWalk() {

@@ -102,8 +102,8 @@ class WeChatVideoOverlay : public flushline::kittest::KitScreens {
     o.kit = true;
     o.platform = "wechat";
     o.analyticsUrl = server->baseUrl();
-    std::filesystem::create_directories(dir);
-    o.hostConfig = (dir / "host.json").string();
+    std::filesystem::create_directories(folder);
+    o.hostConfig = (folder / "host.json").string();
     std::ofstream(o.hostConfig) << R"({"wechat": {"video": {"overlay": true, "load_delay": 0.1}}})";
     fl::application::setPlatform(fl::RuntimePlatform::WeChat);
     fl::application::setSystemLanguage("en");

@@ -30,6 +30,7 @@
 #include "game/screens/main_ui.h"
 #include "game/screens/ui_manager.h"
 #include "game/shell/game_manager.h"
+#include "tests/support/booted_game.h"
 #include "tests/support/played_game.h"
 
 namespace flushline::cuttest {
@@ -67,8 +68,11 @@ inline Json* at(Json& n, const std::string& path) {
   return cur;
 }
 
-class CutGame : public ::testing::Test {
+class CutGame : public ::testing::Test, public fl::test::BootedGame {
  public:
+  CutGame()
+      : BootedGame(std::string("flushline-cut-data-") +
+                   ::testing::UnitTest::GetInstance()->current_test_info()->name()) {}
   void SetUp() override {
     dir = fs::temp_directory_path() /
           ("flushline-cut-" + std::to_string(::getpid()) + "-" +
@@ -83,10 +87,6 @@ class CutGame : public ::testing::Test {
       fs::create_directory_symlink(built / "Prefabs/Levels/pvp",
                                    dir / "resources/Prefabs/Levels/pvp");
     fl::Resources::setRoot((dir / "resources").string());
-    fl::StoredSettings::open((dir / "data").string());
-    fl::StoredSettings::current().setInt("hasSignDays", 7);
-    fl::app::registerAllComponents();
-    fl::app::installSystems(world);
     previousSink = fl::log::setSink([this](fl::LogLevel level, std::string_view line) {
       lines.emplace_back(line);
       if (level == fl::LogLevel::Error) errors.emplace_back(line);
@@ -94,7 +94,6 @@ class CutGame : public ::testing::Test {
   }
   void TearDown() override {
     fl::log::setSink(previousSink);
-    fl::StoredSettings::closeCurrent();
     fl::Resources::setRoot((fs::path(FLUSHLINE_BINARY_DIR) / "resources").string());
     fs::remove_all(dir);
   }
@@ -110,19 +109,15 @@ class CutGame : public ::testing::Test {
   /// Installs `level` as cut level 1 and starts it from the menu (one frame: the first tick).
   void play(Json level, const std::string& tag = "oneCut", int designNumber = 1) {
     install(1, std::move(level), tag, designNumber);
-    fl::StoredSettings::current().setInt("curPvELev", 1);
-    boot();
-    ui->mainUI->btnStartGamePvE();
-    step();
-  }
-  void boot() {
-    root = fl::test::loadFirstScene();
-    ASSERT_TRUE(root);
-    gm = root->getComponent<GameManager>();
-    ui = root->find("UICanvas")->getComponent<UIManager>();
+    ASSERT_TRUE(startCut(1));
     control = gm->pveGameControl.get();
     ASSERT_TRUE(control);
     step();
+  }
+  void boot() {
+    ASSERT_TRUE(BootedGame::boot());
+    control = gm->pveGameControl.get();
+    ASSERT_TRUE(control);
   }
 
   GameUI* gameUI() { return static_cast<GameUI*>(ui->gameUI.get()); }
@@ -158,12 +153,7 @@ class CutGame : public ::testing::Test {
     return n;
   }
 
-  fs::path dir;
-  fl::World world;
-  fl::test::Finger finger{world};
-  fl::Node* root = nullptr;
-  GameManager* gm = nullptr;
-  UIManager* ui = nullptr;
+  fs::path dir;  // the test's resources
   PvEGameControl* control = nullptr;
   std::vector<std::string> lines, errors;
   fl::log::Sink previousSink;

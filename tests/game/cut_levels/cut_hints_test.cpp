@@ -2,23 +2,19 @@
 // through empty air lose it: the object to cut is alone under "cutObjects" and holds up what
 // must fall, so nothing falls until it is sliced.
 #include <gtest/gtest.h>
-#include <unistd.h>
 
 #include <filesystem>
 #include <vector>
 
-#include "app/engine_setup.h"
-#include "engine/core/world.h"
-#include "engine/storage/stored_settings.h"
 #include "game/cut/pve_game_control.h"
 #include "game/data/data_manager.h"
 #include "game/drawpath/character.h"
 #include "game/screens/game_over_ui.h"
 #include "game/screens/game_ui.h"
-#include "game/screens/main_ui.h"
 #include "game/screens/ui_manager.h"
 #include "game/shell/const.h"
 #include "game/shell/game_manager.h"
+#include "tests/support/booted_game.h"
 #include "tests/support/played_game.h"
 
 namespace flushline {
@@ -37,31 +33,14 @@ int BuiltCutLevelCount() {
   return n;
 }
 
-class CutLevel : public ::testing::Test {
+class CutLevel : public ::testing::Test, public fl::test::BootedGame {
  public:
-  void SetUp() override {
-    dir = fs::temp_directory_path() /
-          ("flushline-cutlevels-" + std::to_string(::getpid()) + "-" +
-           ::testing::UnitTest::GetInstance()->current_test_info()->name());
-    fs::remove_all(dir);
-    fl::StoredSettings::open(dir.string());
-    fl::StoredSettings::current().setInt("hasSignDays", 7);
-    fl::app::registerAllComponents();
-    fl::app::installSystems(world);
-  }
-  void TearDown() override {
-    fl::StoredSettings::closeCurrent();
-    fs::remove_all(dir);
-  }
+  CutLevel()
+      : BootedGame(std::string("flushline-cutlevels-") +
+                   ::testing::UnitTest::GetInstance()->current_test_info()->name()) {}
   /// Boots the game and starts cut level n from the menu; returns once presses are taken.
   void play(int n) {
-    fl::StoredSettings::current().setInt("curPvELev", n);
-    fl::Node* root = fl::test::loadFirstScene();
-    ASSERT_TRUE(root);
-    gm = root->getComponent<GameManager>();
-    ui = root->find("UICanvas")->getComponent<UIManager>();
-    step();
-    ui->mainUI->btnStartGamePvE();
+    ASSERT_TRUE(startCut(n));
     control = gm->pveGameControl.get();
     ASSERT_TRUE(control);
     // The playfield takes presses 0.3 s after set-up, releases count from the first tick.
@@ -100,11 +79,6 @@ class CutLevel : public ::testing::Test {
     return false;
   }
 
-  fs::path dir;
-  fl::World world;
-  fl::test::Finger finger{world};
-  GameManager* gm = nullptr;
-  UIManager* ui = nullptr;
   PvEGameControl* control = nullptr;
 };
 

@@ -25,6 +25,7 @@
 #include "game/screens/main_ui.h"
 #include "game/screens/ui_manager.h"
 #include "game/shell/game_manager.h"
+#include "tests/support/booted_game.h"
 #include "tests/support/played_game.h"
 
 namespace flushline::gametest {
@@ -32,36 +33,21 @@ namespace flushline::gametest {
 namespace fs = std::filesystem;
 using Path = std::vector<fl::Vec2>;
 
-class DrawPath : public ::testing::Test {
+class DrawPath : public ::testing::Test, public fl::test::BootedGame {
  public:
-  void SetUp() override {
-    dir = fs::temp_directory_path() /
-          ("flushline-drawpath-" + std::to_string(::getpid()) + "-" +
-           ::testing::UnitTest::GetInstance()->current_test_info()->name());
-    fs::remove_all(dir);
-    fl::StoredSettings::open(dir.string());
-    fl::StoredSettings::current().setInt("hasSignDays", 7);
-    fl::app::registerAllComponents();
-    fl::app::installSystems(world);
-  }
-  void TearDown() override {
-    fl::StoredSettings::closeCurrent();
-    fs::remove_all(dir);
-  }
+  DrawPath()
+      : BootedGame(std::string("flushline-drawpath-") +
+                   ::testing::UnitTest::GetInstance()->current_test_info()->name()) {}
   void boot() {
-    root = fl::test::loadFirstScene();
-    ASSERT_TRUE(root);
-    gm = root->getComponent<GameManager>();
-    ui = root->find("UICanvas")->getComponent<UIManager>();
+    ASSERT_TRUE(BootedGame::boot());
     control = gm->pvpGameControl.get();
     ASSERT_TRUE(control);
-    step();
   }
   /// Boots and starts draw-path level n from the menu.
   void play(int n) {
-    fl::StoredSettings::current().setInt("curPvPLev", n);
-    boot();
-    ui->mainUI->btnStartGamePvP();
+    ASSERT_TRUE(startDrawPath(n));
+    control = gm->pvpGameControl.get();
+    ASSERT_TRUE(control);
     step();
   }
   GameUI* gameUI() { return static_cast<GameUI*>(ui->gameUI.get()); }
@@ -92,12 +78,6 @@ class DrawPath : public ::testing::Test {
     }
     return done();
   }
-  fs::path dir;
-  fl::World world;
-  fl::test::Finger finger{world};
-  fl::Node* root = nullptr;
-  GameManager* gm = nullptr;
-  UIManager* ui = nullptr;
   PvPGameControl* control = nullptr;
 };
 

@@ -61,8 +61,8 @@ class KitScreens : public gametest::DrawPath {
       ASSERT_TRUE(server) << error;
       o.analyticsUrl = server->baseUrl();
     } else if (platform == "android" && !config.empty()) {
-      o.hostConfig = (dir / "host.json").string();
-      std::filesystem::create_directories(dir);
+      o.hostConfig = (folder / "host.json").string();
+      std::filesystem::create_directories(folder);
       std::ofstream(o.hostConfig) << R"({"android": {"local_config": )" << config << "}}";
     }
     fl::application::setPlatform(platform == "wechat"    ? fl::RuntimePlatform::WeChat
