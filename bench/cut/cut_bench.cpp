@@ -22,13 +22,6 @@ namespace fs = std::filesystem;
 using namespace flushline;
 using Swipe = std::pair<fl::Vec2, fl::Vec2>;
 
-std::string readFile(const fs::path& p) {
-  std::ifstream in(p);
-  std::stringstream ss;
-  ss << in.rdbuf();
-  return ss.str();
-}
-
 size_t countOf(const std::string& text, const std::string& word) {
   size_t n = 0;
   for (size_t at = text.find(word); at != std::string::npos; at = text.find(word, at + 1)) ++n;
@@ -36,11 +29,10 @@ size_t countOf(const std::string& text, const std::string& word) {
 }
 
 int busiestLevel() {
-  fs::path dir = fs::path(FLUSHLINE_SOURCE_DIR) / "content/resources/Prefabs/Levels/pve";
   int best = 1;
   size_t bestBodies = 0;
-  for (int n = 1; fs::exists(dir / ("Level" + std::to_string(n) + ".json")); ++n) {
-    size_t bodies = countOf(readFile(dir / ("Level" + std::to_string(n) + ".json")), "\"Body2D\"");
+  for (int n = 1; n <= fl::test::shippedLevelCount("pve"); ++n) {
+    size_t bodies = countOf(fl::test::readText(fl::test::shippedLevelPath("pve", n)), "\"Body2D\"");
     if (bodies > bestBodies) {
       bestBodies = bodies;
       best = n;

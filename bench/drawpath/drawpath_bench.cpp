@@ -21,13 +21,6 @@ namespace {
 namespace fs = std::filesystem;
 using namespace flushline;
 
-std::string readFile(const fs::path& p) {
-  std::ifstream in(p);
-  std::stringstream ss;
-  ss << in.rdbuf();
-  return ss.str();
-}
-
 size_t countOf(const std::string& text, const std::string& word) {
   size_t n = 0;
   for (size_t at = text.find(word); at != std::string::npos; at = text.find(word, at + 1)) ++n;
@@ -36,11 +29,10 @@ size_t countOf(const std::string& text, const std::string& word) {
 
 /// The level with the most characters, then the most obstacles.
 int busiestLevel() {
-  fs::path dir = fs::path(FLUSHLINE_SOURCE_DIR) / "content/resources/Prefabs/Levels/pvp";
   int best = 1;
   std::pair<size_t, size_t> bestScore{0, 0};
-  for (int n = 1; fs::exists(dir / ("Level" + std::to_string(n) + ".json")); ++n) {
-    std::string text = readFile(dir / ("Level" + std::to_string(n) + ".json"));
+  for (int n = 1; n <= fl::test::shippedLevelCount("pvp"); ++n) {
+    std::string text = fl::test::readText(fl::test::shippedLevelPath("pvp", n));
     std::pair<size_t, size_t> score{countOf(text, "\"chara_"), countOf(text, "\"zhangAi\"")};
     if (score > bestScore) {
       bestScore = score;

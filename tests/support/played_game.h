@@ -20,13 +20,32 @@
 
 namespace fl::test {
 
+/// A file's whole text; empty when it cannot be read.
+inline std::string readText(const std::string& path) {
+  std::ifstream in(path);
+  std::stringstream ss;
+  ss << in.rdbuf();
+  return ss.str();
+}
+
+/// The source file of shipped level `n` of a mode ("pvp" draw-path, "pve" cut).
+inline std::string shippedLevelPath(const std::string& mode, int n) {
+  return std::string(FLUSHLINE_SOURCE_DIR) + "/content/resources/Prefabs/Levels/" + mode +
+         "/Level" + std::to_string(n) + ".json";
+}
+
+/// How many levels of a mode the content holds: Level1, Level2, ... without a gap.
+inline int shippedLevelCount(const std::string& mode) {
+  int n = 0;
+  while (std::ifstream(shippedLevelPath(mode, n + 1))) ++n;
+  return n;
+}
+
 /// Loads the game's first scene (content/scenes/start.json) into the current world and returns
 /// the game root "Root"; null, with an error line, when the scene cannot be read.
 inline Node* loadFirstScene() {
-  std::ifstream in(std::string(FLUSHLINE_SOURCE_DIR) + "/content/scenes/start.json");
-  std::stringstream ss;
-  ss << in.rdbuf();
-  auto scene = NodeTemplate::parse(ss.str(), "start");
+  auto scene = NodeTemplate::parse(
+      readText(std::string(FLUSHLINE_SOURCE_DIR) + "/content/scenes/start.json"), "start");
   if (!scene) {
     log::error("Test support: the first scene cannot be read.");
     return nullptr;

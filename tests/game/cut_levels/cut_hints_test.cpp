@@ -23,16 +23,6 @@ namespace {
 namespace fs = std::filesystem;
 using Swipe = std::pair<fl::Vec2, fl::Vec2>;
 
-/// How many cut levels the content holds: Level1, Level2, ... without a gap.
-int BuiltCutLevelCount() {
-  int n = 0;
-  while (fs::exists(std::string(FLUSHLINE_SOURCE_DIR) +
-                    "/content/resources/Prefabs/Levels/pve/Level" + std::to_string(n + 1) +
-                    ".json"))
-    ++n;
-  return n;
-}
-
 class CutLevel : public ::testing::Test, public fl::test::BootedGame {
  public:
   CutLevel()
@@ -113,7 +103,8 @@ TEST_P(HintOfCutLevel, PlayedThroughThePointerItWins) {
       << "the last level wraps to 1";
 }
 
-INSTANTIATE_TEST_SUITE_P(Built, HintOfCutLevel, ::testing::Range(1, BuiltCutLevelCount() + 1));
+INSTANTIATE_TEST_SUITE_P(Built, HintOfCutLevel,
+                         ::testing::Range(1, fl::test::shippedLevelCount("pve") + 1));
 
 // Swipes that slice nothing leave the level as it stands and the walk ends in a loss.
 class MissOfCutLevel : public CutLevel, public ::testing::WithParamInterface<int> {};
@@ -132,7 +123,8 @@ TEST_P(MissOfCutLevel, SwipesThroughEmptyAirLose) {
   EXPECT_EQ(gm->dataManager->CurPvELev(), GetParam()) << "a loss keeps the level";
 }
 
-INSTANTIATE_TEST_SUITE_P(Built, MissOfCutLevel, ::testing::Range(1, BuiltCutLevelCount() + 1));
+INSTANTIATE_TEST_SUITE_P(Built, MissOfCutLevel,
+                         ::testing::Range(1, fl::test::shippedLevelCount("pve") + 1));
 
 }  // namespace
 }  // namespace flushline

@@ -30,7 +30,8 @@ TEST_P(HintOfLevel, PlayedAsAFingerWouldItWins) {
 }
 
 // Every shipped level (the level checker's run reports a missing one).
-INSTANTIATE_TEST_SUITE_P(Built, HintOfLevel, ::testing::Range(1, gametest::BuiltLevelCount() + 1));
+INSTANTIATE_TEST_SUITE_P(Built, HintOfLevel,
+                         ::testing::Range(1, fl::test::shippedLevelCount("pvp") + 1));
 
 TEST_F(DrawPath, APathThroughAWallVanishesTheCharacter) {
   play(3);

@@ -82,15 +82,3 @@ class DrawPath : public ::testing::Test, public fl::test::BootedGame {
 };
 
 }  // namespace flushline::gametest
-
-namespace flushline::gametest {
-/// How many draw-path levels the content holds: Level1, Level2, ... without a gap.
-inline int BuiltLevelCount() {
-  int n = 0;
-  while (std::filesystem::exists(std::string(FLUSHLINE_SOURCE_DIR) +
-                                 "/content/resources/Prefabs/Levels/pvp/Level" +
-                                 std::to_string(n + 1) + ".json"))
-    ++n;
-  return n;
-}
-}  // namespace flushline::gametest
