@@ -48,8 +48,10 @@ NativeBannerAd* LmUtils::createNativeBanner() {
   widget->setLocalScale({scale, scale, scale});
   float canvasHeight = widget->parent() ? fl::RectTransform::rectOf(*widget->parent()).size.y : 0;
   float bannerHeight = fl::RectTransform::rectOf(*widget).size.y;
-  // The ratio (not the scale) places it: with ratio 0 the banner's centre sits on the edge.
-  widget->setLocalPosition({0, -(canvasHeight * 0.5f - ratio * bannerHeight * 0.5f), 0});
+  // The banner's lower edge rests on the canvas's: it is placed by its scaled height, so on a
+  // screen narrower than the design width (ratio 0, drawn at scale 1) it stays whole on screen
+  // with its close button in reach.
+  widget->setLocalPosition({0, -(canvasHeight * 0.5f - scale * bannerHeight * 0.5f), 0});
   return widget->getComponent<NativeBannerAd>();
 }
 

@@ -117,6 +117,31 @@ TEST_F(EditorWidgets, BannerSitsAtTheBottomAndIsRebuiltByItsRefresh) {
   EXPECT_EQ(LmUtils::instance->_nativeBannerAd.get(), nullptr) << "the refresh stopped";
 }
 
+// The banner's lower edge rests on the screen's whatever the ratio; a narrow screen (ratio 0)
+// draws it at scale 1 and keeps it whole, instead of half below the edge.
+TEST_F(EditorWidgets, BannerRestsOnTheLowerEdgeAtEveryScreenWidth) {
+  struct Case {
+    int w, h;
+    float scale;
+  };
+  for (const Case& c : {Case{720, 1280, 1}, Case{1080, 1920, 1}, Case{2160, 3840, 2},
+                        Case{1920, 1080, 0.7f}}) {
+    SCOPED_TRACE(std::to_string(c.w) + "x" + std::to_string(c.h));
+    fl::application::setScreenSize(c.w, c.h);
+    start();
+    manager().showBannerAd(1);
+    fl::Node* banner = LmUtils::instance->_nativeBannerAd.get();
+    ASSERT_NE(banner, nullptr);
+    float canvasHeight = fl::RectTransform::rectOf(*canvas).size.y;
+    EXPECT_FLOAT_EQ(banner->localScale().y, c.scale);
+    EXPECT_FLOAT_EQ(banner->localPosition().y - c.scale * 100, -canvasHeight / 2)
+        << "the lower edge on the canvas's";
+    manager().hideBannerAd();
+    seconds(0.25f);
+  }
+  fl::application::setScreenSize(1080, 1920);
+}
+
 TEST_F(EditorWidgets, InterstitialClosesItselfAndDownloadOnlyLogs) {
   start();
   manager().showIntersititialAd(6);
