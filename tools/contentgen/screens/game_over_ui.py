@@ -40,7 +40,7 @@ def game_over_ui():
         node("rays", [rect((0, 150)), image("rays", raycastTarget=False)]),
         lang("txtNewSkin", (0, 560)),
         ui_image("skinImg", "skin1", (0, 150), raycastTarget=False),
-        button("btnOk", "btnOk", "BtnSureGetNewSkin", (0, -420), [lang("txtSure", (0, 0))]),
+        button("btnOk", "btnOk", "BtnSureGetNewSkin", (0, -470), [lang("txtSure", (0, 0))]),
     ], active=False)
     fields = {
         "skinProgress": "skinProgress",
