@@ -17,19 +17,6 @@
 
 namespace flushline {
 
-namespace {
-std::vector<std::string> splitName(const std::string& name) {
-  std::vector<std::string> parts;
-  size_t start = 0;
-  while (true) {
-    size_t at = name.find('_', start);
-    parts.push_back(name.substr(start, at - start));
-    if (at == std::string::npos) return parts;
-    start = at + 1;
-  }
-}
-}  // namespace
-
 void Character::load(const fl::Fields&) {}
 
 void Character::awake() {
@@ -92,7 +79,7 @@ void Character::OnDrawPathContact(fl::Node* other) {
     gameManager->PlaySound("beHit" + std::to_string(fl::random::range(1, 4)), false);
     node()->setActive(false);
   } else if (tag == "switch") {
-    std::vector<std::string> parts = splitName(other->name());
+    std::vector<std::string> parts = SplitName(other->name());
     fl::Node* grand = other->parent() ? other->parent()->parent() : nullptr;
     fl::Node* door =
         parts.size() > 1 && grand ? grand->find("zhangAis/Doors/door_" + parts[1]) : nullptr;
