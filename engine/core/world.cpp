@@ -22,7 +22,9 @@ struct DelayedCall {
   bool cancelled = false;
 };
 
-World::World() : previous_(g_current) { g_current = this; }
+World::World() : previous_(g_current) {
+  g_current = this;
+}
 
 World::~World() {
   // Tear down everything with callbacks suppressed: routines first, then nodes.
@@ -35,10 +37,16 @@ World::~World() {
   g_current = previous_;
 }
 
-World& World::current() { return *g_current; }
-bool World::exists() { return g_current != nullptr; }
+World& World::current() {
+  return *g_current;
+}
+bool World::exists() {
+  return g_current != nullptr;
+}
 
-void World::adoptRoot(std::unique_ptr<Node> node) { roots_.push_back(std::move(node)); }
+void World::adoptRoot(std::unique_ptr<Node> node) {
+  roots_.push_back(std::move(node));
+}
 
 std::unique_ptr<Node> World::releaseRoot(Node* node) {
   for (auto it = roots_.begin(); it != roots_.end(); ++it) {
@@ -157,33 +165,33 @@ void World::resumeRoutine(RoutineState& s) {
   }
 }
 
+namespace {
+/// Ends a routine: a running one ends when it next suspends, any other at once; what it waited
+/// on goes at once either way.
+void stop(RoutineState& r) {
+  if (r.running) {
+    r.stopped = true;
+  } else {
+    if (r.root) r.root.destroy();
+    r.root = {};
+    r.done = true;
+  }
+  r.condition.reset();
+  r.predicate = nullptr;
+}
+}  // namespace
+
 void World::stopRoutine(Component* owner, RoutineId id) {
   for (auto& r : routines_) {
     if (r->id != id || r->owner != owner || r->done) continue;
-    if (r->running) {
-      r->stopped = true;
-    } else {
-      if (r->root) r->root.destroy();
-      r->root = {};
-      r->done = true;
-    }
-    r->condition.reset();  // what it waited on goes at once
-    r->predicate = nullptr;
+    stop(*r);
   }
 }
 
 void World::stopRoutines(Component* owner) {
   for (auto& r : routines_) {
     if (r->owner != owner || r->done) continue;
-    if (r->running) {
-      r->stopped = true;
-    } else {
-      if (r->root) r->root.destroy();
-      r->root = {};
-      r->done = true;
-    }
-    r->condition.reset();  // what it waited on goes at once
-    r->predicate = nullptr;
+    stop(*r);
   }
 }
 
@@ -230,9 +238,8 @@ void World::runRoutines() {
 void World::addDelayedCall(Component* owner, const std::string& name, float delay, float repeat,
                            std::function<void()> fn) {
   if (!owner) return;
-  delayed_.push_back(std::make_unique<DelayedCall>(
-      DelayedCall{owner, owner->id(), name, clock_.time + std::max(0.0f, delay), repeat,
-                  std::move(fn)}));
+  delayed_.push_back(std::make_unique<DelayedCall>(DelayedCall{
+      owner, owner->id(), name, clock_.time + std::max(0.0f, delay), repeat, std::move(fn)}));
 }
 
 void World::cancelDelayedCalls(Component* owner, const std::string* name) {
@@ -270,8 +277,12 @@ void World::runDelayedCalls() {
 
 // --- destruction ------------------------------------------------------------------------
 
-void World::queueDestroy(Node* node) { destroyNodes_.emplace_back(node); }
-void World::queueDestroy(Component* component) { destroyComponents_.emplace_back(component); }
+void World::queueDestroy(Node* node) {
+  destroyNodes_.emplace_back(node);
+}
+void World::queueDestroy(Component* component) {
+  destroyComponents_.emplace_back(component);
+}
 
 void World::flushDestroyed() {
   while (!destroyNodes_.empty() || !destroyComponents_.empty()) {

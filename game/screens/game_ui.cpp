@@ -246,6 +246,16 @@ void GameUI::destroyLevel() {
   if (levObj) fl::Node::destroy(levObj.get());
 }
 
+void GameUI::clearLevel() {
+  if (gameManager) {
+    GameControl* control = gameManager->curGameMode == GameMode::pvp
+                               ? static_cast<GameControl*>(gameManager->pvpGameControl.get())
+                               : gameManager->pveGameControl.get();
+    if (control) control->clearGame();
+  }
+  destroyLevel();
+}
+
 void GameUI::BtnRePlay() {
   if (gameManager) gameManager->PlayBtnSound();
   if (gameManager && gameManager->pvpGameControl) gameManager->pvpGameControl->clearGame();
@@ -298,13 +308,7 @@ void GameUI::BtnSkip() {
 
 void GameUI::BtnBack() {
   if (gameManager) gameManager->PlayBtnSound();
-  if (gameManager) {
-    GameControl* control = gameManager->curGameMode == GameMode::pvp
-                               ? static_cast<GameControl*>(gameManager->pvpGameControl.get())
-                               : gameManager->pveGameControl.get();
-    if (control) control->clearGame();
-  }
-  destroyLevel();
+  clearLevel();
   ShowUI(Const::mainUI);
   HideUI(Const::gameUI);
   ShowScene(Const::mainScene);
@@ -317,13 +321,7 @@ void GameUI::GameOver(bool isWin) {
 
 fl::Routine GameUI::gameOverNextFrame(bool isWin) {
   co_await fl::wait(0);
-  if (gameManager) {
-    GameControl* control = gameManager->curGameMode == GameMode::pvp
-                               ? static_cast<GameControl*>(gameManager->pvpGameControl.get())
-                               : gameManager->pveGameControl.get();
-    if (control) control->clearGame();
-  }
-  destroyLevel();
+  clearLevel();
   if (uiManager)
     if (auto* over = dynamic_cast<GameOverUI*>(uiManager->gameOverUI.get())) over->isWin = isWin;
   ShowUI(Const::gameOverUI);

@@ -73,6 +73,8 @@ class GameUI : public UIBase {
   /// Loads the level of the current mode under the playfield; returns its character count.
   int loadLev();
   void destroyLevel();
+  /// The current mode's control clears its game, then the level object goes.
+  void clearLevel();
   fl::Routine gameOverNextFrame(bool isWin);
   /// Starts the draw-path hand tracing the first hint line (level 1), in a loop.
   void startTeachHand();
