@@ -71,3 +71,23 @@ def screen(name, component, children, active=False, extra=None):
 def background(sprite):
     """A full-screen picture (a little larger than the design size, so no edge shows)."""
     return node("bg", [rect((0, 0), (1104, 1944)), image(sprite, native=False)])
+
+
+def plain(name, sprite, pos=(0, 0), children=(), active=True, size=None):
+    """A picture that takes no press; `size` stretches it, else it keeps its own size."""
+    if size:
+        return node(name, [rect(pos, size), image(sprite, native=False, raycastTarget=False)],
+                    children, active)
+    return ui_image(name, sprite, pos, children, active, raycastTarget=False)
+
+
+def pop_up_header():
+    """The top of the shop and the sign-in: the title ribbon, the coin bar and the back button."""
+    ribbon = plain("ribbon", "ribbon", (0, 720), [lang("title", (0, 10))])
+    coins = node("coins", [rect((300, 880))], [
+        plain("coinBar", "coinBar"),
+        plain("coin", "coin", (-110, 0)),
+        text("goldCoinsTex", "0", (40, 0), (220, 90), 56, color="#ffffff"),
+    ])
+    back = button("btnBack", "btnBack", "BtnBack", (-440, 870))
+    return ribbon, coins, back

@@ -4,13 +4,6 @@ from layout import *  # noqa: F401,F403
 REWARDS = [300, 500, 800, 1000, 1500, 2000, 3000]
 
 
-def plain(name, sprite, pos=(0, 0), children=(), active=True, size=None):
-    if size:
-        return node(name, [rect(pos, size), image(sprite, native=False, raycastTarget=False)],
-                    children, active)
-    return ui_image(name, sprite, pos, children, active, raycastTarget=False)
-
-
 def day(n, pos):
     wide = n == 7
     card = "signDay7Bg" if wide else "signDayBg"
@@ -41,13 +34,7 @@ def sign_ui():
             plain("iconVideo", "iconVideo", (-145, 0), size=(66, 54)),
             lang("txtDoubleSign", (35, 4))]),
     ])
-    ribbon = plain("ribbon", "ribbon", (0, 720), [lang("title", (0, 10))])
-    coins = node("coins", [rect((300, 880))], [
-        plain("coinBar", "coinBar"),
-        plain("coin", "coin", (-110, 0)),
-        text("goldCoinsTex", "0", (40, 0), (220, 90), 56, color="#ffffff"),
-    ])
-    back = button("btnBack", "btnBack", "BtnBack", (-440, 870))
+    ribbon, coins, back = pop_up_header()
     words = ["ribbon/title", "hint/txtHint", "btnSigns/btnSign/txtSign",
              "btnSigns/btnDoubleSign/txtDoubleSign"]
     for i in range(7):

@@ -13,10 +13,6 @@ def card_pos(i):
     return ((col - 1) * CARD_DX, FIRST_ROW_Y - row * CARD_DY)
 
 
-def plain(name, sprite, pos=(0, 0), children=(), active=True):
-    return ui_image(name, sprite, pos, children, active, raycastTarget=False)
-
-
 def item(name, pos, picture_size):
     """One shop card: the card is the button; the groups below show owned / not owned."""
     # The two owned faces are language pictures drawn as whole buttons.
@@ -61,13 +57,7 @@ def skin_ui():
         tab("tabToilet", "BtnToiletPage", (180, 0), "toiletSelect", "toiletNotSelect",
             "txtToiletTab"),
     ])
-    ribbon = plain("ribbon", "ribbon", (0, 720), [lang("title", (0, 10))])
-    coins = node("coins", [rect((300, 880))], [
-        plain("coinBar", "coinBar"),
-        plain("coin", "coin", (-110, 0)),
-        text("goldCoinsTex", "0", (40, 0), (220, 90), 56, color="#ffffff"),
-    ])
-    back = button("btnBack", "btnBack", "BtnBack", (-440, 870))
+    ribbon, coins, back = pop_up_header()
     item_words = []
     for kind, count in (("skinList/skin", SKINS), ("toiletList/toilet", TOILETS)):
         for i in range(count):
