@@ -15,6 +15,7 @@ import sys
 
 sys.path.insert(0, os.path.dirname(__file__))
 from drawpath import CHARACTER_SCALE  # noqa: E402
+from layout import node  # noqa: E402
 
 OUT = os.path.join(os.path.dirname(__file__), "..", "..", "content", "resources", "Prefabs",
                    "Levels", "pvp")
@@ -24,20 +25,9 @@ BODY_HALF = (0.45, 1.25)  # the walking body collider at scale 0.5, half sizes, 
 
 
 def n(name, components=(), children=(), pos=None, tag=None, scale=None, active=True):
-    d = {"name": name}
-    if tag:
-        d["tag"] = tag
-    if not active:
-        d["active"] = False
-    if pos is not None:
-        d["position"] = [pos[0], pos[1], 0]
-    if scale is not None:
-        d["scale"] = scale
-    if components:
-        d["components"] = list(components)
-    if children:
-        d["children"] = list(children)
-    return d
+    """A level node; `pos` is a world point (x, y) on the z = 0 plane."""
+    return node(name, components, children, active,
+                None if pos is None else [pos[0], pos[1], 0], tag, scale)
 
 
 def box(size, offset=(0, 0), trigger=False, enabled=True):
