@@ -1,4 +1,5 @@
 #include "physics_fixture.h"
+#include "tests/support/pointer_frame.h"
 
 namespace fl::test {
 namespace {
@@ -7,13 +8,7 @@ class Pointer : public PhysicsTest {
  protected:
   /// One frame with the pointer at `screen`.
   void frame(Vec2 screen, bool pressed, bool released) {
-    PointerState& p = world.pointer();
-    p.screenPosition = screen;
-    p.pressedThisFrame = pressed;
-    p.releasedThisFrame = released;
-    p.held = pressed || (p.held && !released);
-    frames(1);
-    p.pressedThisFrame = p.releasedThisFrame = false;
+    pointerFrame(world, screen, pressed, released);
   }
   void press(Vec2 s) { frame(s, true, false); }
   void release(Vec2 s) { frame(s, false, true); }
