@@ -9,4 +9,4 @@ done
 if [ ! -f "$dir/CMakeCache.txt" ] || [ ${#opts[@]} -gt 0 ]; then
   cmake -S . -B "$dir" "${opts[@]}" >/dev/null
 fi
-cmake --build "$dir" -j"$(nproc)" "${targets[@]}"
+cmake --build "$dir" -j"${JOBS:-$(nproc)}" "${targets[@]}"
