@@ -309,6 +309,8 @@ void World::flushDestroyed() {
 }
 
 void World::destroyNow(Node* node) {
+  // Both walks go by index: an onDisable may create a sibling and an onDestroy may add a
+  // component, and either grows the list being walked.
   if (node->activeInHierarchy_) {
     node->activeInHierarchy_ = false;
     // Deactivate the subtree (onDisable) before any onDestroy runs.
@@ -316,20 +318,21 @@ void World::destroyNow(Node* node) {
       n->activeInHierarchy_ = false;
       ++n->deactivations_;
       n->deactivateComponents();
-      for (auto& ch : n->children_) off(ch.get());
+      for (size_t i = 0; i < n->children_.size(); ++i) off(n->children_[i].get());
     };
     off(node);
   }
   std::function<void(Node*)> finish = [&](Node* n) {
     n->destroyPending_ = true;
-    for (auto& s : systems_) s.system->onNodeDestroyed(n);
-    for (auto& c : n->components_) {
+    for (size_t i = 0; i < systems_.size(); ++i) systems_[i].system->onNodeDestroyed(n);
+    for (size_t i = 0; i < n->components_.size(); ++i) {
+      Component* c = n->components_[i].get();
       if (c->awoken_ && !c->destroyPending_) {
         c->destroyPending_ = true;
         c->onDestroy();
       }
-      stopRoutines(c.get());
-      cancelDelayedCalls(c.get(), nullptr);
+      stopRoutines(c);
+      cancelDelayedCalls(c, nullptr);
     }
     for (size_t i = 0; i < n->children_.size(); ++i) finish(n->children_[i].get());
   };

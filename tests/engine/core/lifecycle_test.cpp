@@ -65,8 +65,8 @@ TEST_F(Lifecycle, DisabledComponentGetsNoUpdateAndEnableFlagRunsCallbacks) {
   world.step(1 / 60.f);
   r->setEnabled(true);
   world.step(1 / 60.f);
-  EXPECT_EQ(journal(), (V{"a.awake", "a.onEnable", "a.onDisable", "a.onEnable", "a.start",
-                          "a.update"}));
+  EXPECT_EQ(journal(),
+            (V{"a.awake", "a.onEnable", "a.onDisable", "a.onEnable", "a.start", "a.update"}));
 }
 
 TEST_F(Lifecycle, DestroyIsDeferredToTheEndOfTheFrame) {
@@ -158,6 +158,60 @@ TEST_F(Lifecycle, CallbacksOfAnActivationSeeTheWholeSubtreeActive) {
   p->addComponent<Shows>()->target = screen;
   p->setActive(true);
   EXPECT_EQ(journal(), (V{"p.awake", "s.awake", "s.onEnable", "p.shown"}));
+}
+
+// Callbacks of a destruction may grow the very lists the destruction walks; the walk goes on
+// over what was there and the additions go with the node.
+TEST_F(Lifecycle, OnDestroyThatAddsComponentsToItsNodeFinishesTheDestruction) {
+  struct AddsOnDestroy : Component {
+    FL_COMPONENT(AddsOnDestroy)
+    void onDestroy() override {
+      journal().push_back("adder.onDestroy");
+      for (int i = 0; i < 16; ++i) addRecorder(node(), "late");
+    }
+  };
+  Node* n = Node::create("A");
+  n->addComponent<AddsOnDestroy>();
+  addRecorder(n, "b");
+  Ref<Node> handle(n);
+  journal().clear();
+  Node::destroy(n);
+  world.step(1 / 60.f);
+  EXPECT_FALSE(handle);
+  // The late components were added to a node on its way out: they never woke, so they get no
+  // callbacks; the component after the adder still gets its onDestroy.
+  EXPECT_EQ(journal(), (V{"b.start", "b.update", "b.onDisable", "adder.onDestroy", "b.onDestroy"}));
+}
+
+TEST_F(Lifecycle, OnDisableThatCreatesSiblingsFinishesTheDestruction) {
+  struct SpawnsOnDisable : Component {
+    FL_COMPONENT(SpawnsOnDisable)
+    std::vector<Ref<Node>>* born = nullptr;
+    void onDisable() override {
+      journal().push_back("spawner.onDisable");
+      for (int i = 0; i < 16; ++i) {
+        Node* sibling = Node::create("Sibling", node()->parent());
+        addRecorder(sibling, "sib");
+        born->emplace_back(sibling);
+      }
+    }
+  };
+  std::vector<Ref<Node>> born;
+  Node* p = Node::create("P");
+  Node::create("First", p)->addComponent<SpawnsOnDisable>()->born = &born;
+  Node* second = Node::create("Second", p);
+  addRecorder(second, "second");
+  Ref<Node> handle(p), secondHandle(second);
+  journal().clear();
+  Node::destroy(p);
+  world.step(1 / 60.f);
+  EXPECT_FALSE(handle);
+  EXPECT_FALSE(secondHandle);
+  ASSERT_EQ(born.size(), 16u);
+  for (auto& sibling : born) EXPECT_FALSE(sibling);
+  // The siblings were born under a parent that was already off: no callbacks for them.
+  EXPECT_EQ(journal(), (V{"second.start", "second.update", "spawner.onDisable", "second.onDisable",
+                          "second.onDestroy"}));
 }
 
 }  // namespace
