@@ -1,11 +1,13 @@
 #include "app/runner.h"
 
+#include <cstdlib>
 #include <fstream>
 #include <sstream>
 
 #include "app/dump.h"
 #include "app/engine_setup.h"
 #include "app/kit_setup.h"
+#include "engine/audio/sdl_audio_backend.h"
 #include "engine/core/log.h"
 #include "engine/core/node_template.h"
 #include "engine/core/world.h"
@@ -27,6 +29,19 @@
 namespace fl::app {
 
 namespace {
+constexpr const char* kNoDisplay =
+    "No display to open the window on: run with --headless, or under a display (DISPLAY, "
+    "WAYLAND_DISPLAY, or SDL_VIDEODRIVER for another video driver).";
+
+// A window needs a display server, or a video driver the user chose.
+bool displayAvailable() {
+  for (const char* name : {"DISPLAY", "WAYLAND_DISPLAY", "SDL_VIDEODRIVER"}) {
+    const char* v = std::getenv(name);
+    if (v && *v) return true;
+  }
+  return false;
+}
+
 std::optional<std::string> readFile(const std::string& path) {
   std::ifstream in(path, std::ios::binary);
   if (!in) return std::nullopt;
@@ -51,6 +66,7 @@ bool Runner::setUp() {
                            : options_.platform == "wechat" ? RuntimePlatform::WeChat
                                                            : RuntimePlatform::Editor);
   if (!options_.dataDir.empty()) application::setDataDir(options_.dataDir);
+  setUpAudio();
   random::seed(options_.seed.value_or(1));
   StoredSettings& settings = StoredSettings::open(dataFolder());
   for (const PresetSetting& p : options_.settings) {
@@ -94,6 +110,15 @@ bool Runner::setUp() {
   flushline::TestScene::firstSceneLoader = [this] { reloadFirstScene_ = true; };
   scene->loadAsScene();
   return true;
+}
+
+void Runner::setUpAudio() {
+  // A window run is heard through the mixer; a headless run plays every clip silently, frame
+  // for frame as the window would.
+  if (options_.headless)
+    log::info("audio: headless run, playing silently (null backend)");
+  else
+    audio::installSdlBackend();
 }
 
 void Runner::reloadIfAsked() {
@@ -245,7 +270,10 @@ int Runner::runHeadless() {
 int Runner::runWindow() {
   WindowOptions wo;
   auto window = Window::open(wo);
-  if (!window) return 1;
+  if (!window) {
+    log::error(kNoDisplay);
+    return 2;
+  }
   renderer_ = Renderer::createForWindow(*window);
   if (!renderer_) return 1;
   ui::attach(*renderer_);
@@ -286,6 +314,10 @@ int Runner::run() {
       tearDownKit();
     }
   } forget;
+  if (!options_.headless && !displayAvailable()) {
+    log::error(kNoDisplay);
+    return 2;
+  }
   if (!setUp()) return 1;
   return options_.headless ? runHeadless() : runWindow();
 }

@@ -46,6 +46,7 @@ class Runner {
   static constexpr float kWebWaitSeconds = 60;
   int runWindow();
   void setUpUiDriver();
+  void setUpAudio();
   void applyEvents(size_t& next, long frame, bool& quit, bool freshPointer);
   void afterFrame(size_t& next, long frame);
   bool writeFile(const std::string& file, const std::string& text) const;

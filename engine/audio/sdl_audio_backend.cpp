@@ -203,18 +203,23 @@ class SdlAudioBackend : public AudioBackend {
 
 }  // namespace
 
-std::unique_ptr<AudioBackend> openSdlAudioBackend() {
-  if (SDL_InitSubSystem(SDL_INIT_AUDIO) < 0) {
-    log::error(std::string("audio: no audio device (") + SDL_GetError() + ")");
+std::unique_ptr<AudioBackend> openSdlAudioBackend(std::string* problem) {
+  auto fail = [&](std::string why) -> std::unique_ptr<AudioBackend> {
+    if (problem)
+      *problem = std::move(why);
+    else
+      log::error("audio: " + why);
     return nullptr;
-  }
+  };
+  if (SDL_InitSubSystem(SDL_INIT_AUDIO) < 0)
+    return fail(std::string("no audio device (") + SDL_GetError() + ")");
   if ((Mix_Init(MIX_INIT_OGG) & MIX_INIT_OGG) == 0)
     log::warning(std::string("audio: the mixer reads no Ogg clips (") + Mix_GetError() + ")");
   if (Mix_OpenAudio(44100, MIX_DEFAULT_FORMAT, 2, 1024) < 0) {
-    log::error(std::string("audio: the audio device cannot open (") + Mix_GetError() + ")");
+    std::string why = std::string("the audio device cannot open (") + Mix_GetError() + ")";
     Mix_Quit();
     SDL_QuitSubSystem(SDL_INIT_AUDIO);
-    return nullptr;
+    return fail(why);
   }
   Mix_AllocateChannels(kInitialChannels);
   return std::make_unique<SdlAudioBackend>();
@@ -222,12 +227,15 @@ std::unique_ptr<AudioBackend> openSdlAudioBackend() {
 
 namespace audio {
 bool installSdlBackend() {
-  auto backend = openSdlAudioBackend();
+  std::string problem;
+  auto backend = openSdlAudioBackend(&problem);
   if (!backend) {
-    log::warning("audio: playing silently (null backend)");
+    log::warning("audio: " + problem + "; playing silently (null backend)");
     return false;
   }
   installBackend(std::move(backend));
+  log::info(std::string("audio: playing through the SDL mixer (") + SDL_GetCurrentAudioDriver() +
+            ")");
   return true;
 }
 }  // namespace audio

@@ -18,12 +18,12 @@ struct RunResult {
 };
 
 // The demo scene keeps these runs about the runner itself, not the game.
-RunResult runGame(const std::string& args) {
-  std::string scene = args.find("--scene") == std::string::npos
-                          ? std::string(" --scene ") + FLUSHLINE_SOURCE_DIR +
-                                "/content/demo/demo_scene.json "
-                          : " ";
-  std::string cmd = std::string(FLUSHLINE_BIN) + scene + args + " 2>&1";
+RunResult runGame(const std::string& prefix, const std::string& args) {
+  std::string scene =
+      args.find("--scene") == std::string::npos
+          ? std::string(" --scene ") + FLUSHLINE_SOURCE_DIR + "/content/demo/demo_scene.json "
+          : " ";
+  std::string cmd = prefix + " " + FLUSHLINE_BIN + scene + args + " 2>&1";
   RunResult r{-1, {}};
   FILE* p = popen(cmd.c_str(), "r");
   if (!p) return r;
@@ -32,6 +32,9 @@ RunResult runGame(const std::string& args) {
   int status = pclose(p);
   r.exitCode = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
   return r;
+}
+RunResult runGame(const std::string& args) {
+  return runGame("", args);
 }
 
 class Headless : public ::testing::Test {
@@ -101,6 +104,14 @@ TEST_F(Headless, BadInputStopsWithAnErrorNotACrash) {
   EXPECT_EQ(o.exitCode, 2);
 }
 
+TEST_F(Headless, AWindowRunWithoutADisplaySaysSoAndStops) {
+  RunResult r = runGame("env -u DISPLAY -u WAYLAND_DISPLAY -u SDL_VIDEODRIVER", "--frames 3");
+  EXPECT_EQ(r.exitCode, 2);
+  EXPECT_NE(r.output.find("No display to open the window on: run with --headless"),
+            std::string::npos)
+      << r.output;
+}
+
 }  // namespace
 
 namespace {
@@ -108,7 +119,8 @@ TEST_F(Headless, PresetSettingsAreStoredAndDumped) {
   std::string out = (dir / "d.json").string();
   RunResult r = runGame("--headless --frames 2 --data-dir " + dir.string() +
                         " --set curPvPLev=int:12 --set skinProgress=float:0.2"
-                        " --set lastSignTime=string:2026/12/22 --dump-on-exit " + out);
+                        " --set lastSignTime=string:2026/12/22 --dump-on-exit " +
+                        out);
   ASSERT_EQ(r.exitCode, 0) << r.output;
   json s = readJson("d.json")["settings"];
   EXPECT_EQ(s["curPvPLev"], (json{{"type", "int"}, {"value", 12}}));
@@ -116,8 +128,8 @@ TEST_F(Headless, PresetSettingsAreStoredAndDumped) {
   EXPECT_FLOAT_EQ(s["skinProgress"]["value"].get<float>(), 0.2f);
   EXPECT_EQ(s["lastSignTime"], (json{{"type", "string"}, {"value", "2026/12/22"}}));
   // A second run on the same data folder still has them.
-  RunResult again = runGame("--headless --frames 1 --data-dir " + dir.string() +
-                            " --dump-on-exit " + out);
+  RunResult again =
+      runGame("--headless --frames 1 --data-dir " + dir.string() + " --dump-on-exit " + out);
   ASSERT_EQ(again.exitCode, 0);
   EXPECT_EQ(readJson("d.json")["settings"]["curPvPLev"]["value"], 12);
 }
