@@ -9,14 +9,17 @@
 #include <cerrno>
 #include <charconv>
 #include <cstdint>
+#include <cstdio>
 #include <cstring>
 #include <ctime>
 #include <filesystem>
 #include <limits>
 #include <optional>
+#include <utility>
 
 #include "engine/core/log.h"
 #include "engine/storage/data_folder.h"
+#include "engine/storage/folder_lock.h"
 
 namespace fl {
 namespace {
@@ -24,6 +27,7 @@ namespace fs = std::filesystem;
 using Value = std::variant<int, float, std::string>;
 
 constexpr const char* kFileName = "settings.db";
+constexpr const char* kLockName = "settings.lock";
 // value holds an int as INTEGER, a float as its 32 bits in an INTEGER (exact for every float,
 // NaN included, which SQLite would turn into NULL as a REAL) and a string as TEXT.
 constexpr const char* kSchema =
@@ -73,17 +77,24 @@ std::optional<Value> decode(sqlite3_stmt* st, int typeColumn, int valueColumn,
 }
 
 // Creates the file owner-only before SQLite sees it (SQLite gives its -wal and -shm files the
-// main file's mode), and takes group and other access away from files made before.
+// main file's mode), and takes group and other access away from files made before. A symbolic
+// link in the file's place is refused.
 bool makePrivateFile(const std::string& file, std::string& why) {
-  int fd = ::open(file.c_str(), O_RDWR | O_CREAT | O_CLOEXEC, 0600);
+  int fd = ::open(file.c_str(), O_RDWR | O_CREAT | O_NOFOLLOW | O_CLOEXEC, 0600);
   if (fd < 0) {
-    why = std::strerror(errno);
+    why =
+        errno == ELOOP ? std::string("a symbolic link stands in its place") : std::strerror(errno);
     return false;
   }
   struct stat st {};
   if (::fstat(fd, &st) == 0 && (st.st_mode & 0777) != 0600) ::fchmod(fd, 0600);
   ::close(fd);
-  for (const char* suffix : {"-wal", "-shm"}) ::chmod((file + suffix).c_str(), 0600);
+  for (const char* suffix : {"-wal", "-shm"}) {
+    int side = ::open((file + suffix).c_str(), O_RDONLY | O_NOFOLLOW | O_CLOEXEC);
+    if (side < 0) continue;
+    if (::fstat(side, &st) == 0 && (st.st_mode & 0777) != 0600) ::fchmod(side, 0600);
+    ::close(side);
+  }
   return true;
 }
 
@@ -99,6 +110,30 @@ std::string moveAside(const std::string& file) {
   fs::remove(file + "-shm", ec);  // an index of the log, rebuilt from the log when needed
   return aside;
 }
+
+// "file:" URI of a path, with the characters a URI gives meaning to escaped.
+std::string fileUri(const std::string& path) {
+  std::string uri = "file:";
+  for (unsigned char c : path) {
+    if (c == '%' || c == '?' || c == '#' || c < 0x21 || c >= 0x7f) {
+      char hex[4];
+      std::snprintf(hex, sizeof hex, "%%%02X", c);
+      uri += hex;
+    } else {
+      uri += static_cast<char>(c);
+    }
+  }
+  return uri;
+}
+
+// One write as the store's journal of the open transaction keeps it, so that the writes can be
+// made again in memory when the file refuses them.
+struct Write {
+  enum class Kind { Put, Remove, RemoveAll } kind;
+  std::string key;
+  const char* type = nullptr;
+  std::variant<sqlite3_int64, std::string> value;
+};
 }  // namespace
 
 std::string_view settingTypeName(SettingType type) {
@@ -123,16 +158,31 @@ std::string StoredSetting::text() const {
   return std::get<std::string>(value);
 }
 
-struct StoredSettings::Impl {
+namespace {
+// One SQLite connection to a store (a file or memory) with its prepared statements.
+struct Connection {
   sqlite3* db = nullptr;
-  std::string path;  // empty when in memory
   sqlite3_stmt* get = nullptr;
   sqlite3_stmt* put = nullptr;
   sqlite3_stmt* remove = nullptr;
   sqlite3_stmt* removeAll = nullptr;
   sqlite3_stmt* list = nullptr;
 
-  ~Impl() { close(); }
+  Connection() = default;
+  Connection(Connection&& o) noexcept { *this = std::move(o); }
+  Connection& operator=(Connection&& o) noexcept {
+    if (this != &o) {
+      close();
+      db = std::exchange(o.db, nullptr);
+      get = std::exchange(o.get, nullptr);
+      put = std::exchange(o.put, nullptr);
+      remove = std::exchange(o.remove, nullptr);
+      removeAll = std::exchange(o.removeAll, nullptr);
+      list = std::exchange(o.list, nullptr);
+    }
+    return *this;
+  }
+  ~Connection() { close(); }
 
   void close() {
     for (sqlite3_stmt** st : {&get, &put, &remove, &removeAll, &list}) {
@@ -156,14 +206,32 @@ struct StoredSettings::Impl {
                                                                  : otherwise;
   }
 
-  OpenResult openAt(const char* file, std::string& why) {
-    int rc = sqlite3_open_v2(file, &db, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, nullptr);
+  bool exec(const char* sql) {
+    return sqlite3_exec(db, sql, nullptr, nullptr, nullptr) == SQLITE_OK;
+  }
+
+  // Opens `file` for reading and writing; `check` runs the quick check of the file first.
+  OpenResult open(const char* file, bool check, std::string& why) {
+    int rc = sqlite3_open_v2(
+        file, &db, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE | SQLITE_OPEN_NOFOLLOW, nullptr);
     if (rc != SQLITE_OK) return fail(classify(rc, OpenResult::Failed), why);
     sqlite3_busy_timeout(db, 2000);
     // Nothing is written before the file is known to be ours: a bad file is moved aside as it
     // was. (The table is only created in a file that has none.)
-    if (OpenResult r = quickCheck(why); r != OpenResult::Ok) return r;
-    rc = sqlite3_exec(db, kSchema, nullptr, nullptr, nullptr);
+    if (check)
+      if (OpenResult r = quickCheck(why); r != OpenResult::Ok) return r;
+    if (OpenResult r = prepare(why); r != OpenResult::Ok) return r;
+    // WAL: a commit appends to the log, so a killed writer leaves the file as it was. NORMAL:
+    // no disk sync per commit (only at checkpoints); still atomic, and safe against a crash of
+    // the process, which is what a game has to survive.
+    if (!exec("PRAGMA journal_mode = WAL; PRAGMA synchronous = NORMAL"))
+      return fail(classify(sqlite3_errcode(db), OpenResult::Failed), why);
+    return OpenResult::Ok;
+  }
+
+  // Creates the table when the store has none and prepares the statements.
+  OpenResult prepare(std::string& why) {
+    int rc = sqlite3_exec(db, kSchema, nullptr, nullptr, nullptr);
     // A settings table of another shape, or another object of that name, is SQLITE_ERROR.
     if (rc != SQLITE_OK)
       return fail(
@@ -178,12 +246,6 @@ struct StoredSettings::Impl {
             (rc & 0xff) == SQLITE_ERROR ? OpenResult::Unreadable : classify(rc, OpenResult::Failed),
             why);
     }
-    // WAL: a commit appends to the log, so a killed writer leaves the file as it was. NORMAL:
-    // no disk sync per commit (only at checkpoints); still atomic, and safe against a crash of
-    // the process, which is what a game has to survive.
-    rc = sqlite3_exec(db, "PRAGMA journal_mode = WAL; PRAGMA synchronous = NORMAL", nullptr,
-                      nullptr, nullptr);
-    if (rc != SQLITE_OK) return fail(classify(rc, OpenResult::Failed), why);
     return OpenResult::Ok;
   }
 
@@ -205,50 +267,232 @@ struct StoredSettings::Impl {
     return OpenResult::Ok;
   }
 
+  // A memory store holding a copy of `source` (empty when `source` is null or cannot be read).
+  static Connection copyInMemory(sqlite3* source, std::string& why) {
+    Connection mem;
+    if (sqlite3_open_v2(":memory:", &mem.db, SQLITE_OPEN_READWRITE, nullptr) != SQLITE_OK) {
+      mem.fail(OpenResult::Failed, why);
+      return mem;
+    }
+    if (source) {
+      sqlite3_backup* backup = sqlite3_backup_init(mem.db, "main", source, "main");
+      int rc = backup ? sqlite3_backup_step(backup, -1) : sqlite3_errcode(mem.db);
+      sqlite3_backup_finish(backup);
+      if (rc != SQLITE_DONE) why = sqlite3_errstr(rc);
+    }
+    if (mem.prepare(why) != OpenResult::Ok) {
+      // A copy that does not fit starts over empty.
+      if (sqlite3_open_v2(":memory:", &mem.db, SQLITE_OPEN_READWRITE, nullptr) == SQLITE_OK)
+        mem.prepare(why);
+    }
+    return mem;
+  }
+
+  // Steps a bound statement once; false (with `why`) when it fails.
+  bool step(sqlite3_stmt* st, std::string& why) {
+    int rc = sqlite3_step(st);
+    sqlite3_reset(st);
+    sqlite3_clear_bindings(st);
+    if (rc == SQLITE_DONE) return true;
+    why = sqlite3_errmsg(db);
+    return false;
+  }
+
+  bool apply(const Write& w, std::string& why) {
+    if (!put) return false;
+    switch (w.kind) {
+      case Write::Kind::Put:
+        bindText(put, 1, w.key);
+        sqlite3_bind_text(put, 2, w.type, -1, SQLITE_STATIC);
+        if (const auto* i = std::get_if<sqlite3_int64>(&w.value))
+          sqlite3_bind_int64(put, 3, *i);
+        else
+          bindText(put, 3, std::get<std::string>(w.value));
+        return step(put, why);
+      case Write::Kind::Remove:
+        bindText(remove, 1, w.key);
+        return step(remove, why);
+      case Write::Kind::RemoveAll:
+        return step(removeAll, why);
+    }
+    return false;
+  }
+
+  // Replaces everything in this store by the rows of `from`, in one transaction.
+  bool copyRowsFrom(Connection& from, std::string& why) {
+    if (!exec("BEGIN IMMEDIATE")) {
+      why = sqlite3_errmsg(db);
+      return false;
+    }
+    bool ok = step(removeAll, why);
+    sqlite3_stmt* rows = from.list;
+    while (ok && sqlite3_step(rows) == SQLITE_ROW) {
+      sqlite3_bind_value(put, 1, sqlite3_column_value(rows, 0));
+      sqlite3_bind_value(put, 2, sqlite3_column_value(rows, 1));
+      sqlite3_bind_value(put, 3, sqlite3_column_value(rows, 2));
+      ok = step(put, why);
+    }
+    sqlite3_reset(rows);
+    if (ok && !exec("COMMIT")) {
+      why = sqlite3_errmsg(db);
+      ok = false;
+    }
+    if (!ok && !sqlite3_get_autocommit(db)) exec("ROLLBACK");
+    return ok;
+  }
+};
+
+// Reads the store file `file` without writing to it into a memory store; empty when it cannot.
+Connection snapshotOf(const std::string& file, std::string& why) {
+  for (bool immutable : {false, true}) {
+    sqlite3* db = nullptr;
+    // immutable: a file whose folder or log cannot be written is still readable that way.
+    std::string name = immutable ? fileUri(file) + "?immutable=1" : file;
+    int flags = SQLITE_OPEN_READONLY | SQLITE_OPEN_NOFOLLOW | (immutable ? SQLITE_OPEN_URI : 0);
+    if (sqlite3_open_v2(name.c_str(), &db, flags, nullptr) == SQLITE_OK) {
+      sqlite3_busy_timeout(db, 2000);
+      std::string copyWhy;
+      Connection copy = Connection::copyInMemory(db, copyWhy);
+      sqlite3_close_v2(db);
+      if (copyWhy.empty()) return copy;
+      why = copyWhy;
+    } else {
+      sqlite3_close_v2(db);
+    }
+  }
+  std::string none;
+  return Connection::copyInMemory(nullptr, none);
+}
+}  // namespace
+
+struct StoredSettings::Impl {
+  // File: writes go to the file. Unsaved: the file holds what it held when writing failed;
+  // writes stay in memory and every outermost commit tries to write all of them to the file.
+  // Shared: another process owns the folder; writes stay in memory for good. Memory: no file.
+  enum class Mode { File, Unsaved, Shared, Memory };
+
+  Connection live;   // the connection reads and writes use
+  std::string path;  // empty when in memory only
+  Mode mode = Mode::Memory;
+  std::shared_ptr<FolderLock> lock;
+  int depth = 0;               // open transactions (nested)
+  std::vector<Write> journal;  // the outermost transaction's writes so far
+  bool unsavedReported = false;
+
   OpenResult openFile(const std::string& file, std::string& why) {
     if (!makePrivateFile(file, why)) return OpenResult::Failed;
-    OpenResult r = openAt(file.c_str(), why);
-    if (r == OpenResult::Ok) path = file;
+    OpenResult r = live.open(file.c_str(), true, why);
+    if (r == OpenResult::Ok) {
+      path = file;
+      mode = Mode::File;
+    }
     return r;
   }
 
   void openMemory() {
     std::string why;
-    if (openAt(":memory:", why) != OpenResult::Ok)
-      log::error("Cannot keep stored settings even in memory (" + why + ").");
+    live = Connection::copyInMemory(nullptr, why);
+    if (!live.put) log::error("Cannot keep stored settings even in memory (" + why + ").");
+    mode = Mode::Memory;
+  }
+
+  // The file cannot be written: reads what it holds, keeps writes in memory from now on.
+  void keepUnsaved(const std::string& file, const std::string& why) {
+    std::string readWhy;
+    live = snapshotOf(file, readWhy);
+    path = file;
+    mode = Mode::Unsaved;
+    reportUnsaved(why);
+  }
+
+  void reportUnsaved(const std::string& why) {
+    if (unsavedReported) return;
+    unsavedReported = true;
+    log::error("Progress cannot be saved to " + path + " (" + why +
+               "); this run keeps it in memory and saves it once the file can be written.");
   }
 
   std::optional<Value> read(std::string_view key) const {
-    if (!get) return std::nullopt;
+    if (!live.get) return std::nullopt;
+    sqlite3_stmt* get = live.get;
     bindText(get, 1, key);
     std::optional<Value> value;
     int rc = sqlite3_step(get);
     if (rc == SQLITE_ROW)
       value = decode(get, 0, 1, key);
     else if (rc != SQLITE_DONE)
-      log::error("Cannot read stored setting \"" + std::string(key) + "\": " + sqlite3_errmsg(db) +
-                 ".");
+      log::error("Cannot read stored setting \"" + std::string(key) +
+                 "\": " + sqlite3_errmsg(live.db) + ".");
     sqlite3_reset(get);
     sqlite3_clear_bindings(get);
     return value;
   }
 
-  // Steps a bound write statement; logs what failed.
-  void write(sqlite3_stmt* st, std::string_view what, std::string_view key) {
-    int rc = sqlite3_step(st);
-    if (rc != SQLITE_DONE)
-      log::error("Cannot " + std::string(what) + " stored setting \"" + std::string(key) +
-                 "\": " + sqlite3_errmsg(db) + ".");
-    sqlite3_reset(st);
-    sqlite3_clear_bindings(st);
+  void begin() {
+    if (depth++ > 0 || !live.db) return;
+    journal.clear();
+    if (!live.exec("BEGIN IMMEDIATE")) failOver(sqlite3_errmsg(live.db));
   }
 
-  void store(std::string_view key, const char* type, const auto& bindValue) {
-    if (!put) return;
-    bindText(put, 1, key);
-    sqlite3_bind_text(put, 2, type, -1, SQLITE_STATIC);
-    bindValue(put);
-    write(put, "write", key);
+  void commit() {
+    if (depth == 0) return;
+    if (depth > 1 || !live.db) {
+      --depth;
+      return;
+    }
+    if (!sqlite3_get_autocommit(live.db) && !live.exec("COMMIT")) {
+      // Still inside the transaction: the fail-over makes its writes again in memory.
+      failOver(sqlite3_errmsg(live.db));
+      if (!sqlite3_get_autocommit(live.db)) live.exec("COMMIT");
+    }
+    depth = 0;
+    journal.clear();
+    if (mode == Mode::Unsaved) trySaving();
+  }
+
+  void write(Write w) {
+    if (!live.put) return;
+    begin();
+    std::string why;
+    if (!live.apply(w, why)) {
+      failOver(why);
+      live.apply(w, why);
+    }
+    journal.push_back(std::move(w));
+    commit();
+  }
+
+  // The file refused a write of the open transaction: moves to a memory copy of what the file
+  // holds and makes the transaction's writes so far again there.
+  void failOver(const std::string& why) {
+    if (mode != Mode::File) {
+      log::error("Cannot write the stored settings: " + why + ".");
+      return;
+    }
+    if (!sqlite3_get_autocommit(live.db)) live.exec("ROLLBACK");
+    std::string copyWhy;
+    Connection mem = Connection::copyInMemory(live.db, copyWhy);
+    live = std::move(mem);
+    mode = Mode::Unsaved;
+    reportUnsaved(why);
+    if (depth > 0) {
+      live.exec("BEGIN");
+      std::string again;
+      for (const Write& w : journal) live.apply(w, again);
+    }
+  }
+
+  // Writes the memory store to the file; on success the file takes over again.
+  void trySaving() {
+    Connection file;
+    std::string why;
+    if (!makePrivateFile(path, why) || file.open(path.c_str(), false, why) != OpenResult::Ok)
+      return;
+    if (!file.copyRowsFrom(live, why)) return;
+    live = std::move(file);
+    mode = Mode::File;
+    unsavedReported = false;
+    log::info("Stored settings are saved to " + path + " again.");
   }
 };
 
@@ -259,7 +503,19 @@ StoredSettings::StoredSettings(const std::string& dir) : impl_(std::make_unique<
     return;
   }
   std::string file = (fs::path(dir) / kFileName).string();
+  bool busy = false;
   std::string why;
+  impl_->lock = FolderLock::take(dir, kLockName, busy, why);
+  if (busy) {
+    impl_->live = snapshotOf(file, why);
+    impl_->path = file;
+    impl_->mode = Impl::Mode::Shared;
+    log::error("Data folder " + dir +
+               " is in use by another running game; this run's progress is not saved.");
+    return;
+  }
+  // Without a lock file (a read-only folder) the store goes on unlocked: nothing else could
+  // write there either.
   OpenResult result = impl_->openFile(file, why);
   if (result == OpenResult::Unreadable) {
     std::string aside = moveAside(file);
@@ -274,9 +530,13 @@ StoredSettings::StoredSettings(const std::string& dir) : impl_(std::make_unique<
     result = impl_->openFile(file, why);
   }
   if (result != OpenResult::Ok) {
-    log::error("Cannot open stored settings file " + file + " (" + why +
-               "); settings are kept in memory only.");
-    impl_->openMemory();
+    if (fs::is_symlink(file)) {
+      log::error("Cannot open stored settings file " + file + " (" + why +
+                 "); settings are kept in memory only.");
+      impl_->openMemory();
+      return;
+    }
+    impl_->keepUnsaved(file, why);
   }
 }
 
@@ -325,20 +585,20 @@ std::string StoredSettings::getString(std::string_view key, std::string_view def
 }
 
 void StoredSettings::setInt(std::string_view key, int value) {
-  impl_->store(key, "int", [&](sqlite3_stmt* st) { sqlite3_bind_int64(st, 3, value); });
+  impl_->write({Write::Kind::Put, std::string(key), "int", sqlite3_int64{value}});
 }
 
 void StoredSettings::setFloat(std::string_view key, float value) {
   auto bits = static_cast<sqlite3_int64>(std::bit_cast<uint32_t>(value));
-  impl_->store(key, "float", [&](sqlite3_stmt* st) { sqlite3_bind_int64(st, 3, bits); });
+  impl_->write({Write::Kind::Put, std::string(key), "float", bits});
 }
 
 void StoredSettings::setString(std::string_view key, std::string_view value) {
-  impl_->store(key, "string", [&](sqlite3_stmt* st) { bindText(st, 3, value); });
+  impl_->write({Write::Kind::Put, std::string(key), "string", std::string(value)});
 }
 
 bool StoredSettings::hasKey(std::string_view key) const {
-  sqlite3_stmt* st = impl_->get;
+  sqlite3_stmt* st = impl_->live.get;
   if (!st) return false;
   bindText(st, 1, key);
   bool found = sqlite3_step(st) == SQLITE_ROW;
@@ -348,27 +608,22 @@ bool StoredSettings::hasKey(std::string_view key) const {
 }
 
 void StoredSettings::deleteKey(std::string_view key) {
-  if (!impl_->remove) return;
-  bindText(impl_->remove, 1, key);
-  impl_->write(impl_->remove, "delete", key);
+  impl_->write({Write::Kind::Remove, std::string(key), nullptr, sqlite3_int64{0}});
 }
 
 void StoredSettings::deleteAll() {
-  if (!impl_->removeAll) return;
-  int rc = sqlite3_step(impl_->removeAll);
-  if (rc != SQLITE_DONE)
-    log::error(std::string("Cannot delete the stored settings: ") + sqlite3_errmsg(impl_->db) +
-               ".");
-  sqlite3_reset(impl_->removeAll);
+  impl_->write({Write::Kind::RemoveAll, {}, nullptr, sqlite3_int64{0}});
 }
 
 bool StoredSettings::save() {
-  if (impl_->path.empty()) return false;
+  if (impl_->mode == Impl::Mode::Unsaved && impl_->depth == 0) impl_->trySaving();
+  if (impl_->mode != Impl::Mode::File) return false;
   // With synchronous=NORMAL a checkpoint syncs the log, copies it into the file, syncs the file.
-  int rc = sqlite3_wal_checkpoint_v2(impl_->db, nullptr, SQLITE_CHECKPOINT_FULL, nullptr, nullptr);
+  int rc =
+      sqlite3_wal_checkpoint_v2(impl_->live.db, nullptr, SQLITE_CHECKPOINT_FULL, nullptr, nullptr);
   if (rc != SQLITE_OK) {
     log::error("Cannot sync stored settings file " + impl_->path + ": " +
-               sqlite3_errmsg(impl_->db) + ".");
+               sqlite3_errmsg(impl_->live.db) + ".");
     return false;
   }
   return true;
@@ -376,7 +631,7 @@ bool StoredSettings::save() {
 
 std::vector<StoredSetting> StoredSettings::all() const {
   std::vector<StoredSetting> out;
-  sqlite3_stmt* st = impl_->list;
+  sqlite3_stmt* st = impl_->live.list;
   if (!st) return out;
   int rc;
   while ((rc = sqlite3_step(st)) == SQLITE_ROW) {
@@ -385,13 +640,26 @@ std::vector<StoredSetting> StoredSettings::all() const {
     if (auto v = decode(st, 1, 2, k)) out.push_back({std::move(k), std::move(*v)});
   }
   if (rc != SQLITE_DONE)
-    log::error(std::string("Cannot list the stored settings: ") + sqlite3_errmsg(impl_->db) + ".");
+    log::error(std::string("Cannot list the stored settings: ") + sqlite3_errmsg(impl_->live.db) +
+               ".");
   sqlite3_reset(st);
   return out;
 }
 
 const std::string& StoredSettings::path() const {
   return impl_->path;
+}
+
+bool StoredSettings::savesToFile() const {
+  return impl_->mode == Impl::Mode::File;
+}
+
+StoredSettings::Transaction::Transaction(StoredSettings& store) : store_(store) {
+  store_.impl_->begin();
+}
+
+StoredSettings::Transaction::~Transaction() {
+  store_.impl_->commit();
 }
 
 }  // namespace fl

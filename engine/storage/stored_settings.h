@@ -10,6 +10,16 @@
 // writes cost one small append to the log each, no disk sync, so setters are cheap enough to
 // call from game code at any time.
 //
+// A player action that changes several keys groups them in a Transaction, so that a kill
+// keeps all of its writes or none.
+//
+// One process at a time: the store takes a lock on its folder (settings.lock). A second process
+// that opens the same folder reads the data as it stands, says with one error line that its
+// progress is not saved, and keeps its writes in memory; stores of one process share the lock.
+// When the file cannot be written (read-only, disk full) the store reads what the file holds,
+// says so once, keeps the writes in memory and writes everything to the file as soon as a later
+// commit can. Stored files are never opened through a symbolic link.
+//
 // Traps: keys are case-sensitive. Reading a key stored with another type gives the default.
 // Not thread-safe: use it from the game thread only. A store file that is not a readable
 // settings database is moved aside (settings.db.corrupt-<time>) with one error line and the
@@ -77,6 +87,22 @@ class StoredSettings {
 
   /// The store's file, or empty when it lives in memory only.
   const std::string& path() const;
+  /// Whether writes reach the file now (false while they are kept in memory).
+  bool savesToFile() const;
+
+  /// Groups every set and delete made while it lives into one commit of the whole group (a
+  /// kill or a failed write keeps all of them or none). Reads inside see the group's writes.
+  /// Nests: only the outermost one commits. Keep it on the stack of one game-thread call.
+  class Transaction {
+   public:
+    explicit Transaction(StoredSettings& store = StoredSettings::current());
+    ~Transaction();
+    Transaction(const Transaction&) = delete;
+    Transaction& operator=(const Transaction&) = delete;
+
+   private:
+    StoredSettings& store_;
+  };
 
  private:
   struct Impl;

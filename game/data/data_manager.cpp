@@ -11,8 +11,12 @@
 namespace flushline {
 
 namespace {
-fl::StoredSettings& prefs() { return fl::StoredSettings::current(); }
-int orDefault(int stored, int whenZero) { return stored == 0 ? whenZero : stored; }
+fl::StoredSettings& prefs() {
+  return fl::StoredSettings::current();
+}
+int orDefault(int stored, int whenZero) {
+  return stored == 0 ? whenZero : stored;
+}
 }  // namespace
 
 void DataManager::InitGameData() {
@@ -28,13 +32,17 @@ void DataManager::InitGameData() {
 
   ownSkins.clear();
   std::string skins = prefs().getString(Const::ownSkins, "");
-  if (skins.empty()) ownSkins = {1, 2};
-  else ownSkins = ParseIds(skins, Const::CharaSkinCount);
+  if (skins.empty())
+    ownSkins = {1, 2};
+  else
+    ownSkins = ParseIds(skins, Const::CharaSkinCount);
 
   ownToilets.clear();
   std::string toilets = prefs().getString(Const::ownToilets, "");
-  if (toilets.empty()) ownToilets = {1};
-  else ownToilets = ParseIds(toilets, Const::TotileSkinCount);
+  if (toilets.empty())
+    ownToilets = {1};
+  else
+    ownToilets = ParseIds(toilets, Const::TotileSkinCount);
 
   InitGameXmlData();
 }
@@ -105,6 +113,7 @@ void DataManager::AddOwnToilets(int toiletId) {
 }
 
 void DataManager::ClearData() {
+  fl::StoredSettings::Transaction reset(prefs());
   prefs().setInt(Const::curPvPLev, 1);
   prefs().setInt(Const::curPvELev, 1);
   prefs().setInt(Const::useSkinMan, 1);

@@ -5,6 +5,7 @@
 #include "engine/anim/skeleton_component.h"
 #include "engine/core/fields.h"
 #include "engine/platform/application.h"
+#include "engine/storage/stored_settings.h"
 #include "engine/time/random.h"
 #include "engine/ui/image.h"
 #include "game/data/data_manager.h"
@@ -138,6 +139,8 @@ void GameOverUI::onEnable() {
   if (pveWinAniObj) pveWinAniObj->setActive(false);
   bool pvp = !gameManager || gameManager->curGameMode == GameMode::pvp;
   DataManager* data = dataManager.get();
+  // The level, the coins, the skin progress and a skin it earns are one saved change.
+  fl::StoredSettings::Transaction result;
   if (isWin) {
     if (pvp) {
       if (data) {
@@ -280,6 +283,7 @@ void GameOverUI::BtnSkip() {
     GameManager* gm = self->gameManager.get();
     DataManager* data = self->dataManager.get();
     if (gm && data) {
+      fl::StoredSettings::Transaction skip;  // the level and the skin progress together
       if (gm->curGameMode == GameMode::pvp) {
         data->CurPvPLev(data->CurPvPLev() + 1);
         data->SkinProgress(data->SkinProgress() + 0.2f);

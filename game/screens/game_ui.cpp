@@ -11,6 +11,7 @@
 #include "engine/core/world.h"
 #include "engine/render/camera.h"
 #include "engine/render/line_renderer.h"
+#include "engine/storage/stored_settings.h"
 #include "engine/tween/tween.h"
 #include "engine/tween/tween_system.h"
 #include "engine/ui/canvas.h"
@@ -292,6 +293,7 @@ void GameUI::BtnSkip() {
     self->HideUI(Const::gameUI);
     self->HideScene(Const::gameScene);
     if (gm && data) {
+      fl::StoredSettings::Transaction skip;  // the level and the skin progress together
       if (gm->curGameMode == GameMode::pvp) {
         data->CurPvPLev(data->CurPvPLev() + 1);
         data->SkinProgress(data->SkinProgress() + 0.2f);

@@ -49,7 +49,8 @@ void LoadingUI::loadFinish() {
     finish();
   } else {
     ShowUI(Const::mainUI);
-    if (gameSceneManager && gameSceneManager->mainScene) gameSceneManager->mainScene->setActive(true);
+    if (gameSceneManager && gameSceneManager->mainScene)
+      gameSceneManager->mainScene->setActive(true);
   }
   if (gameSceneManager && gameSceneManager->loadingScene)
     gameSceneManager->loadingScene->setActive(false);

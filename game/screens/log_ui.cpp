@@ -5,7 +5,9 @@
 
 namespace flushline {
 
-void LogUI::load(const fl::Fields& f) { f.getComponent("text", text); }
+void LogUI::load(const fl::Fields& f) {
+  f.getComponent("text", text);
+}
 
 void LogUI::awake() {
   bindButton("BtnZhanKai", [this] { BtnZhanKai(); });

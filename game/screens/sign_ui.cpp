@@ -4,6 +4,7 @@
 
 #include "engine/core/fields.h"
 #include "engine/core/log.h"
+#include "engine/storage/stored_settings.h"
 #include "engine/ui/text.h"
 #include "game/data/data_manager.h"
 #include "game/data/sign_date.h"
@@ -73,9 +74,12 @@ bool SignUI::signDue() const {
 void SignUI::sign(int multiple) {
   if (!signDue()) return;
   int days = dataManager->HasSignDays();
-  dataManager->OwnGoldCoins(dataManager->OwnGoldCoins() + coins[days + 1] * multiple);
-  dataManager->HasSignDays(days + 1);
-  dataManager->LastSignTime(TodayDateText());
+  {
+    fl::StoredSettings::Transaction signIn;  // paid, counted and dated together
+    dataManager->OwnGoldCoins(dataManager->OwnGoldCoins() + coins[days + 1] * multiple);
+    dataManager->HasSignDays(days + 1);
+    dataManager->LastSignTime(TodayDateText());
+  }
   setUI();
   showCoins();
   if (btnSigns) btnSigns->setActive(false);

@@ -4,6 +4,7 @@
 
 #include "engine/core/fields.h"
 #include "engine/core/log.h"
+#include "engine/storage/stored_settings.h"
 #include "engine/ui/button.h"
 #include "engine/ui/image.h"
 #include "engine/ui/text.h"
@@ -199,8 +200,11 @@ void SkinUI::acquire(Kind kind, int id, const SkinData& entry) {
       return;
     }
     showTip(BoughtTip(lang));
-    dataManager->OwnGoldCoins(dataManager->OwnGoldCoins() - entry.costGoldCoins);
-    gain();
+    {
+      fl::StoredSettings::Transaction purchase;  // the coins go with the skin or not at all
+      dataManager->OwnGoldCoins(dataManager->OwnGoldCoins() - entry.costGoldCoins);
+      gain();
+    }
     showCoins();
     return;
   }

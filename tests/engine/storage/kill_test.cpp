@@ -26,19 +26,25 @@ std::string textFor(int n) {
 
 // Runs in the forked child until killed: writes each count to three keys in the order count,
 // text, half, starting with the stored count so that a count the last writer left half done
-// is finished before the next one begins.
-[[noreturn]] void writeForever(const std::string& dir) {
+// is finished before the next one begins. `grouped`: the three writes of a count are one
+// transaction.
+[[noreturn]] void writeForever(const std::string& dir, bool grouped) {
   log::setSink([](LogLevel, std::string_view) {});
   StoredSettings store(dir);
-  if (store.path().empty()) _exit(3);
+  if (!store.savesToFile()) _exit(3);
   for (int n = store.getInt("count");; ++n) {
+    std::optional<StoredSettings::Transaction> group;
+    if (grouped) group.emplace(store);
     store.setInt("count", n);
     store.setString("text", textFor(n));
     store.setFloat("half", n * 0.5f);
   }
 }
 
-TEST(KilledWriter, NeverLeavesATornStoreAndTheCounterNeverGoesBack) {
+class KilledWriter : public ::testing::TestWithParam<bool> {};
+
+TEST_P(KilledWriter, NeverLeavesATornStoreAndTheCounterNeverGoesBack) {
+  const bool grouped = GetParam();
   TempFolder dir;
   const unsigned seed = std::random_device{}();
   SCOPED_TRACE("seed " + std::to_string(seed));
@@ -51,7 +57,7 @@ TEST(KilledWriter, NeverLeavesATornStoreAndTheCounterNeverGoesBack) {
     SCOPED_TRACE("round " + std::to_string(round));
     pid_t child = fork();
     ASSERT_GE(child, 0);
-    if (child == 0) writeForever(dir.path());
+    if (child == 0) writeForever(dir.path(), grouped);
     usleep(static_cast<useconds_t>(delayUs(rng)));
     ASSERT_EQ(kill(child, SIGKILL), 0);
     int status = 0;
@@ -68,15 +74,22 @@ TEST(KilledWriter, NeverLeavesATornStoreAndTheCounterNeverGoesBack) {
     ASSERT_TRUE(errors.lines.empty()) << errors.lines.front();
     ASSERT_EQ(text, textFor(textCount)) << "half-written text";
     // Written in the order count, text, half: a kill between them leaves each at most one
-    // count behind the key written before it.
-    EXPECT_TRUE(count >= textCount && textCount >= halfCount && halfCount >= count - 1)
-        << "count " << count << ", text " << textCount << ", half " << halfCount;
+    // count behind the key written before it; a group lands whole.
+    if (grouped)
+      EXPECT_TRUE(count == textCount && textCount == halfCount)
+          << "torn group: count " << count << ", text " << textCount << ", half " << halfCount;
+    else
+      EXPECT_TRUE(count >= textCount && textCount >= halfCount && halfCount >= count - 1)
+          << "count " << count << ", text " << textCount << ", half " << halfCount;
     ASSERT_GE(count, last) << "the counter went back";
     if (count > last) ++advanced;
     last = count;
   }
   EXPECT_GT(advanced, 0) << "the writer never got to write";
 }
+
+INSTANTIATE_TEST_SUITE_P(Writes, KilledWriter, ::testing::Values(false, true),
+                         [](const auto& info) { return info.param ? "Grouped" : "OneByOne"; });
 
 }  // namespace
 }  // namespace fl::test
