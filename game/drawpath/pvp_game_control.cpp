@@ -133,10 +133,24 @@ void PvPGameControl::clearGame() {
   for (auto& l : lineRenderers)
     if (l) l->setPositionCount(0);
   pointList.clear();
+  endAttempt();
 }
 
 void PvPGameControl::onDisable() {
   canOperation = false;
+  endAttempt();
+}
+
+void PvPGameControl::endAttempt() {
+  // The delayed win or loss, the walks and the end animations belong to the attempt that
+  // started them: left running, they would end the next attempt (or the other mode's level).
+  cancelAllInvokes();
+  stopAllRoutines();
+  fl::SkeletonComponent* effects[] = {fightSkeletonAnimation.get(), xiaoShiSkeletonAnimation.get()};
+  for (fl::SkeletonComponent* s : effects)
+    if (s) s->node()->setActive(false);
+  for (auto& s : caiDaiSkeletonAnimations)
+    if (s) s->node()->setActive(false);
 }
 
 bool PvPGameControl::CharacterIsTouDie(fl::Node* character) {

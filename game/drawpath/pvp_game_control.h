@@ -56,7 +56,8 @@ class PvPGameControl : public GameControl {
   static constexpr float charaMoveNodeTimeMiddle = 0.11f;
   static constexpr float charaMoveNodeTimeMin = 0.01f;
 
-  // Set-up and reset.
+  // Set-up and reset. Leaving the attempt (clearGame, or the game scene hidden) ends
+  // everything it left pending.
   void initGame(int characterCount) override;
   void clearGame() override;
   void onDisable() override;
@@ -92,6 +93,8 @@ class PvPGameControl : public GameControl {
 
  private:
   void initGameEvent();
+  /// Cancels what the attempt left pending: delayed calls, walks, end animations.
+  void endAttempt();
   fl::Node* levelObject() const;
   int originLev() const;
   int fightHandler_ = 0;

@@ -37,7 +37,7 @@ TEST_F(DrawPath, APathThroughAWallVanishesTheCharacter) {
   play(3);
   draw({{0, -5}, {0, 3.8f}});
   ASSERT_FALSE(control->canOperation);
-  step(240);
+  ASSERT_TRUE(stepUntil([&] { return control->gameHasEnd; }, 240));
   fl::Node* vanish = control->xiaoShiSkeletonAnimation->node();
   EXPECT_TRUE(control->gameHasEnd);
   EXPECT_TRUE(vanish->activeSelf()) << "the vanish animation plays";
