@@ -21,6 +21,11 @@ void SkeletonComponent::setSkeletonDataName(std::string name) {
 
 void SkeletonComponent::clearState() {
   player_.clearTracks();
+  nothingToPlay_.reset();
+}
+
+void SkeletonComponent::completeWithNothingToPlay(std::string_view animation) {
+  if (!data_ && !animation.empty()) nothingToPlay_ = std::string(animation);
 }
 
 void SkeletonComponent::initialize(bool overwrite) {
@@ -40,12 +45,17 @@ void SkeletonComponent::setUp(bool overwrite, bool logMissing) {
   if (overwrite) player_.completion().clear();
   player_.setData(data_);
   initialized_ = data_ != nullptr;
-  if (!data_) return;
+  nothingToPlay_.reset();
+  if (!data_) {
+    completeWithNothingToPlay(startingAnimation_);
+    return;
+  }
   if (initialSkin_ != "default") player_.setSkin(initialSkin_);
   if (!startingAnimation_.empty()) player_.setAnimation(0, startingAnimation_, startingLoop_);
 }
 
 bool SkeletonComponent::setAnimation(int track, std::string_view name, bool loop) {
+  if (!initialized_) completeWithNothingToPlay(name);
   return player_.setAnimation(track, name, loop);
 }
 
@@ -93,8 +103,11 @@ void SkeletonComponent::awake() {
 }
 
 void SkeletonComponent::onEnable() {
-  if (restartOnEnable_ && initialized_ && !startingAnimation_.empty())
+  if (!restartOnEnable_ || startingAnimation_.empty()) return;
+  if (initialized_)
     player_.setAnimation(0, startingAnimation_, startingLoop_);
+  else
+    completeWithNothingToPlay(startingAnimation_);
 }
 
 void SkeletonComponent::start() {
@@ -102,6 +115,12 @@ void SkeletonComponent::start() {
 }
 
 void SkeletonComponent::update() {
+  if (!initialized_ && nothingToPlay_) {
+    SkeletonCompletion done{0, std::move(*nothingToPlay_), 1};
+    nothingToPlay_.reset();
+    player_.completion()(done);
+    return;
+  }
   if (!initialized_ || !World::exists()) return;
   player_.update(World::current().clock().deltaTime * timeScale_);
 }

@@ -16,16 +16,20 @@
 // registry yet. initialize(true) rebuilds the state: tracks, skin and pose come from the data and
 // the fields above, and the completion handlers are dropped. initialize(false) does nothing once
 // initialized, so handlers attached after the node was first activated are kept.
-// setSkeletonData takes effect at the next initialize. update() advances the animation by the
+// setSkeletonData takes effect at the next initialize.
+// Without data an animation has nothing to play: one asked for (the starting animation by
+// initialize or restartOnEnable, or setAnimation) completes at the next update, once, so that
+// whoever waits for its end goes on. update() advances the animation by the
 // frame's scaled time times timeScale; completion handlers run inside it (see SkeletonPlayer).
 #include <memory>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
 
 #include "engine/anim/skeleton_player.h"
-#include "engine/core/tintable.h"
 #include "engine/core/component.h"
+#include "engine/core/tintable.h"
 
 namespace fl {
 
@@ -84,6 +88,8 @@ class SkeletonComponent : public Component, public Tintable {
 
  private:
   void setUp(bool overwrite, bool logMissing);
+  /// Without data: `animation` completes at the next update.
+  void completeWithNothingToPlay(std::string_view animation);
 
   std::shared_ptr<const SkeletonData> data_;
   std::string dataName_;
@@ -96,6 +102,7 @@ class SkeletonComponent : public Component, public Tintable {
   float scale_ = 1;
   Color color_;
   SkeletonPlayer player_;
+  std::optional<std::string> nothingToPlay_;  // the animation that completes at the next update
 };
 
 }  // namespace fl
