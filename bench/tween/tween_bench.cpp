@@ -1,6 +1,8 @@
-// 10,000 concurrent tweens stepped once per frame (1/60 s), ours and tweeny's side by side:
-// node moves (2 s, out-quad, back and forth forever) written into nodes, and plain floats
-// written into an array. Each iteration is one frame of all tweens.
+// 10,000 concurrent tweens stepped once per frame (1/60 s), ours and tweeny's side by side with
+// the floor of each workload (plain arrays of floats stepped in a loop, no tween library):
+// node moves (2 s, out-quad, back and forth forever) written into nodes, plain floats written
+// into an array, and tweens started and run to their end in one frame. Each iteration is one
+// frame of all tweens.
 #include <benchmark/benchmark.h>
 
 #include <memory>
@@ -21,6 +23,32 @@ namespace {
 constexpr int kTweens = 10'000;
 constexpr int32_t kMicrosPerFrame = 16'667;  // tweeny steps in its own duration units
 constexpr uint32_t kTweenMicros = 2'000'000;
+
+constexpr float kStep = 1.0f / 60;
+
+/// The eased progress of the floors (out-quad).
+inline float outQuad(float t) {
+  return 1 - (1 - t) * (1 - t);
+}
+
+/// The floor's back-and-forth clock: progress in 0..1 moving by `dir` a frame.
+struct FloorClock {
+  std::vector<float> t, dir;
+  explicit FloorClock(float duration) : t(kTweens, 0.0f), dir(kTweens, kStep / duration) {}
+  /// Steps tween i and returns its eased progress.
+  float step(int i) {
+    float p = t[i] + dir[i];
+    if (p >= 1) {
+      p = 1;
+      dir[i] = -dir[i];
+    } else if (p <= 0) {
+      p = 0;
+      dir[i] = -dir[i];
+    }
+    t[i] = p;
+    return outQuad(p);
+  }
+};
 
 FrameClock frameClock() {
   FrameClock clock;
@@ -84,6 +112,22 @@ void TweenyNodeMoves(benchmark::State& state) {
 }
 BENCHMARK(TweenyNodeMoves)->Unit(benchmark::kMicrosecond);
 
+void FloorNodeMoves(benchmark::State& state) {
+  Scene scene;
+  std::vector<Vec3> from, change(kTweens, Vec3{3, 4, 0});
+  for (Node* n : scene.nodes) from.push_back(n->localPosition());
+  FloorClock clock(2);
+  for (auto _ : state) {
+    for (int i = 0; i < kTweens; ++i) {
+      float e = clock.step(i);
+      scene.nodes[i]->setLocalPosition(from[i] + change[i] * e);
+    }
+  }
+  benchmark::DoNotOptimize(scene.nodes.back()->localPosition());
+  state.SetItemsProcessed(state.iterations() * kTweens);
+}
+BENCHMARK(FloorNodeMoves)->Unit(benchmark::kMicrosecond);
+
 void OursFloats(benchmark::State& state) {
   World world;
   std::vector<float> values(kTweens, 0.0f);
@@ -123,6 +167,19 @@ void TweenyFloats(benchmark::State& state) {
 }
 BENCHMARK(TweenyFloats)->Unit(benchmark::kMicrosecond);
 
+void FloorFloats(benchmark::State& state) {
+  std::vector<float> values(kTweens, 0.0f), change(kTweens);
+  for (int i = 0; i < kTweens; ++i) change[i] = 1.0f + i;
+  FloorClock clock(2);
+  for (auto _ : state) {
+    for (int i = 0; i < kTweens; ++i) values[i] = change[i] * clock.step(i);
+    benchmark::ClobberMemory();
+  }
+  benchmark::DoNotOptimize(values.data());
+  state.SetItemsProcessed(state.iterations() * kTweens);
+}
+BENCHMARK(FloorFloats)->Unit(benchmark::kMicrosecond);
+
 // Starting 10,000 one-frame tweens and running them to their end: the cost of short-lived
 // tweens such as delays.
 void OursStartAndFinish(benchmark::State& state) {
@@ -155,6 +212,28 @@ void TweenyStartAndFinish(benchmark::State& state) {
   state.SetItemsProcessed(state.iterations() * kTweens);
 }
 BENCHMARK(TweenyStartAndFinish)->Unit(benchmark::kMicrosecond);
+
+void FloorStartAndFinish(benchmark::State& state) {
+  struct Plain {
+    float* value;
+    float from, to, duration, time;
+  };
+  std::vector<float> values(kTweens, 0.0f);
+  std::vector<Plain> tweens;
+  tweens.reserve(kTweens);
+  for (auto _ : state) {
+    for (int i = 0; i < kTweens; ++i) tweens.push_back({&values[i], values[i], 1.0f, 0, 0});
+    for (Plain& p : tweens) {
+      p.time += kStep;
+      *p.value = p.time >= p.duration ? p.to : p.from + (p.to - p.from) * (p.time / p.duration);
+    }
+    tweens.clear();
+    benchmark::ClobberMemory();
+  }
+  benchmark::DoNotOptimize(values.data());
+  state.SetItemsProcessed(state.iterations() * kTweens);
+}
+BENCHMARK(FloorStartAndFinish)->Unit(benchmark::kMicrosecond);
 
 }  // namespace
 }  // namespace fl

@@ -5,6 +5,7 @@
 
 #include "engine/core/log.h"
 #include "engine/tween/sequence_state.h"
+#include "engine/tween/tween_store.h"
 #include "engine/tween/tween_system.h"
 
 namespace fl {
@@ -86,7 +87,7 @@ void SequenceState::advance(double dt) {
     if (rest <= kTweenTimeEpsilon && (duration > kTweenTimeEpsilon || loops < 0)) break;
   }
   if (gone()) return;
-  reportAdvance(crossed, done);
+  tween_steps::reportAdvance(*this, crossed, done);
 }
 
 void SequenceState::jumpToEnd() {
@@ -106,15 +107,16 @@ Sequence Sequence::create() {
   }
   auto state = std::make_shared<SequenceState>();
   system->add(state);
-  return Sequence(state);
+  return Sequence(state->slot);
 }
 
 namespace {
 
 /// The sequence state behind a handle, when it may still be built.
-SequenceState* editable(const std::shared_ptr<TweenState>& s, const char* what) {
-  auto* seq = static_cast<SequenceState*>(s.get());
-  if (!seq || seq->dead) return nullptr;
+SequenceState* editable(TweenSlot* s, const char* what) {
+  if (!s || s->place != TweenPlace::State) return nullptr;
+  auto* seq = static_cast<SequenceState*>(s->state);
+  if (seq->dead) return nullptr;
   if (seq->started || seq->parent) {
     log::error(std::string("Sequence: ") + what +
                " skipped: a sequence can only be built before it starts.");
@@ -126,28 +128,36 @@ SequenceState* editable(const std::shared_ptr<TweenState>& s, const char* what) 
 }  // namespace
 
 Sequence& Sequence::append(const TweenHandle& tween) {
-  auto self = lock();
-  SequenceState* seq = editable(self, "append");
+  SequenceState* seq = editable(find(), "append");
   if (!seq) return *this;
-  auto child = tween.lock();
-  if (!child || child->dead) {
+  TweenSlot* found = tween.find();
+  TweenState* state = found && found->place == TweenPlace::State ? found->state : nullptr;
+  const TweenCommon* common = nullptr;
+  if (state)
+    common = state;
+  else if (found)
+    common = &found->store->record(found->place, found->index);
+  if (!common || common->dead) {
     log::error("Sequence: append skipped: the tween has ended or was never created.");
     return *this;
   }
-  if (child->parent || child->started) {
+  if ((state && state->parent) || common->started) {
     log::error("Sequence: append skipped: the tween already plays (alone or in a sequence).");
     return *this;
   }
   for (TweenState* p = seq; p; p = p->parent) {
-    if (p == child.get()) {
+    if (p == state) {
       log::error("Sequence: append skipped: a sequence cannot contain itself.");
       return *this;
     }
   }
-  if (child->loops < 0) {
+  if (common->loops < 0) {
     log::error("Sequence: append skipped: a tween with endless loops never ends a step.");
     return *this;
   }
+  // A plain tween leaves the store and is driven by the sequence from now on.
+  std::shared_ptr<TweenState> child =
+      state ? state->shared_from_this() : found->store->detach(found->place, found->index);
   child->parent = seq;
   if (!seq->hasTarget && child->hasTarget) {
     seq->hasTarget = true;
@@ -160,8 +170,7 @@ Sequence& Sequence::append(const TweenHandle& tween) {
 }
 
 Sequence& Sequence::appendInterval(float seconds) {
-  auto self = lock();
-  SequenceState* seq = editable(self, "appendInterval");
+  SequenceState* seq = editable(find(), "appendInterval");
   if (!seq) return *this;
   if (!(seconds >= 0) || std::isinf(seconds)) {
     log::error("Sequence: appendInterval skipped: seconds must be a finite number >= 0.");
@@ -172,21 +181,20 @@ Sequence& Sequence::appendInterval(float seconds) {
 }
 
 Sequence& Sequence::appendCallback(std::function<void()> fn) {
-  auto self = lock();
-  SequenceState* seq = editable(self, "appendCallback");
+  SequenceState* seq = editable(find(), "appendCallback");
   if (!seq || !fn) return *this;
   seq->items.push_back({seq->duration, nullptr, std::move(fn)});
   return *this;
 }
 
 Sequence& Sequence::setLoops(int count) {
-  auto self = lock();
-  if (!self || self->dead) return *this;
-  if (self->parent) {
+  TweenSlot* self = find();
+  if (!self || self->place != TweenPlace::State || self->state->dead) return *this;
+  if (self->state->parent) {
     log::error("Sequence: setLoops skipped: the sequence was appended to another one.");
     return *this;
   }
-  auto* seq = static_cast<SequenceState*>(self.get());
+  auto* seq = static_cast<SequenceState*>(self->state);
   seq->loops = count < 0 ? -1 : std::max(count, 1);
   return *this;
 }

@@ -5,58 +5,97 @@
 #include <string>
 
 #include "engine/core/log.h"
+#include "engine/tween/tween_store.h"
 #include "engine/tween/tween_system.h"
-#include "engine/tween/value_tweens.h"
 
 namespace fl {
 
 // --- handle -----------------------------------------------------------------------------
 
-TweenHandle::TweenHandle(std::shared_ptr<TweenState> state) : state_(std::move(state)) {}
+namespace {
+
+/// The settings and progress behind a live slot.
+TweenCommon& commonOf(TweenSlot& s) {
+  if (s.place == TweenPlace::State) return *s.state;
+  return s.store->record(s.place, s.index);
+}
+
+TweenCallbacks* callbacksOf(TweenSlot* s) {
+  if (!s) return nullptr;
+  if (s->place == TweenPlace::State) return &s->state->cb;
+  return &s->store->callbacks(s->place, s->index);
+}
+
+/// The tween that pauses and ends for this one: its sequence, or itself.
+TweenCommon& rootOf(TweenSlot& s) {
+  if (s.place == TweenPlace::State) return *s.state->root();
+  return commonOf(s);
+}
+
+}  // namespace
+
+TweenHandle::TweenHandle(uint32_t slot)
+    : slot_(slot), generation_(slot ? tween_slots::at(slot).generation : 0) {}
+
+TweenSlot* TweenHandle::find() const {
+  return tween_slots::find(slot_, generation_);
+}
 
 bool TweenHandle::isActive() const {
-  auto s = lock();
+  TweenSlot* s = find();
   if (!s) return false;
-  TweenState* r = s->root();
-  return !r->dead && !r->lostTarget();
+  if (s->place == TweenPlace::State) {
+    TweenState* r = s->state->root();
+    return !r->dead && !r->lostTarget();
+  }
+  TweenCommon& c = commonOf(*s);
+  return !c.dead && !c.targetLost();
 }
 
 bool TweenHandle::isPlaying() const {
-  auto s = lock();
-  return s && isActive() && !s->root()->paused;
+  TweenSlot* s = find();
+  return s && isActive() && !rootOf(*s).paused;
 }
 
 void TweenHandle::kill(bool complete) {
-  if (auto s = lock()) s->kill(complete);
+  TweenSlot* s = find();
+  if (!s) return;
+  if (s->place == TweenPlace::State)
+    s->state->kill(complete);
+  else
+    s->store->kill(s->place, s->index, complete);
 }
 
 void TweenHandle::pause() {
-  if (auto s = lock()) s->root()->paused = true;
+  if (TweenSlot* s = find()) rootOf(*s).paused = true;
 }
 
 void TweenHandle::play() {
-  if (auto s = lock()) s->root()->paused = false;
+  if (TweenSlot* s = find()) rootOf(*s).paused = false;
 }
 
 double TweenHandle::elapsed() const {
-  auto s = lock();
-  return s ? static_cast<double>(s->loopIndex) * s->duration + s->loopTime : 0;
+  TweenSlot* s = find();
+  if (!s) return 0;
+  TweenCommon& c = commonOf(*s);
+  return static_cast<double>(c.loopIndex) * c.duration + c.loopTime;
 }
 
 double TweenHandle::duration() const {
-  auto s = lock();
-  return s ? s->duration : 0;
+  TweenSlot* s = find();
+  return s ? commonOf(*s).duration : 0;
 }
 
 int64_t TweenHandle::completedLoops() const {
-  auto s = lock();
-  return s ? s->loopIndex : 0;
+  TweenSlot* s = find();
+  return s ? commonOf(*s).loopIndex : 0;
 }
 
 void TweenHandle::setDelayOf(float seconds) {
-  auto s = lock();
-  if (!s || s->dead) return;
-  if (s->started || s->parent) {
+  TweenSlot* s = find();
+  if (!s || commonOf(*s).dead) return;
+  TweenCommon& c = commonOf(*s);
+  if (c.started || (s->place == TweenPlace::State && s->state->parent)) {
     log::warning("Tween: setDelay skipped: the tween already started or belongs to a sequence.");
     return;
   }
@@ -64,47 +103,49 @@ void TweenHandle::setDelayOf(float seconds) {
     log::error("Tween: setDelay skipped: seconds must be a finite number >= 0.");
     return;
   }
-  s->delay = seconds;
-  s->delayLeft = seconds;
+  c.delay = seconds;
+  c.delayLeft = seconds;
 }
 
 void TweenHandle::setTargetOf(Node* target) {
-  auto s = lock();
-  if (!s || s->dead) return;
-  s->target = target;
-  s->hasTarget = target != nullptr;
+  TweenSlot* s = find();
+  if (!s || commonOf(*s).dead) return;
+  TweenCommon& c = commonOf(*s);
+  c.target = target;
+  c.hasTarget = target != nullptr;
 }
 
 void TweenHandle::setGuardOf(std::function<bool()> fn) {
-  if (auto s = lock()) s->guard = std::move(fn);
+  if (TweenCallbacks* cb = callbacksOf(find())) cb->guard = std::move(fn);
 }
 
 void TweenHandle::setUpdateCallback(std::function<void()> fn) {
-  if (auto s = lock()) s->onUpdate = std::move(fn);
+  if (TweenCallbacks* cb = callbacksOf(find())) cb->onUpdate = std::move(fn);
 }
 
 void TweenHandle::setStepCompleteCallback(std::function<void()> fn) {
-  if (auto s = lock()) s->onStepComplete = std::move(fn);
+  if (TweenCallbacks* cb = callbacksOf(find())) cb->onStepComplete = std::move(fn);
 }
 
 void TweenHandle::setCompleteCallback(std::function<void()> fn) {
-  if (auto s = lock()) s->onComplete = std::move(fn);
+  if (TweenCallbacks* cb = callbacksOf(find())) cb->onComplete = std::move(fn);
 }
 
 Tween& Tween::setEase(Ease ease) {
-  if (auto s = lock()) s->ease = ease;
+  if (TweenSlot* s = find()) commonOf(*s).ease = ease;
   return *this;
 }
 
 Tween& Tween::setLoops(int count, LoopType type) {
-  auto s = lock();
-  if (!s || s->dead) return *this;
-  if (s->parent) {
+  TweenSlot* s = find();
+  if (!s || commonOf(*s).dead) return *this;
+  if (s->place == TweenPlace::State && s->state->parent) {
     log::error("Tween: setLoops skipped: the tween belongs to a sequence.");
     return *this;
   }
-  s->loops = count < 0 ? -1 : std::max(count, 1);
-  s->loopType = type;
+  TweenCommon& c = commonOf(*s);
+  c.loops = count < 0 ? -1 : std::max(count, 1);
+  c.loopType = type;
   return *this;
 }
 
@@ -119,81 +160,88 @@ double checkedSeconds(float seconds, const char* what) {
   return 0;
 }
 
-using P = NodeTween::Property;
+using P = NodeTweenSpec::Property;
 
-std::shared_ptr<NodeTween> nodeState(Node* node, P property, uint8_t axes, Vec3 end, float seconds,
-                                     RotateMode mode, const char* what) {
-  if (!node) {
-    log::error(std::string("Tween: ") + what + " skipped: no node.");
-    return nullptr;
-  }
-  auto s = std::make_shared<NodeTween>();
-  s->property = property;
-  s->axes = axes;
-  s->rotateMode = mode;
-  s->end = end;
-  s->duration = checkedSeconds(seconds, what);
-  s->target = node;
-  s->hasTarget = true;
-  return s;
-}
-
-}  // namespace
-
-Tween Tween::adopt(std::shared_ptr<TweenState> state, const char* what) {
-  if (!state) return {};
+/// The current world's tween store, or null (with an error line) when there is no world.
+TweenStore* storeFor(const char* what) {
   TweenSystem* system = TweenSystem::current();
   if (!system) {
     log::error(std::string("Tween: ") + what + " not started: there is no world to run it.");
-    return {};
+    return nullptr;
   }
-  system->add(state);
-  return Tween(std::move(state));
+  return &system->store();
 }
 
+/// Starts a node tween; the node is its target. Returns its slot, 0 when it did not start.
+uint32_t startNode(Node* node, P property, uint8_t axes, Vec3 end, float seconds, RotateMode mode,
+                   const char* what) {
+  if (!node) {
+    log::error(std::string("Tween: ") + what + " skipped: no node.");
+    return 0;
+  }
+  double duration = checkedSeconds(seconds, what);
+  TweenStore* store = storeFor(what);
+  if (!store) return 0;
+  NodeRecord& r = store->addNode();
+  r.spec.property = property;
+  r.spec.axes = axes;
+  r.spec.rotateMode = mode;
+  r.spec.end = end;
+  r.duration = duration;
+  r.target = node;
+  r.hasTarget = true;
+  return r.slot;
+}
+
+/// Starts a number tween from `from` (or get() at its start) to `end`.
+uint32_t startNumber(std::function<float()> get, std::function<void(float)> set, float from,
+                     float end, float seconds, const char* what) {
+  double duration = checkedSeconds(seconds, what);
+  TweenStore* store = storeFor(what);
+  if (!store) return 0;
+  NumberRecord& r = store->addNumber();
+  r.spec.get = std::move(get);
+  r.spec.set = std::move(set);
+  r.spec.from = from;
+  r.spec.end = end;
+  r.duration = duration;
+  return r.slot;
+}
+
+constexpr uint8_t kAll = NodeTweenSpec::kAll, kX = NodeTweenSpec::kX, kY = NodeTweenSpec::kY;
+constexpr RotateMode kShortest = RotateMode::Shortest;
+
+}  // namespace
+
 Tween Tween::move(Node* node, Vec3 position, float seconds) {
-  return adopt(nodeState(node, P::Position, NodeTween::kAll, position, seconds,
-                         RotateMode::Shortest, "move"),
-               "move");
+  return fromSlot(startNode(node, P::Position, kAll, position, seconds, kShortest, "move"));
 }
 Tween Tween::moveX(Node* node, float x, float seconds) {
-  return adopt(nodeState(node, P::Position, NodeTween::kX, {x, 0, 0}, seconds, RotateMode::Shortest,
-                         "moveX"),
-               "moveX");
+  return fromSlot(startNode(node, P::Position, kX, {x, 0, 0}, seconds, kShortest, "moveX"));
 }
 Tween Tween::moveY(Node* node, float y, float seconds) {
-  return adopt(nodeState(node, P::Position, NodeTween::kY, {0, y, 0}, seconds, RotateMode::Shortest,
-                         "moveY"),
-               "moveY");
+  return fromSlot(startNode(node, P::Position, kY, {0, y, 0}, seconds, kShortest, "moveY"));
 }
 Tween Tween::moveLocal(Node* node, Vec3 position, float seconds) {
-  return adopt(nodeState(node, P::LocalPosition, NodeTween::kAll, position, seconds,
-                         RotateMode::Shortest, "moveLocal"),
-               "moveLocal");
+  return fromSlot(
+      startNode(node, P::LocalPosition, kAll, position, seconds, kShortest, "moveLocal"));
 }
 Tween Tween::moveLocalX(Node* node, float x, float seconds) {
-  return adopt(nodeState(node, P::LocalPosition, NodeTween::kX, {x, 0, 0}, seconds,
-                         RotateMode::Shortest, "moveLocalX"),
-               "moveLocalX");
+  return fromSlot(
+      startNode(node, P::LocalPosition, kX, {x, 0, 0}, seconds, kShortest, "moveLocalX"));
 }
 Tween Tween::moveLocalY(Node* node, float y, float seconds) {
-  return adopt(nodeState(node, P::LocalPosition, NodeTween::kY, {0, y, 0}, seconds,
-                         RotateMode::Shortest, "moveLocalY"),
-               "moveLocalY");
+  return fromSlot(
+      startNode(node, P::LocalPosition, kY, {0, y, 0}, seconds, kShortest, "moveLocalY"));
 }
 Tween Tween::rotate(Node* node, Vec3 degrees, float seconds, RotateMode mode) {
-  return adopt(nodeState(node, P::Rotation, NodeTween::kAll, degrees, seconds, mode, "rotate"),
-               "rotate");
+  return fromSlot(startNode(node, P::Rotation, kAll, degrees, seconds, mode, "rotate"));
 }
 Tween Tween::rotateLocal(Node* node, Vec3 degrees, float seconds, RotateMode mode) {
-  return adopt(
-      nodeState(node, P::LocalRotation, NodeTween::kAll, degrees, seconds, mode, "rotateLocal"),
-      "rotateLocal");
+  return fromSlot(startNode(node, P::LocalRotation, kAll, degrees, seconds, mode, "rotateLocal"));
 }
 Tween Tween::scaleLocal(Node* node, Vec3 scale, float seconds) {
-  return adopt(nodeState(node, P::LocalScale, NodeTween::kAll, scale, seconds, RotateMode::Shortest,
-                         "scaleLocal"),
-               "scaleLocal");
+  return fromSlot(startNode(node, P::LocalScale, kAll, scale, seconds, kShortest, "scaleLocal"));
 }
 
 Tween Tween::to(std::function<float()> get, std::function<void(float)> set, float end,
@@ -202,12 +250,7 @@ Tween Tween::to(std::function<float()> get, std::function<void(float)> set, floa
     log::error("Tween: to skipped: it needs a getter and a setter.");
     return {};
   }
-  auto s = std::make_shared<NumberTween>();
-  s->get = std::move(get);
-  s->set = std::move(set);
-  s->end = end;
-  s->duration = checkedSeconds(seconds, "to");
-  return adopt(std::move(s), "to");
+  return fromSlot(startNumber(std::move(get), std::move(set), 0, end, seconds, "to"));
 }
 
 Tween Tween::toInt(std::function<int()> get, std::function<void(int)> set, int end, float seconds) {
@@ -215,12 +258,10 @@ Tween Tween::toInt(std::function<int()> get, std::function<void(int)> set, int e
     log::error("Tween: toInt skipped: it needs a getter and a setter.");
     return {};
   }
-  auto s = std::make_shared<NumberTween>();
-  s->get = [get = std::move(get)] { return static_cast<float>(get()); };
-  s->set = [set = std::move(set)](float v) { set(static_cast<int>(std::lround(v))); };
-  s->end = static_cast<float>(end);
-  s->duration = checkedSeconds(seconds, "toInt");
-  return adopt(std::move(s), "toInt");
+  return fromSlot(
+      startNumber([get = std::move(get)] { return static_cast<float>(get()); },
+                  [set = std::move(set)](float v) { set(static_cast<int>(std::lround(v))); }, 0,
+                  static_cast<float>(end), seconds, "toInt"));
 }
 
 Tween Tween::number(float from, float to, float seconds, std::function<void(float)> set) {
@@ -228,12 +269,7 @@ Tween Tween::number(float from, float to, float seconds, std::function<void(floa
     log::error("Tween: number skipped: it needs a setter.");
     return {};
   }
-  auto s = std::make_shared<NumberTween>();
-  s->from = from;
-  s->end = to;
-  s->set = std::move(set);
-  s->duration = checkedSeconds(seconds, "number");
-  return adopt(std::move(s), "number");
+  return fromSlot(startNumber(nullptr, std::move(set), from, to, seconds, "number"));
 }
 
 }  // namespace fl

@@ -11,7 +11,6 @@
 // (isActive() false) and every call on it does nothing.
 #include <cstdint>
 #include <functional>
-#include <memory>
 
 #include "engine/core/math.h"
 #include "engine/tween/ease.h"
@@ -19,7 +18,7 @@
 namespace fl {
 
 class Node;
-struct TweenState;
+struct TweenSlot;
 
 /// How a loop after the first one plays.
 enum class LoopType {
@@ -61,8 +60,10 @@ class TweenHandle {
   int64_t completedLoops() const;
 
  protected:
-  explicit TweenHandle(std::shared_ptr<TweenState> state);
-  std::shared_ptr<TweenState> lock() const { return state_.lock(); }
+  /// The handle of the tween in `slot` as it is now.
+  explicit TweenHandle(uint32_t slot);
+  /// The slot while it still names this handle's tween; null once the tween is gone.
+  TweenSlot* find() const;
   void setDelayOf(float seconds);
   void setTargetOf(Node* target);
   void setGuardOf(std::function<bool()> fn);
@@ -72,7 +73,7 @@ class TweenHandle {
 
  private:
   friend class Sequence;
-  std::weak_ptr<TweenState> state_;
+  uint32_t slot_ = 0, generation_ = 0;
 };
 
 /// The settings shared by tweens and sequences; each returns the handle for chaining.
@@ -161,8 +162,8 @@ class Tween : public TweenOptions<Tween> {
 
  private:
   using TweenOptions<Tween>::TweenOptions;
-  /// Registers `state` with the current world's tween system; null state: a gone handle.
-  static Tween adopt(std::shared_ptr<TweenState> state, const char* what);
+  /// The handle of a started tween's slot (0: a gone handle).
+  static Tween fromSlot(uint32_t slot) { return Tween(slot); }
 };
 
 }  // namespace fl

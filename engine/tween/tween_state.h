@@ -1,8 +1,12 @@
 #pragma once
-// Internal to the tween module: the state behind a tween handle and the loop logic shared by
-// value tweens and sequences. Not for use outside engine/tween.
+// Internal to the tween module: the settings and progress every tween shares, the loop logic
+// shared by the plain tweens of the store and by the tweens that sequences drive, and the state
+// of a tween inside (or being) a sequence. Not for use outside engine/tween.
+#include <algorithm>
+#include <cmath>
 #include <cstdint>
 #include <functional>
+#include <memory>
 
 #include "engine/core/node.h"
 #include "engine/tween/tween.h"
@@ -12,19 +16,16 @@ namespace fl {
 /// Slack in seconds when deciding whether a loop or a delay has ended.
 inline constexpr double kTweenTimeEpsilon = 1e-6;
 
-struct TweenState {
-  virtual ~TweenState() = default;
-
+/// Settings and progress of any tween.
+struct TweenCommon {
   // Settings.
   double duration = 0;  ///< seconds of one loop (a sequence: one pass)
-  int loops = 1;        ///< -1: endless
+  double delay = 0;
+  int loops = 1;  ///< -1: endless
   LoopType loopType = LoopType::Restart;
   Ease ease = kDefaultEase;
-  double delay = 0;
-  Ref<Node> target;
   bool hasTarget = false;
-  std::function<void()> onUpdate, onStepComplete, onComplete;
-  std::function<bool()> guard;  ///< asked before every update; false ends the tween, no completion
+  Ref<Node> target;
 
   // Progress.
   double delayLeft = 0;
@@ -34,7 +35,143 @@ struct TweenState {
   bool finished = false;  ///< all loops done (inside a sequence: in this pass)
   bool dead = false;      ///< completed or killed; only meaningful on a root
   bool paused = false;
+
+  /// Delay plus all loops; only meaningful for finite loops.
+  double span() const { return delay + duration * (loops < 1 ? 1 : loops); }
+  bool targetLost() const { return hasTarget && !target.get(); }
+};
+
+/// The callbacks a tween may carry.
+struct TweenCallbacks {
+  std::function<void()> onUpdate, onStepComplete, onComplete;
+  std::function<bool()> guard;  ///< asked before every update; false ends the tween, no completion
+
+  /// Runs a callback slot safely against the callback replacing itself.
+  static void call(std::function<void()>& slot) {
+    if (!slot) return;
+    std::function<void()> fn = std::move(slot);
+    slot = nullptr;
+    fn();
+    if (!slot) slot = std::move(fn);
+  }
+};
+
+// The steps of an update, shared by every kind of tween. `T` is a TweenCommon with:
+//   bool gone()                 the tween (or the sequence driving it) ended
+//   bool lostTarget()           its target (or one of its steps' targets) is gone
+//   void endWithoutCompleting() marks the root dead
+//   TweenCallbacks* callbacks() null when it has none
+//   void begin()                reads the start value
+//   void render(float t, int64_t loop)   applies the value at progress t of loop `loop`
+//   bool isRoot()               not driven by a sequence
+namespace tween_steps {
+
+/// Target, guard, delay and start; false when nothing more happens in this update. `dt` is left
+/// as the seconds the loops advance by.
+template <class T>
+bool prepare(T& t, double& dt) {
+  if (t.gone()) return false;
+  TweenCallbacks* cb = t.callbacks();
+  if (t.lostTarget() || (cb && cb->guard && !cb->guard())) {
+    t.endWithoutCompleting();  // ends with its target (or its guard), no completion
+    return false;
+  }
+  if (!(dt > 0)) dt = 0;
+  if (t.delayLeft > 0) {
+    if (dt + kTweenTimeEpsilon < t.delayLeft) {
+      t.delayLeft -= dt;
+      return false;
+    }
+    dt = std::max(0.0, dt - t.delayLeft);
+    t.delayLeft = 0;
+  }
+  if (!t.started) {
+    t.started = true;
+    t.begin();
+  }
+  return true;
+}
+
+/// All loops done: marks the end and runs onComplete.
+template <class T>
+void finish(T& t) {
+  t.finished = true;
+  if (t.isRoot()) t.dead = true;
+  if (TweenCallbacks* cb = t.callbacks()) TweenCallbacks::call(cb->onComplete);
+}
+
+/// After an update moved the value: onUpdate, onStepComplete once per loop crossed, and the
+/// completion when `done`; stops as soon as a callback ends the tween.
+template <class T>
+void reportAdvance(T& t, int64_t crossed, bool done) {
+  if (TweenCallbacks* cb = t.callbacks()) {
+    TweenCallbacks::call(cb->onUpdate);
+    if (t.gone()) return;
+    for (int64_t i = 0; i < crossed; ++i) {
+      TweenCallbacks::call(t.callbacks()->onStepComplete);
+      if (t.gone()) return;
+    }
+  }
+  if (done) finish(t);
+}
+
+/// Advances the loops of a value tween by `dt`, applies the value and runs the callbacks.
+template <class T>
+void advance(T& t, double dt) {
+  int64_t crossed = 0;
+  double room = t.duration - t.loopTime;
+  if (dt + kTweenTimeEpsilon < room) {
+    t.loopTime += dt;
+  } else {
+    double rest = std::max(0.0, dt - room);
+    int64_t more = 0;
+    if (t.duration > kTweenTimeEpsilon) {
+      double whole = std::floor((rest + kTweenTimeEpsilon) / t.duration);
+      more = static_cast<int64_t>(std::min(whole, 1e9));
+      rest = std::max(0.0, rest - static_cast<double>(more) * t.duration);
+    } else if (t.loops > 0) {
+      more = t.loops - t.loopIndex - 1;  // instant loops all end in one update
+    }
+    if (t.loops > 0) more = std::min<int64_t>(more, t.loops - t.loopIndex - 1);
+    crossed = 1 + more;
+    t.loopIndex += crossed;
+    t.loopTime =
+        (t.duration > kTweenTimeEpsilon && !(t.loops > 0 && t.loopIndex >= t.loops)) ? rest : 0;
+  }
+  bool done = t.loops > 0 && t.loopIndex >= t.loops;
+  if (crossed > 0 && t.loopTime <= 0)
+    t.render(1, t.loopIndex - 1);  // on a loop boundary: the end of the loop just finished
+  else
+    t.render(static_cast<float>(t.loopTime / t.duration), t.loopIndex);
+  reportAdvance(t, crossed, done);
+}
+
+/// The end state for kill(true) of a value tween.
+template <class T>
+void jumpToEnd(T& t) {
+  if (!t.started) {
+    t.started = true;
+    t.delayLeft = 0;
+    t.begin();
+  }
+  t.render(1, t.loops > 0 ? t.loops - 1 : t.loopIndex);
+}
+
+}  // namespace tween_steps
+
+/// A tween driven through virtual steps: a sequence, or a tween appended to one.
+struct TweenState : TweenCommon, std::enable_shared_from_this<TweenState> {
+  /// A state under a fresh slot.
+  TweenState();
+  /// A state taking over `slot` (a tween handed from the store to a sequence).
+  explicit TweenState(uint32_t slot);
+  virtual ~TweenState();
+  TweenState(const TweenState&) = delete;
+  TweenState& operator=(const TweenState&) = delete;
+
+  TweenCallbacks cb;
   TweenState* parent = nullptr;  ///< the sequence that drives this tween
+  uint32_t slot = 0;             ///< the handle slot naming this state (released with it)
 
   TweenState* root() {
     TweenState* s = this;
@@ -43,8 +180,9 @@ struct TweenState {
   }
   /// The root ended: nothing more may run.
   bool gone() { return root()->dead; }
-  /// Delay plus all loops; only meaningful for finite loops.
-  double span() const { return delay + duration * (loops < 1 ? 1 : loops); }
+  bool isRoot() const { return parent == nullptr; }
+  void endWithoutCompleting() { root()->dead = true; }
+  TweenCallbacks* callbacks() { return &cb; }
 
   /// Moves the tween `dt` seconds forward: target check, delay, start, loops and callbacks.
   void update(double dt);
@@ -53,24 +191,18 @@ struct TweenState {
   /// Puts a nested tween back to its first loop for the next pass of its sequence (it keeps the
   /// start value it read).
   virtual void resetForReplay();
-  virtual bool lostTarget() const { return hasTarget && !target.get(); }
+  virtual bool lostTarget() const { return targetLost(); }
 
- protected:
   /// Reads the start value.
   virtual void begin() {}
   /// Applies the value at progress `t` (0..1, not eased) of loop `loop`.
   virtual void render(float /*t*/, int64_t /*loop*/) {}
+
+ protected:
   /// Advances the loops by `dt` and runs the callbacks (value tweens; sequences override).
-  virtual void advance(double dt);
+  virtual void advance(double dt) { tween_steps::advance(*this, dt); }
   /// Sets the end state for kill(true).
-  virtual void jumpToEnd();
-  /// All loops done: marks the end and runs onComplete.
-  void finish();
-  /// After an update moved the value: onUpdate, onStepComplete once per loop crossed, and the
-  /// completion when `done`; stops as soon as a callback ends the tween.
-  void reportAdvance(int64_t crossed, bool done);
-  /// Runs a callback slot safely against the callback replacing itself.
-  static void call(std::function<void()>& slot);
+  virtual void jumpToEnd() { tween_steps::jumpToEnd(*this); }
 };
 
 }  // namespace fl

@@ -4,10 +4,23 @@
 
 #include "engine/core/log.h"
 #include "engine/tween/tween_state.h"
+#include "engine/tween/tween_store.h"
 
 namespace fl {
 
+namespace {
+// The system last found for the current world; cleared when that system goes (with its world).
+World* g_lastWorld = nullptr;
+TweenSystem* g_lastSystem = nullptr;
+}  // namespace
+
+TweenSystem::TweenSystem() : store_(std::make_unique<TweenStore>()) {}
+
 TweenSystem::~TweenSystem() {
+  if (g_lastSystem == this) {
+    g_lastSystem = nullptr;
+    g_lastWorld = nullptr;
+  }
   // Handles read as gone from here on, even where a state outlives the system.
   for (auto& t : tweens_) t->dead = true;
 }
@@ -19,7 +32,12 @@ TweenSystem& TweenSystem::of(World& world) {
 
 TweenSystem* TweenSystem::current() {
   if (!World::exists()) return nullptr;
-  return &of(World::current());
+  World& world = World::current();
+  if (&world != g_lastWorld || !g_lastSystem) {
+    g_lastSystem = &of(world);
+    g_lastWorld = &world;
+  }
+  return g_lastSystem;
 }
 
 void TweenSystem::setTimeScale(float scale) {
@@ -40,19 +58,21 @@ void TweenSystem::step(const FrameClock& clock) {
     // Tweens added during the walk (from callbacks) wait for the next frame. The states stay
     // owned by tweens_ until the sweep below, so raw pointers are safe across callbacks.
     size_t count = tweens_.size();
+    store_->step(dt);
     for (size_t i = 0; i < count; ++i) {
       TweenState* t = tweens_[i].get();
       if (t->dead || t->parent || t->paused) continue;
       t->update(dt);
     }
   }
+  store_->sweep();
   std::erase_if(tweens_, [](const auto& t) { return t->dead || t->parent; });
 }
 
 int TweenSystem::killAll(Node* target, bool complete) {
   if (!target) return 0;
-  int killed = 0;
   size_t count = tweens_.size();
+  int killed = store_->killAll(target, complete);
   for (size_t i = 0; i < count; ++i) {
     TweenState* t = tweens_[i].get();
     if (t->dead || t->parent || !t->hasTarget || t->target.get() != target) continue;
@@ -63,8 +83,8 @@ int TweenSystem::killAll(Node* target, bool complete) {
 }
 
 int TweenSystem::killAll(bool complete) {
-  int killed = 0;
   size_t count = tweens_.size();
+  int killed = store_->killAll(nullptr, complete);
   for (size_t i = 0; i < count; ++i) {
     TweenState* t = tweens_[i].get();
     if (t->dead || t->parent) continue;
@@ -75,8 +95,9 @@ int TweenSystem::killAll(bool complete) {
 }
 
 size_t TweenSystem::activeCount() const {
-  return std::count_if(tweens_.begin(), tweens_.end(),
-                       [](const auto& t) { return !t->dead && !t->parent && !t->lostTarget(); });
+  return store_->activeCount() + std::count_if(tweens_.begin(), tweens_.end(), [](const auto& t) {
+           return !t->dead && !t->parent && !t->lostTarget();
+         });
 }
 
 }  // namespace fl

@@ -14,11 +14,12 @@
 namespace fl {
 
 class Node;
+class TweenStore;
 struct TweenState;
 
 class TweenSystem : public System {
  public:
-  TweenSystem() = default;
+  TweenSystem();
   ~TweenSystem() override;
 
   /// The world's tween system, added at Stage::Tweens when missing.
@@ -43,11 +44,14 @@ class TweenSystem : public System {
   /// Running tweens and sequences, not counting tweens inside sequences.
   size_t activeCount() const;
 
-  /// Registers a new tween (used by the factories).
+  /// Registers a new sequence (used by Sequence::create).
   void add(std::shared_ptr<TweenState> state);
+  /// The plain tweens (used by the factories).
+  TweenStore& store() { return *store_; }
 
  private:
-  std::vector<std::shared_ptr<TweenState>> tweens_;
+  std::unique_ptr<TweenStore> store_;
+  std::vector<std::shared_ptr<TweenState>> tweens_;  ///< sequences and their steps
   bool paused_ = false;
   float timeScale_ = 1;
 };

@@ -12,22 +12,13 @@ float shortestTurn(float a, float b) {
   return d > 180.0f ? d - 360.0f : d;
 }
 
-bool isRotation(NodeTween::Property p) {
-  return p == NodeTween::Property::Rotation || p == NodeTween::Property::LocalRotation;
-}
-
-/// from + change * (loop + e), exact at the ends of the first loop.
-float blend(float from, float change, float end, double loop, float e) {
-  if (loop == 0) {
-    if (e <= 0) return from;
-    if (e >= 1) return end;
-  }
-  return static_cast<float>(from + change * (loop + e));
+bool isRotation(NodeTweenSpec::Property p) {
+  return p == NodeTweenSpec::Property::Rotation || p == NodeTweenSpec::Property::LocalRotation;
 }
 
 }  // namespace
 
-Vec3 NodeTween::read(const Node& node) const {
+Vec3 NodeTweenSpec::read(const Node& node) const {
   switch (property) {
     case Property::Position:
       return node.position();
@@ -43,7 +34,7 @@ Vec3 NodeTween::read(const Node& node) const {
   return {};
 }
 
-void NodeTween::write(Node& node, Vec3 value) const {
+void NodeTweenSpec::write(Node& node, Vec3 value) const {
   if (axes != kAll) {
     Vec3 now = read(node);
     if (!(axes & kX)) value.x = now.x;
@@ -69,10 +60,8 @@ void NodeTween::write(Node& node, Vec3 value) const {
   }
 }
 
-void NodeTween::begin() {
-  Node* node = target.get();
-  if (!node) return;
-  from = read(*node);
+void NodeTweenSpec::begin(const Node& node) {
+  from = read(node);
   if (isRotation(property) && rotateMode == RotateMode::Shortest) {
     change = {shortestTurn(from.x, end.x), shortestTurn(from.y, end.y),
               shortestTurn(from.z, end.z)};
@@ -82,26 +71,11 @@ void NodeTween::begin() {
   }
 }
 
-void NodeTween::render(float t, int64_t loop) {
-  Node* node = target.get();
-  if (!node) return;
-  bool back = loopType == LoopType::Yoyo && (loop % 2) != 0;
-  float e = easeProgress(ease, back ? 1 - t : t);
-  double k = loopType == LoopType::Incremental ? static_cast<double>(loop) : 0.0;
-  write(*node, {blend(from.x, change.x, end.x, k, e), blend(from.y, change.y, end.y, k, e),
-                blend(from.z, change.z, end.z, k, e)});
-}
-
-void NumberTween::begin() {
-  if (get) from = get();
-}
-
-void NumberTween::render(float t, int64_t loop) {
-  if (!set) return;
-  bool back = loopType == LoopType::Yoyo && (loop % 2) != 0;
-  float e = easeProgress(ease, back ? 1 - t : t);
-  double k = loopType == LoopType::Incremental ? static_cast<double>(loop) : 0.0;
-  set(blend(from, end - from, end, k, e));
+void NodeTweenSpec::render(Node& node, const TweenCommon& c, float t, int64_t loop) const {
+  float e = easedAt(c, t, loop);
+  write(node, {tweenValue(c, from.x, change.x, end.x, e, loop),
+               tweenValue(c, from.y, change.y, end.y, e, loop),
+               tweenValue(c, from.z, change.z, end.z, e, loop)});
 }
 
 }  // namespace fl
