@@ -8,6 +8,8 @@
 #include "engine/core/world.h"
 #include "engine/physics/body_2d.h"
 #include "engine/physics/box_collider_2d.h"
+#include "engine/physics/physics_world.h"
+#include "engine/render/camera.h"
 #include "engine/render/sprite_renderer.h"
 #include "engine/slicer/slicer_controller.h"
 #include "engine/tween/tween.h"
@@ -100,6 +102,7 @@ void PvEGameControl::SetCharaRigibody() {
 
 void PvEGameControl::update() {
   if (!gameManager || gameManager->curGameMode != GameMode::pve) return;
+  readPointer();
   if (!canUpdate || IsHasIntersititialAd()) return;
   openStartCheck();
   if (isDraging) PointerMoving();
@@ -127,15 +130,41 @@ bool PvEGameControl::IsHasIntersititialAd() const {
   return false;
 }
 
-void PvEGameControl::onPointerDown() {
-  if (gameManager && gameManager->curGameMode == GameMode::pve) PointerDown();
+void PvEGameControl::readPointer() {
+  // The slicer controller sits on a node of the level under this one and updates after this
+  // component in the frame: it sees a press only when the press is one this controller took.
+  const fl::PointerState& p = fl::World::current().pointer();
+  if (p.pressedThisFrame && !pressTaken_) {
+    if (pressIsOnThisPlayfield()) {
+      PointerDown();
+    } else {
+      slicerHeldOff_ = true;
+      setSlicerEnabled(false);
+    }
+  }
+  if (!p.releasedThisFrame) return;
+  if (slicerHeldOff_) {
+    slicerHeldOff_ = false;
+    if (!isCheckEndStage) setSlicerEnabled(true);
+  }
+  PointerUp();
 }
 
-void PvEGameControl::onPointerUp() {
-  if (gameManager && gameManager->curGameMode == GameMode::pve) PointerUp();
+bool PvEGameControl::pressIsOnThisPlayfield() const {
+  if (!PressIsOnPlayfield()) return false;
+  auto* box = getComponent<fl::BoxCollider2D>();
+  fl::PhysicsWorld* physics = fl::PhysicsWorld::current();
+  fl::Camera* camera = fl::Camera::main();
+  if (!box || !box->enabled() || !physics || !camera) return false;
+  fl::Vec2 at = camera->screenToWorld(fl::World::current().pointer().screenPosition).xy();
+  for (fl::Collider2D* c : physics->overlapPointAll(at))
+    if (c == box) return true;
+  return false;
 }
 
 void PvEGameControl::PointerDown() {
+  if (pressTaken_) return;
+  pressTaken_ = true;
   if (gameUI) setActive(gameUI->pveTeachHandAniObj, false);
   if (originLev() == 16)
     if (fl::Node* level = levelObject())
@@ -159,6 +188,8 @@ void PvEGameControl::PointerMoving() {
 }
 
 void PvEGameControl::PointerUp() {
+  if (!pressTaken_) return;
+  pressTaken_ = false;
   bool wasDragging = isDraging;
   isDraging = false;
   if (!isCheckEndStage) setSlicerEnabled(true);
@@ -302,6 +333,7 @@ void PvEGameControl::onEnable() {
 
 void PvEGameControl::onDisable() {
   canUpdate = canStartCheck = hasInitGameComplete = false;
+  pressTaken_ = slicerHeldOff_ = false;
   cancelInvoke("SlicerEnableFalse");
   cancelInvoke("CharaCanRun");
   // A win still waiting for its result screen when the level is left must not pay out later.

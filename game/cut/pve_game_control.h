@@ -6,8 +6,12 @@
 // contact) or 9 s of walking lose. Some levels have a wheel dragged sideways instead of cut.
 //
 // The controller sits on the playfield node "Root/Scenes/gameScene/GameSpace" with the
-// playfield's box collider (a trigger): presses that start over that collider, or over a node
-// carrying MouseDownControl, reach PointerDown and PointerUp.
+// playfield's box collider (a trigger) and reads the pointer itself: a press that starts
+// within that collider while it is enabled, whatever collider of the level lies on top, and
+// not over the UI, reaches PointerDown, and its release PointerUp (one cut unless it dragged
+// the wheel). A press the controller does not take (over a button, in the first 0.3 s) holds
+// the slicer off until its release, so it neither cuts nor counts. A MouseDownControl forwards
+// the same press once more; the controller takes each press once.
 //
 // Layout of a cut level object, for the level author (paths under the level object):
 //   - the level object's own tag: "twoCuts" gives 2 cuts, "thresCuts" 3, anything else 1;
@@ -24,8 +28,8 @@
 //   - "GameObjects/zhangAis/": gadgets ("key" and "bangZi" in levels 8 and 31, the wheel
 //     "huaLun/lunZi" tagged "dragObj" in 16, 25 and 30, "teachHuaLun/hand1" in 16, the moving
 //     blocks of 3 and 24, "zhuanZis" in 20, "qianQiu_1"/"qianQiu_2" in 29);
-//   - a press is received only by the topmost collider under the finger: a node with a
-//     collider where a swipe may start (the wheel, a large block) needs a MouseDownControl.
+//   - the wheel carries a MouseDownControl, so that a press on it is taken even in the
+//     first 0.3 s of the level.
 // Every tween started here is bound to a node of the level object and ends with it.
 #include <optional>
 
@@ -78,7 +82,8 @@ class PvEGameControl : public GameControl {
   void FinishCut();
   /// Enables the box collider of this node (0.3 s after set-up).
   void ReacticveBoxCollider();
-  /// Press and release on the playfield (or forwarded by MouseDownControl).
+  /// Press and release on the playfield (or forwarded by MouseDownControl); each press is
+  /// taken once, and a release without a taken press does nothing.
   void PointerDown();
   void PointerUp();
   /// The opening moves of the gadgets and the drag wheel of the level (called by initGame).
@@ -92,12 +97,13 @@ class PvEGameControl : public GameControl {
   void update() override;
   void onEnable() override;
   void onDisable() override;
-  /// Cut mode only: presses on this node's collider.
-  void onPointerDown() override;
-  void onPointerUp() override;
   void describe(fl::DumpInfo& info) const override;
 
  private:
+  /// The pointer's press and release of this frame.
+  void readPointer();
+  /// The press is within the enabled game-space collider and not over the UI.
+  bool pressIsOnThisPlayfield() const;
   void openStartCheck();
   bool IsHasIntersititialAd() const;
   void SetCharaRigibody();
@@ -114,6 +120,8 @@ class PvEGameControl : public GameControl {
   fl::Node* levelObject() const;
   int originLev() const;
   std::optional<fl::RoutineId> countDown_;
+  bool pressTaken_ = false;     // between PointerDown and PointerUp
+  bool slicerHeldOff_ = false;  // a press the controller did not take is held
 };
 
 }  // namespace flushline

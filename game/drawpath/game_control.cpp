@@ -6,6 +6,7 @@
 #include "engine/physics/box_collider_2d.h"
 #include "engine/physics/physics_world.h"
 #include "engine/render/camera.h"
+#include "engine/ui/ui_input.h"
 #include "game/screens/game_ui.h"
 #include "game/shell/game_manager.h"
 
@@ -44,6 +45,11 @@ fl::Node* GameControl::TouchAt(fl::Vec2 worldPoint) {
   for (const fl::RaycastHit2D& hit : physics->raycastAll(worldPoint, {0, 0}, 100))
     if (hit.node && hit.node->name() != kGameSpace) return hit.node;
   return nullptr;
+}
+
+bool GameControl::PressIsOnPlayfield() {
+  return fl::World::exists() &&
+         !fl::ui::pointerOverUi(fl::World::current().pointer().screenPosition);
 }
 
 fl::Node* GameControl::RayCheckTouch() const {

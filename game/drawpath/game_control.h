@@ -20,6 +20,10 @@ class GameControl : public fl::Component {
   fl::Node* RayCheckTouch() const;
   /// The same at a world point.
   static fl::Node* TouchAt(fl::Vec2 worldPoint);
+  /// Whether a press made now at the pointer is the playfield's: no UI element lies under it
+  /// and the UI took no press this frame. A press belongs to the screen where it began, so the
+  /// click that opened the level, or a press on a button, never reaches the mode controller.
+  static bool PressIsOnPlayfield();
 
   /// Gravity scale 1 or 0, local scale `originScale` (or `targetScale` on every axis when
   /// `originScale` is zero) and the box collider preset of the current mode. In draw-path mode

@@ -38,7 +38,7 @@ void PvPGameControl::update() {
   if (!canOperation) return;
   if (gameManager && gameManager->curGameMode != GameMode::pvp) return;
   const fl::PointerState& p = fl::World::current().pointer();
-  if (p.pressedThisFrame) PointerDown();
+  if (p.pressedThisFrame && PressIsOnPlayfield()) PointerDown();
   if (p.held && canDraw) DrawLine();
   if (p.releasedThisFrame) PointerUp();
 }

@@ -17,6 +17,8 @@
 #include "engine/core/world.h"
 #include "engine/render/camera.h"
 #include "engine/render/line_renderer.h"
+#include "engine/ui/canvas.h"
+#include "engine/ui/rect_transform.h"
 
 namespace fl::test {
 
@@ -70,6 +72,21 @@ inline std::vector<std::vector<Vec2>> hintLines(const Node* level) {
   return out;
 }
 
+/// The centre of a UI node's rect in screen pixels (origin bottom left); (0, 0) when the node
+/// is under no canvas.
+inline Vec2 screenCentreOf(const Node& uiNode) {
+  Canvas* canvas = Canvas::of(uiNode);
+  if (!canvas) return {};
+  Rect r = RectTransform::rectOf(uiNode);
+  return canvas->nodeToScreen(uiNode).apply(r.min + r.size * 0.5f);
+}
+
+/// The world point under a screen point (main camera); the screen point itself without one.
+inline Vec2 worldAtScreen(Vec2 screen) {
+  Camera* camera = Camera::main();
+  return camera ? camera->screenToWorld(screen).xy() : screen;
+}
+
 class Finger {
  public:
   explicit Finger(World& world) : world_(world) {}
@@ -92,6 +109,14 @@ class Finger {
     moveTo(at);
     PointerState& p = world_.pointer();
     p.pressedThisFrame = p.held = true;
+    step();
+  }
+  /// Presses and lifts at a screen point within one frame, as a quick mouse click reports it.
+  void click(Vec2 screen) {
+    PointerState& p = world_.pointer();
+    p.screenPosition = screen;
+    p.pressedThisFrame = p.releasedThisFrame = true;
+    p.held = false;
     step();
   }
   /// Lifts the finger where it is and steps one frame.
