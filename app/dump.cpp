@@ -3,6 +3,7 @@
 #include <nlohmann/json.hpp>
 
 #include "engine/core/dump_info.h"
+#include "engine/core/json_text.h"
 #include "engine/core/world.h"
 
 namespace fl::app {
@@ -10,7 +11,9 @@ namespace fl::app {
 using json = nlohmann::ordered_json;
 
 namespace {
-json vec3(Vec3 v) { return json::array({v.x, v.y, v.z}); }
+json vec3(Vec3 v) {
+  return json::array({v.x, v.y, v.z});
+}
 
 json nodeEntry(const Node& n) {
   json j;
@@ -43,7 +46,10 @@ json nodeEntry(const Node& n) {
 }
 }  // namespace
 
-std::string quoteJson(const std::string& text) { return json(text).dump(); }
+// Stored texts may hold any bytes; bytes that are not UTF-8 print as U+FFFD.
+std::string quoteJson(const std::string& text) {
+  return json(text).dump(-1, ' ', false, json::error_handler_t::replace);
+}
 
 std::string dumpScene(const World& world, const std::vector<DumpSetting>& settings) {
   json doc;
@@ -53,12 +59,16 @@ std::string dumpScene(const World& world, const std::vector<DumpSetting>& settin
   world.forEachNode([&](Node* n) { nodes.push_back(nodeEntry(*n)); });
   doc["nodes"] = std::move(nodes);
   json s = json::object();
+  // Stored keys are unique: appended in order without the object's linear look-up per key.
+  auto& members = s.get_ref<json::object_t&>();
+  members.reserve(settings.size());
   for (auto& e : settings) {
-    json v = json::parse(e.value, nullptr, false);
-    s[e.key] = {{"type", e.type}, {"value", v.is_discarded() ? json(e.value) : v}};
+    json v = parseJson<json>(e.value);
+    members.emplace_back(e.key,
+                         json{{"type", e.type}, {"value", v.is_discarded() ? json(e.value) : v}});
   }
   doc["settings"] = std::move(s);
-  return doc.dump(1);
+  return doc.dump(1, ' ', false, json::error_handler_t::replace);
 }
 
 }  // namespace fl::app

@@ -2,6 +2,7 @@
 
 #include <cstdlib>
 #include <fstream>
+#include <limits>
 #include <sstream>
 
 #include "app/dump.h"
@@ -253,7 +254,10 @@ int Runner::runHeadless() {
   bool quit = false;
   long frame = 0;
   long lastEventFrame = script_.events.empty() ? 0 : script_.events.back().frame;
-  long limit = options_.frames.value_or(options_.scriptFile.empty() ? 600 : lastEventFrame + 1);
+  // The frame after the last event; an event at the largest frame number keeps that number.
+  long afterLast =
+      lastEventFrame < std::numeric_limits<long>::max() ? lastEventFrame + 1 : lastEventFrame;
+  long limit = options_.frames.value_or(options_.scriptFile.empty() ? 600 : afterLast);
   while (!quit && frame < limit) {
     ++frame;
     applyEvents(next, frame, quit, true);

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <nlohmann/json.hpp>
 
+#include "engine/core/json_text.h"
 #include "engine/core/log.h"
 
 namespace fl::app {
@@ -41,10 +42,14 @@ std::optional<ScriptEvent> readEvent(const json& e, std::string& why) {
   if (auto p = e.find("pointer"); p != e.end()) {
     ev.kind = ScriptEvent::Kind::Pointer;
     std::string phase = p->is_string() ? p->get<std::string>() : "";
-    if (phase == "down") ev.phase = ScriptEvent::Phase::Down;
-    else if (phase == "move") ev.phase = ScriptEvent::Phase::Move;
-    else if (phase == "up") ev.phase = ScriptEvent::Phase::Up;
-    else return why = "\"pointer\" must be down, move or up", std::nullopt;
+    if (phase == "down")
+      ev.phase = ScriptEvent::Phase::Down;
+    else if (phase == "move")
+      ev.phase = ScriptEvent::Phase::Move;
+    else if (phase == "up")
+      ev.phase = ScriptEvent::Phase::Up;
+    else
+      return why = "\"pointer\" must be down, move or up", std::nullopt;
     bool world = e.contains("world"), screen = e.contains("screen");
     if (world == screen) return why = "a pointer event needs \"world\" or \"screen\"", std::nullopt;
     ev.worldSpace = world;
@@ -58,8 +63,7 @@ std::optional<ScriptEvent> readEvent(const json& e, std::string& why) {
     return ev;
   }
   if (text("click", ScriptEvent::Kind::Click) || text("press", ScriptEvent::Kind::Press) ||
-      text("dump", ScriptEvent::Kind::Dump) ||
-      text("screenshot", ScriptEvent::Kind::Screenshot)) {
+      text("dump", ScriptEvent::Kind::Dump) || text("screenshot", ScriptEvent::Kind::Screenshot)) {
     if (!why.empty()) return std::nullopt;
     return ev;
   }
@@ -69,10 +73,12 @@ std::optional<ScriptEvent> readEvent(const json& e, std::string& why) {
 
 std::optional<Script> parseScript(std::string_view text, std::string_view sourceName) {
   std::string src(sourceName);
-  json doc = json::parse(text.begin(), text.end(), nullptr, false);
+  std::string problem;
+  json doc = parseJson<json>(text, &problem);
   if (doc.is_discarded() || !doc.is_object() || !doc.contains("events") ||
       !doc["events"].is_array()) {
-    log::error("Script " + src + " is not a JSON object with an \"events\" array.");
+    log::error("Script " + src + " is not a JSON object with an \"events\" array" +
+               (problem.empty() ? "" : " (" + problem + ")") + ".");
     return std::nullopt;
   }
   Script s;

@@ -41,6 +41,11 @@ std::shared_ptr<AssetBundle> AssetBundle::loadFromFile(const std::string& path) 
     log::error("Asset bundle cannot be read: " + path);
     return nullptr;
   }
+  if (size > kMaxUnpackedBytes) {
+    log::error("Asset bundle " + path + " is refused: " + std::to_string(size) +
+               " bytes is more than a bundle may hold (" + std::to_string(kMaxUnpackedBytes) + ")");
+    return nullptr;
+  }
   std::vector<std::uint8_t> bytes(static_cast<size_t>(size));
   in.read(reinterpret_cast<char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
   if (!in || in.gcount() != static_cast<std::streamsize>(bytes.size())) {
@@ -58,7 +63,7 @@ std::shared_ptr<AssetBundle> AssetBundle::loadFromMemory(std::vector<std::uint8_
 std::shared_ptr<AssetBundle> AssetBundle::build(const std::vector<std::uint8_t>& bytes,
                                                 std::string name) {
   std::string why;
-  auto entries = zip::readAll(bytes, why);
+  auto entries = zip::readAll(bytes, why, kMaxUnpackedBytes);
   if (!entries) {
     log::error("Asset bundle " + name + " is not a readable bundle: " + why);
     return nullptr;
@@ -67,6 +72,8 @@ std::shared_ptr<AssetBundle> AssetBundle::build(const std::vector<std::uint8_t>&
   bundle->name_ = std::move(name);
 
   std::vector<const zip::Entry*> sidecars;
+  std::map<std::string, size_t, std::less<>>
+      spriteByPath;  // entry path -> index of its sprite asset
   for (auto& entry : *entries) {
     AssetFile file = classifyAssetFile(entry.path);
     if (file.sidecar) {
@@ -83,21 +90,18 @@ std::shared_ptr<AssetBundle> AssetBundle::build(const std::vector<std::uint8_t>&
       continue;
     }
     slots.push_back(bundle->assets_.size());
+    if (file.kind == AssetKind::Sprite) spriteByPath.emplace(entry.path, bundle->assets_.size());
     bundle->assets_.push_back(
         {std::move(file.name), std::move(entry.path), file.kind, std::move(entry.bytes), {}});
   }
   for (const auto* entry : sidecars) {
     // "dir/x.png.meta" belongs to "dir/x.png".
     std::string_view sprite = std::string_view(entry->path).substr(0, entry->path.size() - 5);
-    bool matched = false;
-    for (auto& asset : bundle->assets_) {
-      if (asset.kind == AssetKind::Sprite && asset.path == sprite) {
-        asset.meta = SpriteMeta::parse(entry->bytes, bundle->name_ + "/" + entry->path);
-        matched = true;
-        break;
-      }
-    }
-    if (!matched)
+    auto it = spriteByPath.find(sprite);
+    if (it != spriteByPath.end()) {
+      bundle->assets_[it->second].meta =
+          SpriteMeta::parse(entry->bytes, bundle->name_ + "/" + entry->path);
+    } else
       log::warning("Asset bundle " + bundle->name_ + ": " + entry->path + " has no sprite");
   }
   return bundle;

@@ -22,6 +22,10 @@ class NodeTemplate;
 
 class AssetBundle {
  public:
+  /// The most a bundle may unpack to, in bytes; a larger bundle (or a file larger than this)
+  /// is refused with one line. The shipped bundles are a few MB each.
+  static constexpr std::uint64_t kMaxUnpackedBytes = 64ull << 20;
+
   /// Loads the zip file at `path`; the bundle is named after the file ("imagebundle").
   /// Null, with one error line, when the file is missing, unreadable or corrupt.
   static std::shared_ptr<AssetBundle> loadFromFile(const std::string& path);

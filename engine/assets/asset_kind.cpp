@@ -4,6 +4,8 @@
 #include <nlohmann/json.hpp>
 #include <utility>
 
+#include "engine/core/json_text.h"
+
 namespace fl {
 
 namespace {
@@ -70,7 +72,7 @@ AssetFile classifyAssetFile(std::string_view path) {
 }
 
 bool isNonNodeJson(std::string_view json) {
-  auto doc = nlohmann::json::parse(json.begin(), json.end(), nullptr, false);
+  auto doc = parseJson<nlohmann::json>(json);
   if (doc.is_discarded()) return false;
   if (!doc.is_object()) return true;
   for (const char* key : {"name", "nodes", "components", "children"})

@@ -2,6 +2,7 @@
 
 #include <nlohmann/json.hpp>
 
+#include "engine/core/json_text.h"
 #include "engine/core/log.h"
 
 namespace fl {
@@ -12,8 +13,9 @@ std::optional<BundleManifest> BundleManifest::parse(std::string_view json,
     log::error("Bundle manifest " + std::string(source) + " " + why);
     return std::nullopt;
   };
-  auto doc = nlohmann::json::parse(json.begin(), json.end(), nullptr, false);
-  if (doc.is_discarded()) return fail("does not parse as JSON");
+  std::string problem;
+  auto doc = parseJson<nlohmann::json>(json, &problem);
+  if (doc.is_discarded()) return fail(problem.c_str());
   if (!doc.is_object()) return fail("is not a JSON object");
   auto it = doc.find("bundles");
   if (it == doc.end() || !it->is_array()) return fail("has no \"bundles\" array");

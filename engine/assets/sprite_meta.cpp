@@ -4,6 +4,7 @@
 #include <nlohmann/json.hpp>
 #include <string>
 
+#include "engine/core/json_text.h"
 #include "engine/core/log.h"
 
 namespace fl {
@@ -16,7 +17,7 @@ bool finiteNumber(const nlohmann::json& j) {
 
 SpriteMeta SpriteMeta::parse(std::string_view json, std::string_view source) {
   SpriteMeta meta;
-  auto doc = nlohmann::json::parse(json.begin(), json.end(), nullptr, false);
+  auto doc = parseJson<nlohmann::json>(json);
   if (!doc.is_object()) {
     log::error("Sprite meta is not a JSON object: " + std::string(source));
     return meta;

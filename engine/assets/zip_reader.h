@@ -3,6 +3,7 @@
 #include <cstdint>
 #include <optional>
 #include <string>
+#include <string_view>
 #include <vector>
 
 namespace fl::zip {
@@ -12,9 +13,15 @@ struct Entry {
   std::string bytes;  ///< uncompressed content
 };
 
+/// Whether a stored entry path may name an asset: relative, '/'-separated, no "." or ".."
+/// segment, no backslash or NUL. Paths such as "../../x/Root.json" or "/etc/x" are not.
+bool safeEntryPath(std::string_view path);
+
 /// Every file entry (directories skipped), read through so that each CRC is checked.
-/// Empty, with `error` set to a short reason, when the archive is not readable.
+/// Empty, with `error` set to a short reason, when the archive is not readable, an entry path
+/// is unsafe, or the entries together unpack to more than `budget` bytes (checked against the
+/// recorded sizes before reading, and again while reading).
 std::optional<std::vector<Entry>> readAll(const std::vector<std::uint8_t>& archive,
-                                          std::string& error);
+                                          std::string& error, std::uint64_t budget);
 
 }  // namespace fl::zip

@@ -1,8 +1,10 @@
 #include "engine/core/node_template.h"
 
+#include <climits>
 #include <nlohmann/json.hpp>
 
 #include "engine/core/fields.h"
+#include "engine/core/json_text.h"
 #include "engine/core/log.h"
 #include "engine/core/node.h"
 #include "engine/core/registry.h"
@@ -55,6 +57,7 @@ struct FieldsImpl {
   const json* obj;
   std::vector<Fixup>* fixups;
   Node* node;
+  const std::string* source = nullptr;  // the file, for error lines
 };
 
 // --- Fields -----------------------------------------------------------------------------
@@ -74,10 +77,14 @@ bool parseHexColor(const std::string& s, Color& out) {
     for (size_t k = i; k < i + 2; ++k) {
       char ch = s[k];
       v *= 16;
-      if (ch >= '0' && ch <= '9') v += ch - '0';
-      else if (ch >= 'a' && ch <= 'f') v += ch - 'a' + 10;
-      else if (ch >= 'A' && ch <= 'F') v += ch - 'A' + 10;
-      else return -1;
+      if (ch >= '0' && ch <= '9')
+        v += ch - '0';
+      else if (ch >= 'a' && ch <= 'f')
+        v += ch - 'a' + 10;
+      else if (ch >= 'A' && ch <= 'F')
+        v += ch - 'A' + 10;
+      else
+        return -1;
     }
     return v;
   };
@@ -100,17 +107,33 @@ bool toVec3(const json& j, Vec3& out) {
   return true;
 }
 
-void parseRef(const json& j, std::string& path, std::string& type) {
+// A node reference: "Path" or {"node": "Path", "type": "TypeName"}. False for any other shape.
+bool parseRef(const json& j, std::string& path, std::string& type) {
   if (j.is_string()) {
     path = j.get<std::string>();
-  } else if (j.is_object()) {
-    path = j.value("node", std::string());
-    type = j.value("type", std::string());
+    return true;
   }
+  if (!j.is_object()) return false;
+  auto node = j.find("node");
+  auto kind = j.find("type");
+  if ((node != j.end() && !node->is_string()) || (kind != j.end() && !kind->is_string()))
+    return false;
+  if (node != j.end()) path = node->get<std::string>();
+  if (kind != j.end()) type = kind->get<std::string>();
+  return true;
+}
+
+void logBadRef(const FieldsImpl* impl, std::string_view key, const json& ref) {
+  std::string where = impl->node ? " on node \"" + impl->node->name() + "\"" : std::string();
+  log::error("Field \"" + std::string(key) + "\"" + where + " is not a node reference (" +
+             std::string(ref.type_name()) +
+             "): " + (impl->source ? *impl->source : std::string("scene data")));
 }
 }  // namespace
 
-bool Fields::has(std::string_view key) const { return field(impl_, key) != nullptr; }
+bool Fields::has(std::string_view key) const {
+  return field(impl_, key) != nullptr;
+}
 
 bool Fields::getBool(std::string_view key, bool def) const {
   const json* f = field(impl_, key);
@@ -119,7 +142,13 @@ bool Fields::getBool(std::string_view key, bool def) const {
 int Fields::getInt(std::string_view key, int def) const {
   const json* f = field(impl_, key);
   if (!f || !f->is_number()) return def;
-  return f->is_number_integer() ? f->get<int>() : static_cast<int>(f->get<double>());
+  // Out-of-range numbers saturate; a double beyond int is undefined behaviour to convert.
+  double v = f->is_number_unsigned()  ? static_cast<double>(f->get<uint64_t>())
+             : f->is_number_integer() ? static_cast<double>(f->get<int64_t>())
+                                      : f->get<double>();
+  if (!(v >= INT_MIN)) return INT_MIN;
+  if (v > INT_MAX) return INT_MAX;
+  return static_cast<int>(v);
 }
 float Fields::getFloat(std::string_view key, float def) const {
   const json* f = field(impl_, key);
@@ -194,13 +223,12 @@ void Fields::getNodes(std::string_view key, std::vector<Ref<Node>>& out) const {
   });
 }
 
-void Fields::resolveLater(std::string_view key,
-                          std::function<void(Node*, Component*)> set) const {
+void Fields::resolveLater(std::string_view key, std::function<void(Node*, Component*)> set) const {
   const json* f = field(impl_, key);
   if (!f || f->is_null() || !impl_->fixups) return;
   Fixup fx;
   fx.base = impl_->node;
-  parseRef(*f, fx.path, fx.type);
+  if (!parseRef(*f, fx.path, fx.type)) return logBadRef(impl_, key, *f);
   fx.set = std::move(set);
   impl_->fixups->push_back(std::move(fx));
 }
@@ -212,11 +240,62 @@ void Fields::resolveListLater(std::string_view key,
   for (size_t i = 0; i < f->size(); ++i) {
     Fixup fx;
     fx.base = impl_->node;
-    parseRef((*f)[i], fx.path, fx.type);
+    if (!parseRef((*f)[i], fx.path, fx.type)) {
+      logBadRef(impl_, key, (*f)[i]);
+      continue;
+    }
     fx.set = [set, i](Node* n, Component* c) { set(i, n, c); };
     impl_->fixups->push_back(std::move(fx));
   }
 }
+
+// --- checking --------------------------------------------------------------------------
+
+namespace {
+// The first field of the node tree below `root` whose type the builder cannot take, as
+// "where.field is not a T"; "" when every node fits. Walks with its own stack: the depth of
+// the tree is bounded by the JSON depth limit, but nothing here relies on it.
+std::string shapeProblem(const json& root, const std::string& rootWhere) {
+  struct Item {
+    const json* node;
+    std::string where;
+  };
+  std::vector<Item> todo{{&root, rootWhere}};
+  auto expect = [](const json& obj, const char* key, bool (json::*is)() const noexcept,
+                   const char* what, const std::string& where) -> std::string {
+    auto it = obj.find(key);
+    if (it == obj.end() || ((*it).*is)()) return {};
+    return where + "." + key + " is not " + what;
+  };
+  while (!todo.empty()) {
+    Item item = std::move(todo.back());
+    todo.pop_back();
+    const json& j = *item.node;
+    const std::string& at = item.where;
+    for (auto bad : {expect(j, "name", &json::is_string, "a string", at),
+                     expect(j, "tag", &json::is_string, "a string", at),
+                     expect(j, "active", &json::is_boolean, "true or false", at)})
+      if (!bad.empty()) return bad;
+    // Entries that are no object are skipped by the builder (with a line for a component).
+    if (auto it = j.find("components"); it != j.end() && it->is_array()) {
+      for (size_t i = 0; i < it->size(); ++i) {
+        std::string ci = at + ".components[" + std::to_string(i) + "]";
+        const json& c = (*it)[i];
+        if (!c.is_object()) continue;
+        for (auto bad : {expect(c, "type", &json::is_string, "a string", ci),
+                         expect(c, "enabled", &json::is_boolean, "true or false", ci)})
+          if (!bad.empty()) return bad;
+      }
+    }
+    if (auto it = j.find("children"); it != j.end() && it->is_array()) {
+      for (size_t i = 0; i < it->size(); ++i)
+        if ((*it)[i].is_object())
+          todo.push_back({&(*it)[i], at + ".children[" + std::to_string(i) + "]"});
+    }
+  }
+  return {};
+}
+}  // namespace
 
 // --- building ---------------------------------------------------------------------------
 
@@ -230,8 +309,10 @@ struct TemplateBuilder {
     n->activeSelf_ = j.value("active", true);
     if (auto it = j.find("position"); it != j.end()) toVec3(*it, n->localPosition_);
     if (auto it = j.find("rotation"); it != j.end()) {
-      if (it->is_number()) n->localEuler_ = {0, 0, it->get<float>()};
-      else toVec3(*it, n->localEuler_);
+      if (it->is_number())
+        n->localEuler_ = {0, 0, it->get<float>()};
+      else
+        toVec3(*it, n->localEuler_);
     }
     if (auto it = j.find("scale"); it != j.end()) toVec3(*it, n->localScale_);
     if (auto it = j.find("components"); it != j.end() && it->is_array()) {
@@ -239,13 +320,13 @@ struct TemplateBuilder {
         std::string type = cj.is_object() ? cj.value("type", std::string()) : std::string();
         auto c = registry::create(type);
         if (!c) {
-          log::error("Unknown component type \"" + type + "\" on node \"" + n->name_ +
-                     "\" in " + source);
+          log::error("Unknown component type \"" + type + "\" on node \"" + n->name_ + "\" in " +
+                     source);
           continue;
         }
         c->enabled_ = cj.value("enabled", true);
         c->node_ = n.get();
-        FieldsImpl impl{&cj, &fixups, n.get()};
+        FieldsImpl impl{&cj, &fixups, n.get(), &source};
         c->load(Fields(&impl));
         n->components_.push_back(std::move(c));
       }
@@ -289,9 +370,10 @@ std::shared_ptr<NodeTemplate> NodeTemplate::parse(std::string_view text,
                                                   std::string_view sourceName) {
   auto data = std::make_unique<TemplateData>();
   data->source = std::string(sourceName);
-  data->doc = json::parse(text.begin(), text.end(), nullptr, false);
+  std::string problem = "is not a JSON object";
+  data->doc = parseJson<json>(text, &problem);
   if (data->doc.is_discarded() || !data->doc.is_object()) {
-    log::error("Scene data does not parse: " + data->source);
+    log::error("Scene data does not parse (" + problem + "): " + data->source);
     return nullptr;
   }
   if (auto it = data->doc.find("nodes"); it != data->doc.end() && it->is_array()) {
@@ -304,6 +386,15 @@ std::shared_ptr<NodeTemplate> NodeTemplate::parse(std::string_view text,
     log::error("Scene data has no nodes: " + data->source);
     return nullptr;
   }
+  for (size_t i = 0; i < data->roots.size(); ++i) {
+    std::string where = data->roots.size() > 1 || data->roots.front() != &data->doc
+                            ? "nodes[" + std::to_string(i) + "]"
+                            : std::string("root");
+    if (std::string bad = shapeProblem(*data->roots[i], where); !bad.empty()) {
+      log::error("Scene data " + data->source + ": " + bad);
+      return nullptr;
+    }
+  }
   data->name = data->roots.front()->value("name", std::string("Node"));
   std::shared_ptr<NodeTemplate> t(new NodeTemplate());
   t->data_ = std::move(data);
@@ -312,7 +403,9 @@ std::shared_ptr<NodeTemplate> NodeTemplate::parse(std::string_view text,
 
 NodeTemplate::~NodeTemplate() = default;
 
-const std::string& NodeTemplate::name() const { return data_->name; }
+const std::string& NodeTemplate::name() const {
+  return data_->name;
+}
 
 Node* NodeTemplate::instantiate(Node* parent, bool cloneSuffix) const {
   Node* first = nullptr;

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <nlohmann/json.hpp>
 
+#include "engine/core/json_text.h"
 #include "engine/core/log.h"
 #include "engine/core/world.h"
 
@@ -191,9 +192,10 @@ std::optional<SimulatedVideoOutcome> outcomeNamed(const Json& v) {
 }  // namespace
 
 std::optional<SimulatedWeChatOptions> parseSimulatedWeChatOptions(std::string_view text) {
-  Json all = Json::parse(text, nullptr, false);
+  std::string problem = "is not a JSON object";
+  Json all = parseJson<Json>(text, &problem);
   if (all.is_discarded() || !all.is_object()) {
-    log::error("Host configuration is not a JSON object");
+    log::error("Host configuration " + problem);
     return std::nullopt;
   }
   SimulatedWeChatOptions out;

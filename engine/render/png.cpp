@@ -70,8 +70,35 @@ std::optional<PixelSize> readSize(std::string_view bytes, std::string_view sourc
   return PixelSize{static_cast<int>(w), static_cast<int>(h)};
 }
 
+namespace {
+// Whether every chunk after the signature lies whole inside the bytes, ending with IEND. The
+// decoder below trusts declared chunk lengths, and one that runs past the data makes it spin.
+bool chunksFit(std::string_view bytes, std::string_view source) {
+  const auto* p = reinterpret_cast<const unsigned char*>(bytes.data());
+  size_t at = sizeof kSignature;
+  while (at < bytes.size()) {
+    if (bytes.size() - at < 12) {
+      log::error(where(source) + "does not decode: a chunk is cut off at byte " +
+                 std::to_string(at));
+      return false;
+    }
+    uint32_t length = bigEndian32(p + at);
+    // Lengths are at most 2^31 - 1; the chunk is its length, type, data and CRC.
+    if (length > 0x7fffffffu || length > bytes.size() - at - 12) {
+      log::error(where(source) + "does not decode: the chunk at byte " + std::to_string(at) +
+                 " declares " + std::to_string(length) + " bytes, past the end of the data");
+      return false;
+    }
+    if (std::memcmp(p + at + 4, "IEND", 4) == 0) return true;
+    at += 12 + length;
+  }
+  log::error(where(source) + "does not decode: the data ends without an IEND chunk");
+  return false;
+}
+}  // namespace
+
 std::shared_ptr<Bitmap> decode(std::string_view bytes, std::string_view source) {
-  if (!readSize(bytes, source)) return nullptr;
+  if (!readSize(bytes, source) || !chunksFit(bytes, source)) return nullptr;
   SDL_RWops* rw = SDL_RWFromConstMem(bytes.data(), static_cast<int>(bytes.size()));
   SDL_Surface* loaded = rw ? IMG_LoadPNG_RW(rw) : nullptr;
   if (rw) SDL_RWclose(rw);

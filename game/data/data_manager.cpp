@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <charconv>
+#include <cstdint>
 
 #include "engine/core/log.h"
 #include "engine/storage/stored_settings.h"
@@ -84,6 +85,10 @@ void DataManager::UsePveToilet(int v) {
 void DataManager::OwnGoldCoins(int v) {
   ownGoldCoins = std::max(0, v);
   prefs().setInt(Const::ownGoldCoins, ownGoldCoins);
+}
+void DataManager::AddGoldCoins(int delta) {
+  int64_t sum = int64_t{ownGoldCoins} + delta;
+  OwnGoldCoins(static_cast<int>(std::clamp<int64_t>(sum, INT32_MIN, INT32_MAX)));
 }
 void DataManager::HasSignDays(int v) {
   hasSignDays = v;

@@ -38,6 +38,8 @@ class DataManager : public fl::Component {
   int OwnGoldCoins() const { return ownGoldCoins; }
   /// Never below 0.
   void OwnGoldCoins(int value);
+  /// Adds a reward (or a negative price) to the coins; a sum beyond the largest int stays there.
+  void AddGoldCoins(int delta);
   int HasSignDays() const { return hasSignDays; }
   void HasSignDays(int value);
   float SkinProgress() const { return skinProgress; }

@@ -161,7 +161,7 @@ void GameOverUI::onEnable() {
         if (auto* s = pveWinAniObj->getComponent<fl::SkeletonComponent>()) s->initialize(true);
       }
     }
-    if (data) data->OwnGoldCoins(data->OwnGoldCoins() + Const::winGoldCoins);
+    if (data) data->AddGoldCoins(Const::winGoldCoins);
   } else {
     if (failImg) {
       if (pvp)
@@ -247,7 +247,7 @@ void GameOverUI::BtnGetTwoBeiCoins() {
   showAdVedeio([self] {
     if (!self) return;
     if (self->dataManager)
-      self->dataManager->OwnGoldCoins(self->dataManager->OwnGoldCoins() + 2 * Const::winGoldCoins);
+      self->dataManager->AddGoldCoins(2 * Const::winGoldCoins);
     if (self->btnVedioGetTwoBeiCoins) self->btnVedioGetTwoBeiCoins->setActive(false);
     Language lang = self->gameManager ? self->gameManager->language : self->language;
     self->showTip(lang == Language::Chinese ? "金币领取成功" : "received success");

@@ -76,7 +76,7 @@ void SignUI::sign(int multiple) {
   int days = dataManager->HasSignDays();
   {
     fl::StoredSettings::Transaction signIn;  // paid, counted and dated together
-    dataManager->OwnGoldCoins(dataManager->OwnGoldCoins() + coins[days + 1] * multiple);
+    dataManager->AddGoldCoins(coins[days + 1] * multiple);
     dataManager->HasSignDays(days + 1);
     dataManager->LastSignTime(TodayDateText());
   }

@@ -202,7 +202,7 @@ void SkinUI::acquire(Kind kind, int id, const SkinData& entry) {
     showTip(BoughtTip(lang));
     {
       fl::StoredSettings::Transaction purchase;  // the coins go with the skin or not at all
-      dataManager->OwnGoldCoins(dataManager->OwnGoldCoins() - entry.costGoldCoins);
+      dataManager->AddGoldCoins(-entry.costGoldCoins);
       gain();
     }
     showCoins();

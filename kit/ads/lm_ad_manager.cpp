@@ -3,6 +3,7 @@
 #include <charconv>
 #include <nlohmann/json.hpp>
 
+#include "engine/core/json_text.h"
 #include "engine/core/log.h"
 #include "engine/core/node.h"
 #include "engine/platform/application.h"
@@ -149,7 +150,7 @@ void LmAdManager::hideCustomAd(int location) {
 }
 
 void LmAdManager::rewardVideoAdCallBack(const std::string& result) {
-  Json parsed = Json::parse(result, nullptr, false);
+  Json parsed = fl::parseJson<Json>(result);
   if (parsed.is_discarded() || !parsed.is_object() || !parsed.contains("code") ||
       !parsed.contains("msg")) {
     fl::log::error("Rewarded-video result is not {\"code\", \"msg\"}: " + result);

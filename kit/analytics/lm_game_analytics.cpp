@@ -3,6 +3,7 @@
 #include <charconv>
 #include <nlohmann/json.hpp>
 
+#include "engine/core/json_text.h"
 #include "engine/core/log.h"
 #include "engine/platform/application.h"
 #include "engine/storage/stored_settings.h"
@@ -39,7 +40,9 @@ std::optional<int> readInt(const Json& v) {
 }
 
 void takeLoginAnswer(const std::string& body) {
-  Json answer = Json::parse(body, nullptr, false);
+  std::string problem;
+  Json answer = fl::parseJson<Json>(body, &problem);
+  if (!problem.empty()) fl::log::error("Login answer refused: " + problem);
   if (answer.is_discarded() || !answer.is_object()) return;
   auto code = answer.find("code");
   if (code == answer.end() || readInt(*code) != 0) return;
@@ -53,7 +56,7 @@ void takeLoginAnswer(const std::string& body) {
     fl::StoredSettings::current().save();
   }
   if (auto appData = answer.find("app_data"); appData != answer.end() && !appData->is_null()) {
-    LmUtils::replaceConfig(*appData);
+    LmUtils::replaceConfig(std::move(*appData));
     LmUtils::show_log_to_console = LmUtils::getConfigBooleanValue("show_log_to_console", false);
   }
   LmGameAnalytics::startEventAdTask();

@@ -2,6 +2,7 @@
 #include <charconv>
 #include <nlohmann/json.hpp>
 
+#include "engine/core/json_text.h"
 #include "engine/core/log.h"
 #include "kit/analytics/lm_game_analytics.h"
 #include "kit/analytics/wire_json.h"
@@ -19,7 +20,7 @@ int queueGeneration = 0;
 
 /// Whether `body` is a JSON object whose "code" reads 0 (as a number or its text).
 bool answerIsCodeZero(const std::string& body) {
-  Json answer = Json::parse(body, nullptr, false);
+  Json answer = fl::parseJson<Json>(body);
   if (answer.is_discarded() || !answer.is_object()) return false;
   auto code = answer.find("code");
   if (code == answer.end()) return false;

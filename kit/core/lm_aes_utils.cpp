@@ -10,6 +10,7 @@
 #include <nlohmann/json.hpp>
 #include <sstream>
 
+#include "engine/core/json_text.h"
 #include "engine/core/log.h"
 
 namespace flushline {
@@ -153,7 +154,7 @@ bool LmAESUtils::loadSettingsFile(const std::string& path) {
   std::stringstream text;
   text << in.rdbuf();
   std::string content = text.str();
-  auto json = nlohmann::json::parse(content, nullptr, false);
+  auto json = fl::parseJson<nlohmann::json>(content);
   wipe(content);
   LmAesSettings s;
   bool shaped = json.is_object();

@@ -8,6 +8,7 @@
 #include <nlohmann/json.hpp>
 
 #include "engine/assets/resources.h"
+#include "engine/core/json_text.h"
 #include "engine/core/log.h"
 #include "engine/core/node.h"
 #include "kit/ads/lm_ad_manager.h"
@@ -125,9 +126,10 @@ const Json* LmUtils::loadConfig() {
     if (!host) return nullptr;
     std::string text = host->getLocalConfig();
     showLog("获取到原生端服务器配置:" + text, LmLogType::Info);
-    Json parsed = Json::parse(text, nullptr, false);
+    std::string problem = "is not a JSON object";
+    Json parsed = fl::parseJson<Json>(text, &problem);
     if (parsed.is_discarded() || !parsed.is_object()) {
-      fl::log::error("Android host configuration is not a JSON object");
+      fl::log::error("Android host configuration " + problem);
       return nullptr;
     }
     configJsonData = std::make_unique<Json>(std::move(parsed));
@@ -138,9 +140,10 @@ const Json* LmUtils::loadConfig() {
     fl::log::error("Kit configuration resource LmConfig/configs not found");
     return nullptr;
   }
-  Json whole = Json::parse(*text, nullptr, false);
+  std::string problem = "is not a JSON object";
+  Json whole = fl::parseJson<Json>(*text, &problem);
   if (whole.is_discarded() || !whole.is_object()) {
-    fl::log::error("Kit configuration LmConfig/configs is not a JSON object");
+    fl::log::error("Kit configuration LmConfig/configs " + problem);
     return nullptr;
   }
   configJsonData = std::make_unique<Json>(std::move(whole));
@@ -267,8 +270,8 @@ Json LmUtils::getConfigJsonArryValue(std::string_view key) {
   return *v;
 }
 
-void LmUtils::replaceConfig(const Json& data) {
-  configJsonData = std::make_unique<Json>(data);
+void LmUtils::replaceConfig(Json data) {
+  configJsonData = std::make_unique<Json>(std::move(data));
 }
 
 void LmUtils::sendGetRequest(const std::string& url, std::optional<HttpRequestCallBack> callBack) {

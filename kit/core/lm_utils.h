@@ -114,8 +114,9 @@ class LmUtils : public fl::Component, public fl::HostMessageReceiver {
   static bool getConfigBooleanValue(std::string_view key, bool defaultValue);
   /// The value itself, or an empty (null) value when absent.
   static nlohmann::ordered_json getConfigJsonArryValue(std::string_view key);
-  /// Replaces the current configuration as a whole (the login's "app_data").
-  static void replaceConfig(const nlohmann::ordered_json& data);
+  /// Replaces the current configuration as a whole (the login's "app_data"), taking the value
+  /// over without a copy.
+  static void replaceConfig(nlohmann::ordered_json data);
 
   /// Starts a GET as a routine on the kit component and returns at once; without a kit
   /// component the request is dropped with an error line.

@@ -2,6 +2,8 @@
 
 #include <cmath>
 
+#include "engine/core/json_text.h"
+
 namespace fl::anim_json {
 
 namespace {
@@ -117,9 +119,7 @@ bool Reader::keyTiming(const json& key, const std::string& where, float& time,
 }
 
 json parse(std::string_view text, std::string& error) {
-  json doc = json::parse(text, nullptr, false);
-  if (doc.is_discarded()) error = "not valid JSON";
-  return doc;
+  return parseJson<json>(text, &error);
 }
 
 }  // namespace fl::anim_json

@@ -69,6 +69,62 @@ TEST(Png, AHeaderWithoutImageDataDoesNotDecode) {
   EXPECT_TRUE(errors.contains("does not decode"));
 }
 
+// Offset of the first chunk of `type` in PNG bytes (its length field), or npos.
+size_t chunkAt(const std::string& png, const char* type) {
+  size_t at = 8;
+  while (at + 12 <= png.size()) {
+    uint32_t length = 0;
+    for (int i = 0; i < 4; ++i) length = length << 8 | static_cast<unsigned char>(png[at + i]);
+    if (png.compare(at + 4, 4, type) == 0) return at;
+    at += 12 + length;
+  }
+  return std::string::npos;
+}
+
+void setLength(std::string& png, size_t at, uint32_t length) {
+  for (int i = 0; i < 4; ++i) png[at + i] = static_cast<char>(length >> (24 - 8 * i));
+}
+
+TEST(Png, ChunksThatDoNotFitTheDataAreRefusedBeforeDecoding) {
+  const std::string good = halvesPng(6, 3, kRed, kBlue);
+  const size_t idat = chunkAt(good, "IDAT"), iend = chunkAt(good, "IEND");
+  ASSERT_NE(idat, std::string::npos);
+  ASSERT_NE(iend, std::string::npos);
+  auto withLength = [&](uint32_t length) {
+    std::string bytes = good;
+    setLength(bytes, idat, length);
+    return bytes;
+  };
+  uint32_t idatLength = static_cast<uint32_t>(iend - idat - 12);
+  struct Case {
+    const char* what;
+    std::string bytes;
+  } cases[] = {
+      {"image data one byte past the end", withLength(static_cast<uint32_t>(good.size() - idat))},
+      {"image data claims 4 GB", withLength(0xffffffffu)},
+      {"image data claims 2 GB", withLength(0x7fffffffu)},
+      {"image data runs into IEND", withLength(idatLength + 4)},
+      {"cut inside the image data", good.substr(0, idat + 20)},
+      {"cut before IEND", good.substr(0, iend)},
+      {"cut inside the IEND chunk", good.substr(0, iend + 6)},
+  };
+  for (auto& c : cases) {
+    ErrorLog errors;
+    EXPECT_EQ(png::decode(c.bytes, c.what), nullptr) << c.what;
+    EXPECT_TRUE(errors.contains("does not decode")) << c.what;
+  }
+  EXPECT_TRUE(png::decode(good + "trailing bytes", "after IEND")) << "bytes after IEND are ignored";
+}
+
+TEST(Png, PicturesAbove4096PixelsASideAreRefusedByTheirHeader) {
+  for (auto [w, h] : {std::pair{16384u, 16384u}, {4097u, 16u}, {16u, 8192u}}) {
+    ErrorLog errors;
+    EXPECT_FALSE(png::readSize(header(w, h), "big")) << w << "x" << h;
+    EXPECT_TRUE(errors.contains("unusable size")) << w << "x" << h;
+  }
+  EXPECT_EQ(png::readSize(header(4096, 4096), "largest"), (PixelSize{4096, 4096}));
+}
+
 class Library : public ::testing::Test {
  protected:
   SpriteLibrary library;
