@@ -112,6 +112,24 @@ TEST_F(Headless, AWindowRunWithoutADisplaySaysSoAndStops) {
       << r.output;
 }
 
+TEST_F(Headless, AnEventAtTheLargestFrameNumberStillLetsTheScriptRun) {
+  std::string script = write("s.json", R"({"events": [{"frame": 3, "quit": true},
+      {"frame": 9223372036854775807, "dump": "never.json"}]})");
+  RunResult r = runGame("--headless --script " + script);
+  ASSERT_EQ(r.exitCode, 0) << r.output;
+  EXPECT_NE(r.output.find("ended after 3 frames"), std::string::npos) << r.output;
+}
+
+TEST_F(Headless, AStoredTextThatIsNotUtf8DumpsOnEveryRun) {
+  std::string out = (dir / "d.json").string();
+  for (const char* set : {" --set \"lastSignTime=string:$(printf 'a\\377b')\"", ""}) {
+    RunResult r = runGame("--headless --frames 1 --data-dir " + dir.string() + set +
+                          " --dump-on-exit " + out);
+    ASSERT_EQ(r.exitCode, 0) << r.output;
+    EXPECT_EQ(readJson("d.json")["settings"]["lastSignTime"]["value"], "a\xEF\xBF\xBD" "b");
+  }
+}
+
 }  // namespace
 
 namespace {

@@ -51,6 +51,15 @@ TEST(Script, RefusesDocumentsThatAreNotScripts) {
   }
 }
 
+TEST(Script, ADeeplyNestedScriptIsRefusedWithOneLineSayingSo) {
+  std::string deep = "{\"events\": [{\"frame\": 1, \"dump\": " + std::string(50000, '[') +
+                     std::string(50000, ']') + "}]}";
+  Capture c;
+  EXPECT_FALSE(parseScript(deep, "deep.json"));
+  ASSERT_EQ(c.errors.size(), 1u);
+  EXPECT_NE(c.errors[0].find("nested deeper than 64 levels"), std::string::npos) << c.errors[0];
+}
+
 TEST(Script, SkipsMalformedEventsWithOneLineEach) {
   const char* bad[] = {
       R"(5)",

@@ -5,6 +5,7 @@
 #include <functional>
 
 #include "engine/assets/asset_bundle.h"
+#include "engine/assets/zip_reader.h"
 #include "tests/engine/assets/assets_fixture.h"
 
 namespace fl {
@@ -129,6 +130,70 @@ TEST_F(CorruptBundles, TruncatedOrEmptyFileIsRefused) {
     ASSERT_EQ(errors.size(), 1u);
     EXPECT_NE(errors[0].find("soundbundle"), std::string::npos);
   }
+}
+
+// Sets the recorded unpacked size of every entry, in the local and the central headers alike.
+Bytes claimSize(Bytes zip, uint32_t size) {
+  auto put32 = [&](size_t at) {
+    for (int i = 0; i < 4; ++i) zip.at(at + i) = static_cast<uint8_t>(size >> (8 * i));
+  };
+  for (size_t at = 0; at + 4 <= zip.size(); ++at) {
+    if (zip[at] != 'P' || zip[at + 1] != 'K') continue;
+    if (zip[at + 2] == 3 && zip[at + 3] == 4) put32(at + 22);  // local header
+    if (zip[at + 2] == 1 && zip[at + 3] == 2) put32(at + 24);  // central directory
+  }
+  return zip;
+}
+
+TEST_F(CorruptBundles, EntryNamesOutsideTheBundleAreRefused) {
+  for (const char* name : {"../../x/Root.json", "/etc/Root.json", "a/../../Root.json",
+                           "a/./Root.json", "..\\Root.json", "C:/Root.json", "a//../Root.json"}) {
+    SCOPED_TRACE(name);
+    errors.clear();
+    auto bundle = AssetBundle::loadFromMemory(zipOf({{name, R"({"name": "Evil"})"}}), "gameroot");
+    EXPECT_EQ(bundle, nullptr);
+    ASSERT_EQ(errors.size(), 1u);
+    EXPECT_NE(errors[0].find("not a plain relative path"), std::string::npos) << errors[0];
+  }
+  errors.clear();
+  EXPECT_TRUE(AssetBundle::loadFromMemory(zipOf({{"a/..b/c..d.json", "{}"}}), "dots"))
+      << "dots inside a name are fine";
+  EXPECT_TRUE(errors.empty());
+}
+
+TEST_F(CorruptBundles, AnEntryClaimingMoreThanTheBudgetIsRefusedBeforeReading) {
+  for (uint32_t claim : {0xfffffff0u, uint32_t(AssetBundle::kMaxUnpackedBytes + 1)}) {
+    SCOPED_TRACE(claim);
+    errors.clear();
+    auto bundle = AssetBundle::loadFromMemory(claimSize(deflated(), claim), "bomb");
+    EXPECT_EQ(bundle, nullptr);
+    ASSERT_EQ(errors.size(), 1u);
+    EXPECT_NE(errors[0].find("budget"), std::string::npos) << errors[0];
+  }
+}
+
+TEST_F(CorruptBundles, EntriesTogetherBeyondTheBudgetAreRefusedWhileReading) {
+  std::string text(3000, 'a');  // deflates to a few bytes, like a zip bomb
+  Bytes zip = zipOf({{"one.txt", text}, {"two.txt", text}});
+  std::string why;
+  EXPECT_TRUE(zip::readAll(zip, why, 6000)) << why;
+  EXPECT_FALSE(zip::readAll(zip, why, 5999));
+  EXPECT_NE(why.find("two.txt"), std::string::npos) << why;
+  EXPECT_FALSE(zip::readAll(zip, why, 2999));
+  EXPECT_NE(why.find("one.txt"), std::string::npos) << why;
+  // Sizes recorded smaller than the data: the reading itself stops at the budget.
+  EXPECT_FALSE(zip::readAll(claimSize(zip, 10), why, 100));
+  EXPECT_NE(why.find("budget"), std::string::npos) << why;
+}
+
+TEST(EntryPaths, OnlyPlainRelativePathsAreSafe) {
+  const std::pair<const char*, bool> cases[] = {
+      {"Root.json", true},        {"levels/Level1.json", true}, {"a..b/c", true},
+      {"", false},                {"/Root.json", false},        {"../Root.json", false},
+      {"a/..", false},            {"./a", false},               {"a\\b", false},
+      {"D:", false},              {"D:/x", false},              {"a/b/../../..", false},
+  };
+  for (auto [path, safe] : cases) EXPECT_EQ(zip::safeEntryPath(path), safe) << path;
 }
 
 }  // namespace

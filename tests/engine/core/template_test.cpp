@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <climits>
+
 #include "engine/core/fields.h"
 #include "engine/core/log.h"
 #include "engine/core/node_template.h"
@@ -152,6 +154,76 @@ TEST_F(Templates, MalformedDataLogsAndNeverCrashes) {
     }
     EXPECT_EQ(errors.size(), c.errorLines) << c.name;
   }
+}
+
+TEST_F(Templates, MistypedNodeFieldsRefuseTheWholeFileNamingFieldAndFile) {
+  struct Case {
+    const char* text;
+    const char* field;
+  } cases[] = {
+      {R"({"name": 5})", "root.name"},
+      {R"({"name": "N", "tag": ["x"]})", "root.tag"},
+      {R"({"name": "N", "active": "yes"})", "root.active"},
+      {R"({"name": "N", "components": [{"type": 3}]})", "root.components[0].type"},
+      {R"({"name": "N", "components": [{"type": "Target", "enabled": 1}]})",
+       "root.components[0].enabled"},
+      {R"({"name": "N", "children": [{"name": "A"}, {"name": "B", "children": [{"tag": 1}]}]})",
+       "root.children[1].children[0].tag"},
+      {R"({"nodes": [{"name": "A"}, {"name": null}]})", "nodes[1].name"},
+  };
+  for (const auto& c : cases) {
+    errors.clear();
+    EXPECT_EQ(NodeTemplate::parse(c.text, "Broken.json"), nullptr) << c.text;
+    ASSERT_EQ(errors.size(), 1u) << c.text;
+    EXPECT_NE(errors[0].find(c.field), std::string::npos) << errors[0];
+    EXPECT_NE(errors[0].find("Broken.json"), std::string::npos) << errors[0];
+  }
+}
+
+TEST_F(Templates, MistypedReferencesAreSkippedWithALineAndTheRestResolves) {
+  auto t = NodeTemplate::parse(R"({"name": "N", "children": [{"name": "A"}],
+      "components": [{"type": "Wired", "child": 7, "target": {"node": 1, "type": "Target"},
+                      "self": "", "list": [{"node": ["A"]}, "A"]}]})",
+                               "Refs.json");
+  ASSERT_TRUE(t);
+  Node* n = t->instantiate();
+  auto* w = n->getComponent<Wired>();
+  ASSERT_TRUE(w);
+  EXPECT_FALSE(w->child);
+  EXPECT_FALSE(w->target);
+  EXPECT_EQ(w->self.get(), n);
+  ASSERT_EQ(w->list.size(), 2u);
+  EXPECT_EQ(w->list[1].get(), n->find("A"));
+  ASSERT_EQ(errors.size(), 3u);
+  for (const auto& e : errors) EXPECT_NE(e.find("Refs.json"), std::string::npos) << e;
+  EXPECT_NE(errors[0].find("\"child\""), std::string::npos) << errors[0];
+}
+
+TEST_F(Templates, NumbersBeyondAnIntSaturate) {
+  auto t = NodeTemplate::parse(R"({"name": "N", "children": [
+      {"name": "a", "components": [{"type": "Target", "value": 1e300}]},
+      {"name": "b", "components": [{"type": "Target", "value": -1e300}]},
+      {"name": "c", "components": [{"type": "Target", "value": 18446744073709551615}]},
+      {"name": "d", "components": [{"type": "Target", "value": -9223372036854775808}]},
+      {"name": "e", "components": [{"type": "Target", "value": 2.9}]}]})",
+                               "big");
+  ASSERT_TRUE(t);
+  Node* n = t->instantiate();
+  const std::pair<const char*, int> expected[] = {
+      {"a", INT_MAX}, {"b", INT_MIN}, {"c", INT_MAX}, {"d", INT_MIN}, {"e", 2}};
+  for (auto [name, value] : expected)
+    EXPECT_EQ(n->find(name)->getComponent<Target>()->value, value) << name;
+}
+
+TEST_F(Templates, ATreeNestedTooDeepIsRefusedNotOverflowed) {
+  std::string deep;
+  for (int i = 0; i < 20000; ++i) deep += R"({"name": "n", "children": [)";
+  deep += "{}";
+  for (int i = 0; i < 20000; ++i) deep += "]}";
+  EXPECT_EQ(NodeTemplate::parse(deep, "Deep.json"), nullptr);
+  ASSERT_EQ(errors.size(), 1u);
+  EXPECT_NE(errors[0].find("Deep.json"), std::string::npos) << errors[0];
+  EXPECT_NE(errors[0].find("nested deeper"), std::string::npos) << errors[0];
 }
 
 TEST_F(Templates, SceneFileWithSeveralRootsReplacesTheScene) {

@@ -6,6 +6,7 @@
 #include "engine/core/world.h"
 #include "engine/platform/android_host.h"
 #include "engine/platform/android_host_simulated.h"
+#include "engine/platform/wechat_simulated.h"
 #include "tests/engine/platform/presenter_probe.h"
 
 namespace fl {
@@ -100,6 +101,20 @@ TEST_F(AndroidVideoPresenter, AnAnswerAfterTheHostIsGoneIsDropped) {
   host.reset();
   probe.answers[0](true);  // must not touch the host
   EXPECT_TRUE(box->received.empty());
+}
+
+TEST(SimulatedHostOptions, DeeplyNestedConfigurationsAreRefusedWithOneLine) {
+  std::string deep = std::string(60000, '[') + std::string(60000, ']');
+  for (const std::string& text :
+       {R"({"android": {"local_config": {"a": 1, "b": )" + deep + "}}}",
+        R"({"wechat": {"system_info": )" + deep + "}}", deep}) {
+    test::LogLines log;
+    EXPECT_FALSE(parseSimulatedAndroidHostOptions(text));
+    EXPECT_FALSE(parseSimulatedWeChatOptions(text));
+    ASSERT_EQ(log.lines.size(), 2u);
+    for (const auto& line : log.lines)
+      EXPECT_EQ(line, "E:Host configuration nested deeper than 64 levels");
+  }
 }
 
 TEST(SimulatedAndroidHostOptions, VideoOverlayKey) {

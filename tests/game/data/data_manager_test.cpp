@@ -98,6 +98,23 @@ TEST_F(PlayerData, AccessorsClampAndWriteThrough) {
   EXPECT_EQ(prefs().getString("lastSignTime"), "2026/12/22");
 }
 
+TEST_F(PlayerData, AddedCoinsSaturateAtBothEnds) {
+  DataManager* dm = fresh();
+  const struct {
+    int start, delta, out;
+  } cases[] = {
+      {INT32_MAX - 50, 100, INT32_MAX}, {INT32_MAX, INT32_MAX, INT32_MAX},
+      {100, -30, 70},                   {100, -300, 0},
+      {0, INT32_MIN, 0},                {5, 0, 5},
+  };
+  for (const auto& c : cases) {
+    dm->OwnGoldCoins(c.start);
+    dm->AddGoldCoins(c.delta);
+    EXPECT_EQ(dm->OwnGoldCoins(), c.out) << c.start << " + " << c.delta;
+    EXPECT_EQ(prefs().getInt("ownGoldCoins", -1), c.out) << c.start << " + " << c.delta;
+  }
+}
+
 TEST_F(PlayerData, SkinProgressCapsAtOneAndAddsExactlyInFloats) {
   DataManager* dm = fresh();
   dm->SkinProgress(1.2f);

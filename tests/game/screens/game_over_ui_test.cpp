@@ -1,6 +1,7 @@
 // The result screen: coins, the stored level and the skin progress after wins and losses, the
 // free skin, the pictures, every button, and the two buttons' lift on tall screens.
 #include "engine/platform/application.h"
+#include "engine/storage/stored_settings.h"
 #include "engine/ui/image.h"
 #include "engine/ui/rect_transform.h"
 #include "tests/game/drawpath/game_fixture.h"
@@ -42,6 +43,18 @@ TEST_F(DrawPath, FiveWinsGrantTheFirstUnownedSkin) {
   EXPECT_FALSE(overUI()->btnVedioGetTwoBeiCoins->activeSelf());
   overUI()->BtnBack();
   EXPECT_TRUE(ui->mainUI->node()->activeSelf());
+}
+
+TEST_F(DrawPath, CoinsNearTheLargestCountStayThereAfterAWinAndItsDoubling) {
+  play(1);
+  DataManager* data = gm->dataManager.get();
+  data->OwnGoldCoins(INT32_MAX - 50);
+  gameUI()->GameOver(true);
+  step(2);
+  EXPECT_EQ(data->OwnGoldCoins(), INT32_MAX);
+  overUI()->BtnGetTwoBeiCoins();
+  EXPECT_EQ(data->OwnGoldCoins(), INT32_MAX);
+  EXPECT_EQ(fl::StoredSettings::current().getInt("ownGoldCoins", 0), INT32_MAX);
 }
 
 TEST_F(DrawPath, ALossPaysNothingAndKeepsTheLevel) {

@@ -125,8 +125,12 @@ TEST_F(AdManager, MalformedHostResultsDeliverNothingAndKeepTheCallback) {
   int calls = 0;
   manager().showReardVideoAd(
       std::make_shared<RewardVideoCallBack>([&] { ++calls; }, [&](std::string) { ++calls; }));
-  for (const char* bad : {"", "not json", "[1]", R"({"code": 1})", R"({"msg": "x"})",
-                          R"({"code": "one", "msg": "x"})", R"({"code": 1.5, "msg": "x"})"}) {
+  std::string deepCode = R"({"msg": "x", "code": )" + std::string(60000, '[') + "1" +
+                         std::string(60000, ']') + "}";
+  for (const std::string& bad :
+       std::vector<std::string>{"", "not json", "[1]", R"({"code": 1})", R"({"msg": "x"})",
+                                R"({"code": "one", "msg": "x"})", R"({"code": 1.5, "msg": "x"})",
+                                deepCode}) {
     SCOPED_TRACE(bad);
     log.lines.clear();
     manager().rewardVideoAdCallBack(bad);
@@ -136,6 +140,19 @@ TEST_F(AdManager, MalformedHostResultsDeliverNothingAndKeepTheCallback) {
   }
   manager().rewardVideoAdCallBack(R"({"code": "1", "msg": ""})");
   EXPECT_EQ(calls, 1) << "the code is read from its text";
+}
+
+TEST_F(AdManager, ADeeplyNestedHostConfigurationStopsTheKitWithALine) {
+  fl::application::setPlatform(fl::RuntimePlatform::Android);
+  fl::SimulatedAndroidHostOptions o;
+  o.localConfig = R"({"show_log_to_console": true, "x": )" + std::string(60000, '[') +
+                  std::string(60000, ']') + "}";
+  host = std::make_shared<fl::SimulatedAndroidHost>(o);
+  fl::android_host::install(LmConstant::JniClassName, host);
+  startKit();
+  EXPECT_FALSE(LmUtils::commonIsInit);
+  EXPECT_EQ(LmUtils::adManager, nullptr);
+  EXPECT_TRUE(log.has("E:Android host configuration nested deeper than 64 levels"));
 }
 
 class MoveButton : public AdsTest {

@@ -174,6 +174,22 @@ TEST_F(AnalyticsLogin, AnswersAreTakenOnlyWithCodeZero) {
   }
 }
 
+TEST_F(AnalyticsLogin, ADeeplyNestedAnswerIsRefusedWithOneLineAndChangesNothing) {
+  ScriptedServer server;
+  ASSERT_TRUE(LmGameAnalytics::setMainUrl(server.baseUrl()));
+  LmUtils::replaceConfig(Json::parse(R"({"only_local": 5})"));
+  std::string answer = R"({"code": 0, "data": {"uid": 6}, "app_data": {"banner_refresh_time": 7,)"
+                       R"( "unrelated": )" +
+                       std::string(60000, '[') + std::string(60000, ']') + "}}";
+  server.answer(answer);
+  log.lines.clear();
+  EXPECT_EQ(loginAndWait().substr(0, 2), "1:") << "the transport itself succeeded";
+  EXPECT_FALSE(store().hasKey(LmConstant::ST_KEY_UID));
+  EXPECT_EQ(LmUtils::getConfigIntValue("only_local", -1), 5);
+  EXPECT_FALSE(LmUtils::checkConfigHashKey("banner_refresh_time"));
+  EXPECT_TRUE(log.has("E:Login answer refused: nested deeper than 64 levels"));
+}
+
 TEST_F(AnalyticsLogin, FailedDeviceInformationEndsTheLoginSilently) {
   auto server = startServer();
   LmUtils::commonIsInit = LmUtils::show_log_to_console = true;

@@ -30,7 +30,11 @@ struct RefusedCase {
 };
 
 TEST_F(KitStartup, RefusedConfigurationsStopBeforeTheTool) {
+  const std::string deep = R"({"other": {"dn_app_id": "x"}, "test": {"a": )" +
+                           std::string(60000, '[') + std::string(60000, ']') + "}}";
   const RefusedCase cases[] = {
+      {"nested too deep", fl::RuntimePlatform::Editor, deep.c_str(),
+       "E:Kit configuration LmConfig/configs nested deeper than 64 levels"},
       {"no dn_app_id", fl::RuntimePlatform::Editor, R"({"other": {}, "test": {}})",
        "E:dn_app_id 未配置！组件不执行初始化！"},
       {"no other", fl::RuntimePlatform::WeChat, R"({"wechat": {}})",
