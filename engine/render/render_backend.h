@@ -1,6 +1,6 @@
 #pragma once
-// RenderBackend: the contract every drawing backend fulfils (an SDL window renderer, or the SDL
-// software renderer onto a surface for headless frames). Everything above it draws through
+// RenderBackend: the contract every drawing backend fulfils (an SDL window renderer, or our own
+// rasteriser in memory for headless frames). Everything above it draws through
 // triangles, so both backends share all the drawing code.
 #include <memory>
 #include <string>

@@ -5,7 +5,7 @@
 #include "engine/render/bitmap.h"
 #include "engine/render/camera.h"
 #include "engine/render/draw_layer.h"
-#include "engine/render/internal/sdl_backend.h"
+#include "engine/render/internal/soft_backend.h"
 #include "engine/render/painter.h"
 #include "engine/render/png.h"
 
@@ -15,7 +15,7 @@ Renderer::Renderer(std::unique_ptr<RenderBackend> backend) : backend_(std::move(
 Renderer::~Renderer() = default;
 
 std::unique_ptr<Renderer> Renderer::createOffscreen(int width, int height) {
-  return std::make_unique<Renderer>(detail::makeSurfaceBackend(width, height));
+  return std::make_unique<Renderer>(detail::makeOffscreenBackend(width, height));
 }
 
 void Renderer::addLayer(std::shared_ptr<DrawLayer> layer) {
@@ -45,7 +45,7 @@ std::shared_ptr<Bitmap> Renderer::capture(World& world) {
     renderFrame(world);
     return lastFrame();
   }
-  Renderer side(detail::makeSurfaceBackend(0, 0));
+  Renderer side(detail::makeOffscreenBackend(0, 0));
   side.layers_ = layers_;
   side.renderFrame(world);
   return side.lastFrame();

@@ -22,7 +22,7 @@ class World;
 
 class Renderer {
  public:
-  /// Headless: the SDL software renderer onto a surface of that size; 0 x 0 follows the
+  /// Headless: our own rasteriser drawing in memory at that size; 0 x 0 follows the
   /// application's screen size (--screen) at every frame.
   static std::unique_ptr<Renderer> createOffscreen(int width = 0, int height = 0);
   /// Draws into the window (hardware or software, whichever the window got).

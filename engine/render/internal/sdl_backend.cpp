@@ -4,11 +4,9 @@
 
 #include <algorithm>
 #include <cmath>
-#include <cstring>
 #include <unordered_map>
 
 #include "engine/core/log.h"
-#include "engine/platform/application.h"
 #include "engine/render/bitmap.h"
 
 namespace fl::detail {
@@ -72,7 +70,7 @@ class TextureCache {
   std::unordered_map<uint64_t, Entry> entries_;
 };
 
-// The drawing shared by both SDL backends: triangles through SDL_RenderGeometry.
+// The window's drawing: triangles through SDL_RenderGeometry.
 class SdlDrawing {
  public:
   explicit SdlDrawing(SDL_Renderer* r) : renderer_(r), textures_(r) {}
@@ -166,74 +164,6 @@ class SdlDrawing {
   bool reported_ = false;
 };
 
-class SurfaceBackend : public RenderBackend {
- public:
-  SurfaceBackend(int w, int h) : fixedW_(w), fixedH_(h) {}
-  ~SurfaceBackend() override { release(); }
-  std::string name() const override { return "offscreen"; }
-  PixelSize size() const override { return {width_, height_}; }
-  void begin(Color clear) override {
-    int w = fixedW_ > 0 && fixedH_ > 0 ? fixedW_ : application::screenWidth();
-    int h = fixedW_ > 0 && fixedH_ > 0 ? fixedH_ : application::screenHeight();
-    w = std::clamp(w, 1, 16384);
-    h = std::clamp(h, 1, 16384);
-    if (!drawing_ || w != width_ || h != height_) create(w, h);
-    if (!drawing_) return;
-    SDL_Color c = toSdl(clear);
-    SDL_SetRenderDrawColor(drawing_->renderer(), c.r, c.g, c.b, c.a);
-    SDL_RenderClear(drawing_->renderer());
-  }
-  void drawTriangles(const std::vector<Vertex>& v, const std::vector<int>& i,
-                     const std::shared_ptr<const Bitmap>& t) override {
-    if (drawing_) drawing_->draw(v, i, t, height_);
-  }
-  void end() override {
-    if (!drawing_) return;
-    SDL_RenderFlush(drawing_->renderer());
-    drawing_->endFrame();
-  }
-  std::shared_ptr<Bitmap> readPixels() override {
-    if (!surface_) return nullptr;
-    auto out = std::make_shared<Bitmap>(surface_->w, surface_->h);
-    SDL_LockSurface(surface_);
-    for (int y = 0; y < surface_->h; ++y)
-      std::memcpy(
-          out->mutablePixels().data() + static_cast<size_t>(y) * surface_->w * 4,
-          static_cast<const uint8_t*>(surface_->pixels) + static_cast<size_t>(y) * surface_->pitch,
-          static_cast<size_t>(surface_->w) * 4);
-    SDL_UnlockSurface(surface_);
-    return out;
-  }
-
- private:
-  void release() {
-    drawing_.reset();
-    if (renderer_) SDL_DestroyRenderer(renderer_);
-    if (surface_) SDL_FreeSurface(surface_);
-    renderer_ = nullptr;
-    surface_ = nullptr;
-  }
-  void create(int w, int h) {
-    release();
-    surface_ = SDL_CreateRGBSurfaceWithFormat(0, w, h, 32, SDL_PIXELFORMAT_RGBA32);
-    if (surface_) renderer_ = SDL_CreateSoftwareRenderer(surface_);
-    if (!renderer_) {
-      log::error(std::string("Renderer: cannot create the offscreen renderer: ") + SDL_GetError());
-      release();
-      return;
-    }
-    SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_BLEND);
-    drawing_ = std::make_unique<SdlDrawing>(renderer_);
-    width_ = w;
-    height_ = h;
-  }
-  int fixedW_, fixedH_;
-  int width_ = 0, height_ = 0;
-  SDL_Surface* surface_ = nullptr;
-  SDL_Renderer* renderer_ = nullptr;
-  std::unique_ptr<SdlDrawing> drawing_;
-};
-
 class WindowBackend : public RenderBackend {
  public:
   WindowBackend(SDL_Renderer* r, bool hardware) : drawing_(r), hardware_(hardware) {
@@ -294,10 +224,6 @@ ViewportRect letterbox(int outputWidth, int outputHeight, int designWidth, int d
   v.x = (outputWidth - v.w) / 2;
   v.y = (outputHeight - v.h) / 2;
   return v;
-}
-
-std::unique_ptr<RenderBackend> makeSurfaceBackend(int width, int height) {
-  return std::make_unique<SurfaceBackend>(width, height);
 }
 
 std::unique_ptr<RenderBackend> makeWindowBackend(SDL_Renderer* renderer, bool hardware) {

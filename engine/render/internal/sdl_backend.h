@@ -1,5 +1,5 @@
 #pragma once
-// SDL implementations of RenderBackend; private to the render module.
+// The SDL window implementation of RenderBackend; private to the render module.
 #include <functional>
 #include <memory>
 
@@ -9,9 +9,6 @@ struct SDL_Renderer;
 
 namespace fl::detail {
 
-/// The SDL software renderer onto an RGBA surface of that size; width or height 0 follows the
-/// application's screen size at every begin().
-std::unique_ptr<RenderBackend> makeSurfaceBackend(int width, int height);
 /// Draws into a window's renderer (not owned) inside the letterboxed viewport.
 std::unique_ptr<RenderBackend> makeWindowBackend(SDL_Renderer* renderer, bool hardware);
 /// The largest rectangle of the design aspect (width:height) centred in an output of that size.
