@@ -1,12 +1,17 @@
 // flushline: the game's command line (see README for the options).
 #include "app/engine_setup.h"
+#include "app/game_data.h"
 #include "app/options.h"
 #include "app/runner.h"
 
 int main(int argc, char** argv) {
   fl::app::Options options;
   if (auto code = fl::app::parseOptions(argc, argv, options)) return *code;
-  if (options.scene.empty()) options.scene = FLUSHLINE_DEFAULT_SCENE;
+  std::string data =
+      fl::app::findGameData(options.gameData, fl::app::executablePath(argv[0]), "flushline");
+  if (data.empty()) return 1;
+  fl::app::useGameData(data);
+  if (options.scene.empty()) options.scene = fl::app::firstScenePath(data);
   fl::app::registerAllComponents();
   fl::app::Runner runner(std::move(options));
   return runner.run();

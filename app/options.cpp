@@ -56,6 +56,9 @@ std::optional<int> parseOptions(int argc, char** argv, Options& o) {
   cli.add_option("--script", o.scriptFile, "JSON script of input events")->check(CLI::ExistingFile);
   cli.add_option("--dump-on-exit", o.dumpOnExit, "Write the scene dump to FILE at exit");
   cli.add_option("--data-dir", o.dataDir, "Folder of the stored settings");
+  cli.add_option("--data", o.gameData,
+                 "Folder of the game's data (StreamingAssets, resources, scenes); default: found "
+                 "beside the program");
   auto* seedOpt = cli.add_option("--seed", seed, "Seed of the random numbers");
   cli.add_option("--lang", o.lang, "System language the engine reports (zh, en, ...)");
   cli.add_option("--platform", platform, "editor, android or wechat")

@@ -18,7 +18,8 @@ struct Options {
   std::optional<long> frames;  // stop after this many frames
   std::string scriptFile;
   std::string dumpOnExit;
-  std::string dataDir;
+  std::string dataDir;   // stored settings (--data-dir)
+  std::string gameData;  // read-only game data (--data); empty: found beside the program
   std::optional<unsigned long> seed;
   std::string lang;  // empty: from the environment
   std::string platform = "editor";

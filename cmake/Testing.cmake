@@ -13,7 +13,10 @@ function(flushline_gtest name label)
   target_include_directories(${name} PRIVATE ${PROJECT_SOURCE_DIR})
   target_compile_definitions(${name} PRIVATE FLUSHLINE_SOURCE_DIR="${PROJECT_SOURCE_DIR}"
                                              FLUSHLINE_BINARY_DIR="${PROJECT_BINARY_DIR}")
-  gtest_discover_tests(${name} PROPERTIES LABELS ${label} DISCOVERY_TIMEOUT 60)
+  # Tests run in the build folder, the build's data folder (bundles, resources, scenes), as the
+  # game runs in its own.
+  gtest_discover_tests(${name} WORKING_DIRECTORY ${PROJECT_BINARY_DIR}
+                       PROPERTIES LABELS ${label} DISCOVERY_TIMEOUT 60)
 endfunction()
 
 # flushline_unit_test(NAME SOURCES a.cpp b.cpp LIBS lib1 lib2)

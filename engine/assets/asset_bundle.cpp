@@ -9,15 +9,11 @@
 #include "engine/core/log.h"
 #include "engine/core/node_template.h"
 
-#ifndef FLUSHLINE_DEFAULT_BUNDLE_DIR
-#define FLUSHLINE_DEFAULT_BUNDLE_DIR "StreamingAssets"
-#endif
-
 namespace fl {
 
 namespace {
 std::string& streamingFolderValue() {
-  static std::string dir = FLUSHLINE_DEFAULT_BUNDLE_DIR;
+  static std::string dir = "StreamingAssets";
   return dir;
 }
 }  // namespace

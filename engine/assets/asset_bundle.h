@@ -33,8 +33,8 @@ class AssetBundle {
   static std::shared_ptr<AssetBundle> loadFromMemory(std::vector<std::uint8_t> bytes,
                                                      std::string name);
 
-  /// The folder the app's bundles ship in (set by the app at start; by default the build's
-  /// bundle folder).
+  /// The folder the app's bundles ship in (set by the app at start; by default
+  /// "StreamingAssets" in the working folder).
   static const std::string& streamingFolder();
   static void setStreamingFolder(std::string dir);
 

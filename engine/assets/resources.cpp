@@ -11,10 +11,6 @@
 #include "engine/core/log.h"
 #include "engine/core/node_template.h"
 
-#ifndef FLUSHLINE_DEFAULT_RESOURCES_DIR
-#define FLUSHLINE_DEFAULT_RESOURCES_DIR "resources"
-#endif
-
 namespace fl {
 
 namespace fs = std::filesystem;
@@ -22,7 +18,7 @@ namespace fs = std::filesystem;
 namespace {
 
 struct State {
-  std::string root = FLUSHLINE_DEFAULT_RESOURCES_DIR;
+  std::string root = "resources";
   std::map<std::string, std::shared_ptr<NodeTemplate>, std::less<>> templates;
 };
 

@@ -18,7 +18,7 @@ class NodeTemplate;
 class Resources {
  public:
   /// Sets the resources folder (the app does this once at start) and forgets cached templates.
-  /// By default the build's resources folder.
+  /// By default "resources" in the working folder.
   static void setRoot(std::string dir);
   static const std::string& root();
 

@@ -30,9 +30,18 @@ int widthOf(const std::string& font, int size, const std::u32string& line) {
 }
 }  // namespace
 
-const std::string& Text::defaultFont() {
-  static const std::string path = "/usr/share/fonts/truetype/wqy/wqy-microhei.ttc";
+namespace {
+std::string& defaultFontValue() {
+  static std::string path = "/usr/share/fonts/truetype/wqy/wqy-microhei.ttc";
   return path;
+}
+}  // namespace
+
+const std::string& Text::defaultFont() {
+  return defaultFontValue();
+}
+void Text::setDefaultFont(std::string path) {
+  defaultFontValue() = std::move(path);
 }
 
 bool Text::alignmentFromName(std::string_view name, Alignment& out) {

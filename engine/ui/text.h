@@ -31,8 +31,10 @@ class Text : public Graphic {
     LowerCenter,
     LowerRight
   };
-  /// The CJK font of the fonts-wqy-microhei package.
+  /// The font of texts that name none: the CJK font of the fonts-wqy-microhei package unless
+  /// the app set another (texts made before the change keep theirs).
   static const std::string& defaultFont();
+  static void setDefaultFont(std::string path);
   /// The alignment of a name such as "MiddleCenter"; false for unknown names.
   static bool alignmentFromName(std::string_view name, Alignment& out);
 

@@ -214,12 +214,23 @@ TEST_F(BundleReading, FolderEntriesAreNotAssets) {
   EXPECT_EQ(bundle->assetNames(), Names{"a"});
 }
 
-TEST(StreamingFolder, DefaultsToTheBuildsBundleFolderAndCanBeSet) {
-  std::string before = AssetBundle::streamingFolder();
-  EXPECT_EQ(before, FLUSHLINE_BINARY_DIR "/StreamingAssets");
-  AssetBundle::setStreamingFolder("/data/app/StreamingAssets");
-  EXPECT_EQ(AssetBundle::streamingFolder(), "/data/app/StreamingAssets");
-  AssetBundle::setStreamingFolder(before);
+// A program started in a data folder, wherever it was moved, reads its bundles from it.
+class StreamingFolder : public testing::AssetsTest {};
+
+TEST_F(StreamingFolder, IsTheBundleFolderOfTheWorkingFolderUnlessSet) {
+  std::vector<std::uint8_t> bytes = zipOf({{"a.txt", "a"}});
+  write("StreamingAssets/here", std::string(bytes.begin(), bytes.end()));
+  auto before = std::filesystem::current_path();
+  std::filesystem::current_path(dir);
+  auto found = AssetBundle::loadFromFile(AssetBundle::streamingFolder() + "/here");
+  std::filesystem::current_path(before);
+  ASSERT_TRUE(found);
+  EXPECT_EQ(found->assetNames(), Names{"a"});
+
+  std::string previous = AssetBundle::streamingFolder();
+  AssetBundle::setStreamingFolder((dir / "StreamingAssets").string());
+  EXPECT_TRUE(AssetBundle::loadFromFile(AssetBundle::streamingFolder() + "/here"));
+  AssetBundle::setStreamingFolder(previous);
 }
 
 }  // namespace

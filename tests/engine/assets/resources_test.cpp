@@ -109,8 +109,16 @@ TEST_F(BuiltInResources, BrokenTemplateLogsOnce) {
   EXPECT_EQ(Resources::loadText("Prefabs/Broken"), R"({"name": )");
 }
 
-TEST(ResourcesRoot, DefaultsToTheBuildsResourcesFolder) {
-  EXPECT_EQ(Resources::root(), FLUSHLINE_BINARY_DIR "/resources");
+// A program started in a data folder, wherever it was moved, finds the resources in it.
+class DefaultResourcesRoot : public testing::AssetsTest {};
+
+TEST_F(DefaultResourcesRoot, IsTheResourcesFolderOfTheWorkingFolder) {
+  write("resources/xml/probe.xml", "<probe/>");
+  auto before = std::filesystem::current_path();
+  std::filesystem::current_path(dir);
+  auto text = Resources::loadText("xml/probe");
+  std::filesystem::current_path(before);
+  EXPECT_EQ(text, "<probe/>");
 }
 
 }  // namespace
