@@ -1,0 +1,275 @@
+#include "tools/levelprove/cut_prover.h"
+
+#include <algorithm>
+#include <cmath>
+#include <optional>
+#include <set>
+
+#include "engine/core/node.h"
+#include "engine/physics/collider_2d.h"
+#include "engine/physics/physics_world.h"
+#include "game/cut/pve_game_control.h"
+#include "game/drawpath/character.h"
+#include "game/screens/game_ui.h"
+#include "tests/support/booted_game.h"
+#include "tools/levelprove/world_box.h"
+
+namespace flushline::levelprove {
+
+namespace {
+
+using Swipe = std::pair<fl::Vec2, fl::Vec2>;
+
+constexpr int kFirstFrame = 30;      // frames after the start before presses are taken
+constexpr int kSwipeFrames = 8;      // a swipe takes this many frames
+constexpr int kAfterSwipe = 6;       // and a short pause follows it
+constexpr int kMaxFrames = 60 * 30;  // the longest walk delay and the whole walk fit
+constexpr int kPositions = 40;       // straight swipes tried each way
+constexpr int kMostSwipeWins = 4;    // of the 80, at most this many may win
+constexpr int kLastTeachingLevel = 3;
+constexpr float kSlicerTop = 4.6f;  // presses higher up do not reach the slicer
+const Swipe kAirSwipe{{-5.0f, 6.6f}, {-4.0f, 6.9f}};
+const char* kCutObjects = "GameObjects/stones/cutObjects";
+const char* kWheel = "GameObjects/zhangAis/huaLun/lunZi";
+
+struct Outcome {
+  bool won = false;
+  bool sliced = false;  // something was cut
+};
+
+GameUI* gameUIOf(fl::test::BootedGame& g) {
+  return static_cast<GameUI*>(g.ui->gameUI.get());
+}
+
+/// Boots level `level` and plays `swipes` from frame `firstFrame` on, then waits for the
+/// outcome; with `onlySliced`, a play that sliced nothing stops after the swipes.
+Outcome play(int level, const std::vector<Swipe>& swipes, int firstFrame = kFirstFrame,
+             bool onlySliced = false) {
+  fl::test::BootedGame g("flushline-prove-pve");
+  Outcome out;
+  if (!g.startCut(level)) return out;
+  PvEGameControl* control = g.gm->pveGameControl.get();
+  if (!control) return out;
+  g.finger.step(firstFrame);
+  for (const Swipe& s : swipes) {
+    g.finger.swipe(s.first, s.second, kSwipeFrames);
+    g.finger.step(kAfterSwipe);
+  }
+  fl::Node* lev = gameUIOf(g)->levObj.get();
+  fl::Node* cutObjects = lev ? lev->find(kCutObjects) : nullptr;
+  out.sliced = cutObjects && cutObjects->childCount() != 1;
+  if (onlySliced && !out.sliced) return out;
+  int f = 0;
+  for (; f < kMaxFrames && control->canStartCheck; ++f) g.finger.step();
+  for (; f < kMaxFrames && control->isCheckEndStage; ++f) g.finger.step();
+  out.won = !control->canStartCheck && !control->isCheckEndStage && control->character &&
+            control->character->isWin;
+  return out;
+}
+
+struct Layout {
+  int design = 0;
+  int cuts = 0;
+  std::vector<Swipe> hint;
+  std::vector<bool> drags;  // the hint line starts on the drag wheel
+  std::vector<std::string> gadgets;
+  std::vector<LayoutPart> parts;
+  // Straight swipes that a press can start, horizontal ones first.
+  std::vector<Swipe> straight;
+  int positions = 0;
+};
+
+/// Where a press reaches the cut controller (the playfield and nothing above it).
+bool pressTaken(fl::Vec2 p) {
+  fl::PhysicsWorld* physics = fl::PhysicsWorld::current();
+  fl::Collider2D* top = physics ? physics->overlapPoint(p) : nullptr;
+  return top && top->node()->name() == "GameSpace";
+}
+
+/// A full-width swipe along a line from `from` to `to`: it starts at the first point from
+/// `from` on where a press is taken; none when there is no such point.
+std::optional<Swipe> fullSwipe(fl::Vec2 from, fl::Vec2 to) {
+  fl::Vec2 d = to - from;
+  int steps = int(std::ceil(d.length() / 0.1f));
+  for (int i = 0; i < steps * 3 / 4; ++i) {
+    fl::Vec2 p = from + d * (float(i) / steps);
+    if (pressTaken(p)) return Swipe{p, to};
+  }
+  return std::nullopt;
+}
+
+std::optional<Layout> readLayout(int level) {
+  fl::test::BootedGame g("flushline-prove-pve");
+  if (!g.startCut(level)) return std::nullopt;
+  g.finger.step(kFirstFrame);
+  PvEGameControl* control = g.gm->pveGameControl.get();
+  GameUI* ui = gameUIOf(g);
+  fl::Node* lev = ui ? ui->levObj.get() : nullptr;
+  if (!control || !lev) return std::nullopt;
+  Layout out;
+  out.design = ui->GetOriginLev();
+  out.cuts = control->cutSumTime;
+  fl::Node* wheel = lev->find(kWheel);
+  for (auto& line : fl::test::hintLines(lev)) {
+    if (line.size() != 2) continue;
+    out.hint.push_back({line[0], line[1]});
+    bool drag = false;
+    if (wheel) {
+      fl::Vec3 w = wheel->position();
+      drag = (fl::Vec2{w.x, w.y} - line[0]).length() < 0.5f;
+    }
+    out.drags.push_back(drag);
+  }
+  // Gadgets by their components and by the node names the level rules key on.
+  std::set<std::string> kinds;
+  std::vector<const fl::Node*> todo{lev};
+  while (!todo.empty()) {
+    const fl::Node* n = todo.back();
+    todo.pop_back();
+    for (auto& c : n->components()) {
+      std::string t = c->typeName();
+      if (t == "chiLun_Level28" || t == "level12ChiLun") kinds.insert("gear");
+      if (t == "CutObject" || t == "level20StopTurnRight") kinds.insert("turn marker");
+      if (t == "Level33_tanHuang") kinds.insert("released spring");
+      if (t == "Level34_OnTrier") kinds.insert("end trigger");
+      if (t == "pveLev5_Switch") kinds.insert("switch");
+      if (t == "ObjOnCollider" || t == "RedKuaiMove") kinds.insert("red button");
+    }
+    const std::string& name = n->name();
+    if (name.find("tanHuang") != std::string::npos) kinds.insert("spring");
+    if (name == "key") kinds.insert("key");
+    if (name == "huaLun") kinds.insert("wheel");
+    if (name.rfind("moveKuai", 0) == 0) kinds.insert("moving block");
+    if (name.rfind("qianQiu", 0) == 0) kinds.insert("swing");
+    if (name == "zhuanZis") kinds.insert("turning bars");
+    if (n != lev && n->getComponent<fl::Collider2D>() && n->activeInHierarchy())
+      if (auto box = ColliderBoxOf(n)) out.parts.push_back({name, box->centre()});
+    for (auto& c : n->children()) todo.push_back(c.get());
+  }
+  out.gadgets.assign(kinds.begin(), kinds.end());
+  for (int i = 0; i < kPositions; ++i) {
+    float y = -7.0f + (kSlicerTop + 7.0f) * i / (kPositions - 1);
+    if (auto s = fullSwipe({-5.3f, y}, {5.3f, y}))
+      out.straight.push_back(*s);
+    else if (auto back = fullSwipe({5.3f, y}, {-5.3f, y}))
+      out.straight.push_back(*back);
+  }
+  for (int i = 0; i < kPositions; ++i) {
+    float x = -5.2f + 10.4f * i / (kPositions - 1);
+    if (auto s = fullSwipe({x, kSlicerTop}, {x, -7.2f})) out.straight.push_back(*s);
+  }
+  return out;
+}
+
+std::vector<Swipe> shifted(const std::vector<Swipe>& hint, fl::Vec2 d) {
+  std::vector<Swipe> out;
+  for (const Swipe& s : hint) out.push_back({s.first + d, s.second + d});
+  return out;
+}
+
+}  // namespace
+
+LevelReport ProveCutLevel(int level) {
+  LevelReport r;
+  r.mode = "pve";
+  r.level = level;
+  std::optional<Layout> layout = readLayout(level);
+  if (!layout) {
+    r.basic("the level cannot be booted");
+    return r;
+  }
+  const Layout& l = *layout;
+  r.design = l.design;
+  r.cuts = l.cuts;
+  r.gadgets = int(l.gadgets.size());
+  r.layout = l.parts;
+  std::string kinds;
+  for (const std::string& g : l.gadgets) kinds += (kinds.empty() ? "" : ", ") + g;
+  if (!kinds.empty()) r.notes.push_back("gadgets: " + kinds);
+  int hintCuts = int(std::count(l.drags.begin(), l.drags.end(), false));
+  if (hintCuts < 1 || hintCuts > l.cuts)
+    r.basic("the hint has " + std::to_string(hintCuts) + " cuts for " + std::to_string(l.cuts));
+
+  Outcome hint = play(level, l.hint);
+  r.hintWins = hint.won;
+  if (!hint.won) r.basic("the hint loses");
+  std::vector<Swipe> air(l.cuts, kAirSwipe);
+  Outcome inAir = play(level, air);
+  ++r.attacksTried;
+  r.attacksLost += !inAir.won;
+  if (inAir.won) r.basic("swipes through empty air win");
+
+  // The hint shifted across and along, and started later; the aim window is the largest shift
+  // at which every direction still wins.
+  r.clearance = 0;
+  for (float shift : {0.15f, 0.3f, 0.45f, 0.6f}) {
+    bool all = true;
+    for (fl::Vec2 d :
+         {fl::Vec2{shift, 0}, fl::Vec2{-shift, 0}, fl::Vec2{0, shift}, fl::Vec2{0, -shift}}) {
+      if (play(level, shifted(l.hint, d)).won) continue;
+      all = false;
+      if (shift == 0.15f)
+        r.problem("the hint loses shifted by (" + std::to_string(d.x).substr(0, 5) + ", " +
+                  std::to_string(d.y).substr(0, 5) + ")");
+    }
+    if (!all) break;
+    r.clearance = shift;
+  }
+  for (int first : {kFirstFrame + 25, kFirstFrame + 70})
+    if (!play(level, l.hint, first).won)
+      r.problem("the hint loses started at frame " + std::to_string(first));
+
+  // Every cut of the hint is needed: any proper subset, the rest spent in the air, loses.
+  std::vector<size_t> cutIndex;
+  for (size_t i = 0; i < l.hint.size(); ++i)
+    if (!l.drags[i]) cutIndex.push_back(i);
+  if (cutIndex.size() > 1 && cutIndex.size() <= 3) {
+    for (unsigned keep = 1; keep + 1 < (1u << cutIndex.size()); ++keep) {
+      std::vector<Swipe> part;
+      int spent = 0;
+      for (size_t i = 0, c = 0; i < l.hint.size(); ++i) {
+        if (l.drags[i]) {
+          part.push_back(l.hint[i]);
+          continue;
+        }
+        part.push_back((keep >> c++) & 1 ? l.hint[i] : kAirSwipe);
+        ++spent;
+      }
+      for (; spent < l.cuts; ++spent) part.push_back(kAirSwipe);
+      ++r.attacksTried;
+      if (play(level, part).won)
+        r.problem("the hint wins with only some of its cuts (mask " + std::to_string(keep) + ")");
+      else
+        ++r.attacksLost;
+    }
+  }
+
+  // Straight full-width swipes. One that slices nothing leaves the level as the air swipes
+  // do, so it has their outcome without being played out.
+  r.swipePositions = int(l.straight.size());
+  for (const Swipe& s : l.straight) {
+    std::vector<Swipe> once{s};
+    once.resize(l.cuts, kAirSwipe);
+    Outcome o = play(level, once, kFirstFrame, true);
+    bool won = o.sliced ? o.won : inAir.won;
+    ++r.attacksTried;
+    won ? ++r.swipeWins : ++r.attacksLost;
+    if (l.cuts > 1 && o.sliced) {
+      Outcome all = play(level, std::vector<Swipe>(l.cuts, s));
+      ++r.attacksTried;
+      all.won ? ++r.swipeWinsAll : ++r.attacksLost;
+    } else if (l.cuts > 1) {
+      ++r.attacksTried;
+      ++r.attacksLost;  // the same swipe again slices nothing again
+    }
+  }
+  if (level > kLastTeachingLevel && r.swipeWins > kMostSwipeWins)
+    r.problem(std::to_string(r.swipeWins) + " of " + std::to_string(r.swipePositions) +
+              " straight swipes win (one cut)");
+  if (level > kLastTeachingLevel && r.swipeWinsAll > kMostSwipeWins)
+    r.problem(std::to_string(r.swipeWinsAll) + " of " + std::to_string(r.swipePositions) +
+              " straight swipes win (every cut)");
+  return r;
+}
+
+}  // namespace flushline::levelprove

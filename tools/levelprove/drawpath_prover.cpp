@@ -1,0 +1,315 @@
+#include "tools/levelprove/drawpath_prover.h"
+
+#include <algorithm>
+#include <cmath>
+#include <functional>
+#include <optional>
+#include <set>
+
+#include "engine/anim/skeleton_component.h"
+#include "engine/core/node.h"
+#include "game/drawpath/character.h"
+#include "game/drawpath/level_moves.h"
+#include "game/drawpath/pvp_game_control.h"
+#include "game/screens/game_ui.h"
+#include "tests/support/booted_game.h"
+#include "tools/levelprove/world_box.h"
+
+namespace flushline::levelprove {
+
+namespace {
+
+using Line = std::vector<fl::Vec2>;
+
+constexpr float kHintSpeed = 0.3f;     // units a frame: the pace the hint test draws at
+constexpr float kCrossingGap = 0.3f;   // a moving hazard this close to a walk crosses it
+constexpr int kMaxFrames = 60 * 60;    // a walk is decided well within a minute
+constexpr int kLastTeachingLevel = 3;  // straight lines may win up to here
+constexpr int kLastOneBendLevel = 20;  // one-bend lines may win up to here
+
+/// One try at a level: a line per character, drawn in order, each at its own speed.
+struct Attempt {
+  std::vector<Line> lines;
+  std::vector<float> speeds;
+  bool withoutSwitches = false;  // the switches are taken away before the first line
+};
+
+struct Outcome {
+  bool kept = false;  // every line was kept as a path
+  bool won = false;
+  float clearance = 1e9f;         // least gap between a walk and an obstacle
+  std::set<std::string> crossed;  // moving hazards that came near a walk while moving
+};
+
+struct Chara {
+  std::string sex;
+  fl::Vec2 touch;  // where a press picks the character
+  fl::Vec2 pos;    // its node's position: walks move it along the path points
+  WorldBox body;   // its walking body at rest
+};
+
+struct Toilet {
+  std::string tag;
+  WorldBox box;
+};
+
+/// What the level holds, read once from a booted copy of it.
+struct Layout {
+  int design = 0;
+  std::vector<Chara> chars;
+  std::vector<Toilet> toilets;
+  std::vector<std::pair<std::string, WorldBox>> obstacles;  // at rest
+  std::vector<std::pair<std::string, WorldBox>> triggers;   // switches and monster areas
+  std::vector<std::string> hazards;                         // moving ones, under "zhangAis"
+  std::vector<Line> hint;
+  int switches = 0, monsters = 0, cars = 0, bees = 0;
+};
+
+GameUI* gameUIOf(fl::test::BootedGame& g) {
+  return static_cast<GameUI*>(g.ui->gameUI.get());
+}
+
+std::string sexOf(const std::string& name) {
+  auto parts = name.substr(name.find('_') + 1);
+  return parts.substr(parts.find('_') + 1);
+}
+
+std::optional<Layout> readLayout(int level) {
+  fl::test::BootedGame g("flushline-prove-pvp");
+  if (!g.startDrawPath(level)) return std::nullopt;
+  g.finger.step();
+  GameUI* ui = gameUIOf(g);
+  fl::Node* lev = ui ? ui->levObj.get() : nullptr;
+  if (!lev) return std::nullopt;
+  Layout out;
+  out.design = ui->GetOriginLev();
+  out.hint = fl::test::hintLines(lev);
+  if (fl::Node* players = lev->find("players"))
+    for (auto& c : players->children()) {
+      auto touch = ColliderBoxOf(c.get());
+      auto body = ColliderBoxOf(c->find("bodyCollider"));
+      if (!touch || !body) continue;
+      fl::Vec3 p = c->position();
+      out.chars.push_back({sexOf(c->name()), touch->centre(), {p.x, p.y}, *body});
+    }
+  if (fl::Node* toilets = lev->find("toilets"))
+    for (auto& t : toilets->children())
+      if (auto box = ColliderBoxOf(t.get())) out.toilets.push_back({t->tag(), *box});
+  for (fl::Node* o : NodesTagged(lev, "zhangAi"))
+    if (auto box = ColliderBoxOf(o)) out.obstacles.push_back({o->name(), *box});
+  for (const char* tag : {"switch", "EnemyAreaCollider"})
+    for (fl::Node* t : NodesTagged(lev, tag))
+      if (auto box = ColliderBoxOf(t)) out.triggers.push_back({t->name(), *box});
+  out.switches = int(NodesTagged(lev, "switch").size());
+  std::set<std::string> hazards;
+  for (fl::Node* a : NodesTagged(lev, "EnemyAreaCollider"))
+    if (MonsterMoveFor(out.design, a->name())) hazards.insert(a->name()), ++out.monsters;
+  for (const CarMove& car : CarMovesFor(out.design)) hazards.insert(car.node), ++out.cars;
+  if (fl::Node* zhangAis = lev->find("zhangAis"))
+    for (auto& c : zhangAis->children())
+      if (c->name().rfind("miFeng", 0) == 0) hazards.insert(c->name()), ++out.bees;
+  out.hazards.assign(hazards.begin(), hazards.end());
+  return out;
+}
+
+Outcome play(int level, const Attempt& a, const Layout& layout) {
+  fl::test::BootedGame g("flushline-prove-pvp");
+  Outcome out;
+  if (!g.startDrawPath(level)) return out;
+  g.finger.step();
+  PvPGameControl* control = g.gm->pvpGameControl.get();
+  fl::Node* lev = gameUIOf(g)->levObj.get();
+  if (!control || !lev) return out;
+  if (a.withoutSwitches)
+    for (fl::Node* s : NodesTagged(lev, "switch")) s->setActive(false);
+  for (size_t i = 0; i < a.lines.size(); ++i) {
+    g.finger.trace(a.lines[i], a.speeds[i]);
+    if (control->finishCharacterCount != int(i + 1)) return out;
+  }
+  out.kept = true;
+  std::vector<fl::Node*> obstacles = NodesTagged(lev, "zhangAi");
+  std::vector<std::pair<fl::Node*, fl::Vec3>> hazards;
+  for (const std::string& h : layout.hazards)
+    if (fl::Node* n = lev->find("zhangAis/" + h)) hazards.push_back({n, n->position()});
+  for (int f = 0; f < kMaxFrames && !control->gameHasEnd; ++f) {
+    g.finger.step();
+    for (auto& c : control->characters) {
+      if (!c || !c->activeInHierarchy()) continue;
+      auto body = ColliderBoxOf(c->find("bodyCollider"));
+      if (!body) continue;
+      for (fl::Node* o : obstacles)
+        if (o->activeInHierarchy())
+          if (auto box = ColliderBoxOf(o)) out.clearance = std::min(out.clearance, box->gap(*body));
+      for (auto& [n, start] : hazards) {
+        if (!n->activeInHierarchy() || (n->position() - start).length() < 0.05f) continue;
+        if (auto box = ColliderBoxOf(n); box && box->gap(*body) < kCrossingGap)
+          out.crossed.insert(n->name());
+      }
+    }
+  }
+  auto shown = [](const fl::Ref<fl::SkeletonComponent>& s) { return s && s->node()->activeSelf(); };
+  out.won = control->gameHasEnd && !shown(control->fightSkeletonAnimation) &&
+            !shown(control->xiaoShiSkeletonAnimation);
+  return out;
+}
+
+bool suits(const std::string& sex, const std::string& tag) {
+  return PvPGameControl::IsMatchToilet(sex, tag);
+}
+
+/// Every way of giving each character its own suitable toilet (at most `cap` of them).
+std::vector<std::vector<int>> assignments(const Layout& l, size_t cap = 24) {
+  std::vector<std::vector<int>> out;
+  std::vector<int> pick;
+  std::vector<bool> used(l.toilets.size());
+  std::function<void()> go = [&] {
+    if (out.size() >= cap) return;
+    if (pick.size() == l.chars.size()) {
+      out.push_back(pick);
+      return;
+    }
+    const Chara& c = l.chars[pick.size()];
+    for (size_t t = 0; t < l.toilets.size(); ++t) {
+      if (used[t] || !suits(c.sex, l.toilets[t].tag)) continue;
+      used[t] = true;
+      pick.push_back(int(t));
+      go();
+      pick.pop_back();
+      used[t] = false;
+    }
+  };
+  go();
+  return out;
+}
+
+/// The one-bend ways from `a` to `b`: the two elbows, and bends off the middle to either side.
+std::vector<fl::Vec2> bendsBetween(fl::Vec2 a, fl::Vec2 b) {
+  fl::Vec2 mid = (a + b) * 0.5f, d = b - a;
+  float len = std::max(d.length(), 1e-3f);
+  fl::Vec2 side{-d.y / len, d.x / len};
+  return {{a.x, b.y},        {b.x, a.y},        mid + side * 1.5f,
+          mid - side * 1.5f, mid + side * 3.0f, mid - side * 3.0f};
+}
+
+/// Obstacles that a walk straight from each character to each suitable toilet would touch.
+int obstaclesOnStraightWays(const Layout& l) {
+  std::set<size_t> touched;
+  for (const Chara& c : l.chars)
+    for (const Toilet& t : l.toilets) {
+      if (!suits(c.sex, t.tag)) continue;
+      fl::Vec2 end = t.box.centre(), d = end - c.pos;
+      int steps = std::max(1, int(std::ceil(d.length() / 0.15f)));
+      for (int i = 0; i <= steps; ++i) {
+        WorldBox body = c.body.shifted(d * (float(i) / steps));
+        for (size_t o = 0; o < l.obstacles.size(); ++o)
+          if (l.obstacles[o].second.overlaps(body)) touched.insert(o);
+      }
+    }
+  return int(touched.size());
+}
+
+}  // namespace
+
+LevelReport ProveDrawPathLevel(int level) {
+  LevelReport r;
+  r.mode = "pvp";
+  r.level = level;
+  std::optional<Layout> layout = readLayout(level);
+  if (!layout || layout->chars.empty()) {
+    r.basic("the level cannot be booted or has no characters");
+    return r;
+  }
+  const Layout& l = *layout;
+  r.design = l.design;
+  r.characters = int(l.chars.size());
+  for (const Line& line : l.hint) r.bends += std::max(0, int(line.size()) - 2);
+  r.straightTouch = obstaclesOnStraightWays(l);
+  r.hazards = int(l.hazards.size());
+  r.gadgets = (l.switches > 0) + (l.monsters > 0) + (l.cars > 0) + (l.bees > 0);
+  for (const Chara& c : l.chars) r.layout.push_back({c.sex, c.pos});
+  for (const Toilet& t : l.toilets) r.layout.push_back({t.tag, t.box.centre()});
+  for (auto& [name, box] : l.obstacles)
+    r.layout.push_back({"obstacle " + std::to_string(int(std::lround(
+                                          (box.maxX - box.minX + box.maxY - box.minY) * 2))),
+                        box.centre()});
+
+  std::set<std::string> crossed;
+  auto note = [&](const Outcome& o) { crossed.insert(o.crossed.begin(), o.crossed.end()); };
+  size_t k = l.chars.size();
+  if (l.hint.size() != k) {
+    r.basic("the hint has " + std::to_string(l.hint.size()) + " lines for " + std::to_string(k) +
+            " characters");
+    return r;
+  }
+
+  // The hint, as the hint test draws it, then at a speed of its own per character.
+  Outcome hint = play(level, {l.hint, std::vector<float>(k, kHintSpeed)}, l);
+  note(hint);
+  r.hintWins = hint.won;
+  r.clearance = std::min(hint.clearance, 10.0f);  // 10: nothing near
+  if (!hint.won) r.basic(hint.kept ? "the hint loses" : "a hint line is not kept as a path");
+  r.hazardsCrossing = int(hint.crossed.size());
+  const std::vector<std::vector<float>> patterns = {
+      {0.15f, 0.6f, 0.15f, 0.6f}, {0.6f, 0.15f, 0.6f, 0.15f},   {0.15f, 0.3f, 0.45f, 0.6f},
+      {0.6f, 0.45f, 0.3f, 0.15f}, {0.15f, 0.15f, 0.15f, 0.15f}, {0.6f, 0.6f, 0.6f, 0.6f}};
+  for (const auto& pattern : patterns) {
+    std::vector<float> speeds(pattern.begin(), pattern.begin() + std::min<size_t>(k, 4));
+    speeds.resize(k, pattern.back());
+    Outcome o = play(level, {l.hint, speeds}, l);
+    note(o);
+    if (!o.won) {
+      std::string s;
+      for (float v : speeds) s += (s.empty() ? "" : ", ") + std::to_string(v).substr(0, 4);
+      r.problem("the hint loses drawn at speeds " + s + " units a frame");
+    }
+  }
+
+  // Doors: the hint must need its switches; no trigger may wait under a character.
+  if (l.switches > 0 && hint.won) {
+    Outcome o = play(level, {l.hint, std::vector<float>(k, kHintSpeed), true}, l);
+    if (o.won) r.problem("the hint wins with the switches taken away: a door does not block");
+  }
+  for (auto& [name, box] : l.triggers)
+    for (const Chara& c : l.chars)
+      if (box.overlaps(c.body)) r.problem("the trigger " + name + " overlaps a character at rest");
+
+  // Naive attempts: straight lines, then lines with one bend.
+  for (const std::vector<int>& pick : assignments(l)) {
+    Attempt straight{{}, std::vector<float>(k, kHintSpeed)};
+    for (size_t i = 0; i < k; ++i)
+      straight.lines.push_back({l.chars[i].touch, l.toilets[pick[i]].box.centre()});
+    Outcome o = play(level, straight, l);
+    note(o);
+    ++r.attacksTried;
+    if (o.won) {
+      ++r.straightWins;
+      if (level > kLastTeachingLevel) r.problem("a straight line to each toilet wins");
+    } else {
+      ++r.attacksLost;
+    }
+    for (size_t b = 0; b < 6; ++b) {
+      Attempt bent{{}, std::vector<float>(k, kHintSpeed)};
+      for (size_t i = 0; i < k; ++i) {
+        fl::Vec2 a = l.chars[i].touch, e = l.toilets[pick[i]].box.centre();
+        bent.lines.push_back({a, bendsBetween(a, e)[b], e});
+      }
+      Outcome ob = play(level, bent, l);
+      note(ob);
+      ++r.attacksTried;
+      if (ob.won) {
+        ++r.bendWins;
+        if (level > kLastOneBendLevel) r.problem("a line with one bend to each toilet wins");
+      } else {
+        ++r.attacksLost;
+      }
+    }
+  }
+  if (r.attacksTried == 0) r.basic("no character has a suitable toilet");
+
+  for (const std::string& h : l.hazards)
+    if (!crossed.count(h))
+      r.problem("the moving hazard " + h + " never crosses a walk while it moves");
+  return r;
+}
+
+}  // namespace flushline::levelprove
