@@ -1,5 +1,6 @@
 #include "engine/platform/application.h"
 
+#include <cctype>
 #include <cstdlib>
 
 namespace fl::application {
@@ -34,8 +35,12 @@ std::string fromLocale() {
 }
 }  // namespace
 
-RuntimePlatform platform() { return state().platform; }
-void setPlatform(RuntimePlatform p) { state().platform = p; }
+RuntimePlatform platform() {
+  return state().platform;
+}
+void setPlatform(RuntimePlatform p) {
+  state().platform = p;
+}
 
 const std::string& systemLanguage() {
   State& s = state();
@@ -50,21 +55,38 @@ void setSystemLanguage(std::string code) {
   state().languageSet = true;
 }
 bool systemLanguageIsChinese() {
-  const std::string& l = systemLanguage();
-  return l == "zh" || l.rfind("zh-", 0) == 0 || l.rfind("zh_", 0) == 0;
+  return languagePart(systemLanguage()) == "zh";
 }
 
-int screenWidth() { return state().width; }
-int screenHeight() { return state().height; }
+std::string languagePart(const std::string& code) {
+  std::string part = code.substr(0, code.find_first_of("-_.@"));
+  for (char& c : part) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+  return part;
+}
+
+int screenWidth() {
+  return state().width;
+}
+int screenHeight() {
+  return state().height;
+}
 void setScreenSize(int w, int h) {
   state().width = w;
   state().height = h;
 }
 
-bool headless() { return state().headless; }
-void setHeadless(bool h) { state().headless = h; }
+bool headless() {
+  return state().headless;
+}
+void setHeadless(bool h) {
+  state().headless = h;
+}
 
-const std::string& dataDir() { return state().dataDir; }
-void setDataDir(std::string dir) { state().dataDir = std::move(dir); }
+const std::string& dataDir() {
+  return state().dataDir;
+}
+void setDataDir(std::string dir) {
+  state().dataDir = std::move(dir);
+}
 
 }  // namespace fl::application

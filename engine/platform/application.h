@@ -15,8 +15,11 @@ void setPlatform(RuntimePlatform platform);
 /// code, or "unknown"); by default taken from the environment's locale.
 const std::string& systemLanguage();
 void setSystemLanguage(std::string code);
-/// True for "zh", "zh-*" and "zh_*" codes.
+/// True when the language part of the code is "zh" (any case, any region or script).
 bool systemLanguageIsChinese();
+/// The language part of a BCP 47 or POSIX locale tag, in lower case: "en_US.UTF-8" -> "en",
+/// "zh-Hant-TW" -> "zh", "EN" -> "en", "" -> "".
+std::string languagePart(const std::string& code);
 
 /// Screen size in pixels (the window's pixel size, or --screen headless).
 int screenWidth();

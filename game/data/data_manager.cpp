@@ -18,11 +18,24 @@ fl::StoredSettings& prefs() {
 int orDefault(int stored, int whenZero) {
   return stored == 0 ? whenZero : stored;
 }
+
+// A stored level number (1 when none is stored). One outside 1..last (a damaged store) would
+// load no level: it is clamped into the range, stored so, and an error line says so.
+int storedLevel(const std::string& key, int last) {
+  int stored = orDefault(prefs().getInt(key, 0), 1);
+  int level = std::clamp(stored, 1, last);
+  if (level != stored) {
+    fl::log::error("Stored " + key + " " + std::to_string(stored) + " is outside 1.." +
+                   std::to_string(last) + "; level " + std::to_string(level) + " is played.");
+    prefs().setInt(key, level);
+  }
+  return level;
+}
 }  // namespace
 
 void DataManager::InitGameData() {
-  curPvPLev = orDefault(prefs().getInt(Const::curPvPLev, 0), 1);
-  curPvELev = orDefault(prefs().getInt(Const::curPvELev, 0), 1);
+  curPvPLev = storedLevel(Const::curPvPLev, Const::MaxPvPLevel);
+  curPvELev = storedLevel(Const::curPvELev, Const::MaxPvELevel);
   useSkinMan = orDefault(prefs().getInt(Const::useSkinMan, 0), 1);
   useSkinWoman = orDefault(prefs().getInt(Const::useSkinWoman, 0), 2);
   usePveToilet = orDefault(prefs().getInt(Const::usePveToilet, 0), 1);

@@ -23,8 +23,8 @@ Language GameManager::ChooseLanguage(Language current) {
   if (PlatUtils::isDebug()) return current;
   const std::string& code = fl::application::systemLanguage();
   if (fl::application::systemLanguageIsChinese()) return Language::Chinese;
-  if (code == "en" || code.rfind("en-", 0) == 0 || code == "unknown" || code.empty())
-    return Language::English;
+  std::string part = fl::application::languagePart(code);
+  if (part == "en" || part == "unknown" || part.empty()) return Language::English;
   return current;
 }
 
@@ -101,6 +101,8 @@ void GameManager::PlaySound(const std::string& soundName, bool isLoop) {
   soundAudioSource->setLoop(isLoop);
 }
 
-void GameManager::PlayBtnSound() { PlaySound("Button", false); }
+void GameManager::PlayBtnSound() {
+  PlaySound("Button", false);
+}
 
 }  // namespace flushline
