@@ -58,7 +58,7 @@ TEST_F(PlayerData, FirstRunDefaultsStayInMemoryOnly) {
   EXPECT_EQ(dm->toiletDatas.size(), 6u);
 }
 
-TEST_F(PlayerData, StoredZerosReadAsFirstRunValuesAndOthersAreNotClamped) {
+TEST_F(PlayerData, StoredZerosReadAsFirstRunValuesAndALevelBeyondTheLastAsTheLast) {
   prefs().setInt("curPvPLev", 0);
   prefs().setInt("useSkinWoman", 0);
   prefs().setInt("curPvELev", 90);
@@ -66,7 +66,8 @@ TEST_F(PlayerData, StoredZerosReadAsFirstRunValuesAndOthersAreNotClamped) {
   DataManager* dm = fresh();
   EXPECT_EQ(dm->CurPvPLev(), 1);
   EXPECT_EQ(dm->UseSkinWoman(), 2);
-  EXPECT_EQ(dm->CurPvELev(), 90) << "read back as stored until the next write wraps it";
+  EXPECT_EQ(dm->CurPvELev(), 35) << "a damaged store plays the last level, not none";
+  EXPECT_EQ(prefs().getInt("curPvELev", 0), 35);
   EXPECT_EQ(dm->OwnGoldCoins(), 250);
 }
 
