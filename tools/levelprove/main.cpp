@@ -21,6 +21,7 @@
 #include <string>
 #include <vector>
 
+#include "app/game_data.h"
 #include "engine/core/log.h"
 #include "game/shell/const.h"
 #include "tools/levelprove/cut_prover.h"
@@ -228,6 +229,8 @@ int main(int argc, char** argv) {
     for (int n : numbers)
       if (n <= count) jobs.push_back({m, n});
   }
+  // The game's data: the build folder the prover was built in.
+  fl::app::useGameData(FLUSHLINE_BINARY_DIR);
   // The game's own log lines are not the prover's output.
   fl::log::setSink([](fl::LogLevel, std::string_view) {});
 
