@@ -273,6 +273,8 @@ int Runner::runHeadless() {
 
 int Runner::runWindow() {
   WindowOptions wo;
+  wo.width = options_.screenWidth;
+  wo.height = options_.screenHeight;
   auto window = Window::open(wo);
   if (!window) {
     log::error(kNoDisplay);

@@ -138,7 +138,7 @@ void BM_SdlSoftwareTurnedSprites(benchmark::State& state) {
   };
   std::vector<Copy> copies;
   Camera* cam = Camera::main();
-  float ppu = cam->pixelsPerUnit(height);
+  float ppu = cam->pixelsPerUnit(width, height);
   int i = 0;
   world.forEachNode([&](Node* node) {
     Node& n = *node;

@@ -60,13 +60,26 @@ void Camera::setOrthographicSize(float size) {
   orthographicSize_ = size;
 }
 
-float Camera::pixelsPerUnit(int screenHeight) const {
-  return static_cast<float>(screenHeight) / (2 * orthographicSize_);
+float Camera::viewHalfHeight(int screenWidth, int screenHeight) const {
+  float half = orthographicSize_;
+  if (minimumWidth_ > 0 && screenWidth > 0 && screenHeight > 0)
+    half = std::max(half, minimumWidth_ * 0.5f * screenHeight / screenWidth);
+  return half;
+}
+
+Vec2 Camera::viewSize() const {
+  int w = application::screenWidth(), h = application::screenHeight();
+  float height = 2 * viewHalfHeight(w, h);
+  return {h > 0 ? height * w / h : 0, height};
+}
+
+float Camera::pixelsPerUnit(int screenWidth, int screenHeight) const {
+  return static_cast<float>(screenHeight) / (2 * viewHalfHeight(screenWidth, screenHeight));
 }
 
 Affine2 Camera::worldToScreenMatrix(int screenWidth, int screenHeight) const {
   Vec3 c = node() ? node()->position() : Vec3{};
-  float s = pixelsPerUnit(screenHeight);
+  float s = pixelsPerUnit(screenWidth, screenHeight);
   return {s, 0, screenWidth * 0.5f - c.x * s, 0, s, screenHeight * 0.5f - c.y * s};
 }
 
@@ -89,6 +102,7 @@ Vec3 Camera::screenToWorld(Vec2 screen) const {
 
 void Camera::load(const Fields& fields) {
   if (fields.has("orthographicSize")) setOrthographicSize(fields.getFloat("orthographicSize"));
+  setMinimumWidth(fields.getFloat("minimumWidth", minimumWidth_));
   background_ = fields.getColor("backgroundColor", background_);
 }
 

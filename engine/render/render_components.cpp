@@ -2,6 +2,7 @@
 
 #include "engine/core/registry.h"
 #include "engine/render/camera.h"
+#include "engine/render/cover_view.h"
 #include "engine/render/line_renderer.h"
 #include "engine/render/sprite_renderer.h"
 
@@ -11,6 +12,7 @@ void registerRenderComponents() {
   registry::add<SpriteRenderer>();
   registry::add<LineRenderer>();
   registry::add<Camera>();
+  registry::add<CoverView>();
 }
 
 }  // namespace fl

@@ -1,5 +1,7 @@
 #include "engine/render/window.h"
 
+#include <algorithm>
+
 #include "engine/core/log.h"
 #include "engine/platform/application.h"
 #include "engine/render/internal/sdl_backend.h"
@@ -9,12 +11,11 @@
 namespace fl {
 
 namespace {
-constexpr int kDesignWidth = 1080, kDesignHeight = 1920;
 
 detail::ViewportRect viewport(SDL_Renderer* r) {
   int w = 0, h = 0;
   SDL_GetRendererOutputSize(r, &w, &h);
-  return detail::letterbox(w, h, kDesignWidth, kDesignHeight);
+  return detail::portraitView(w, h);
 }
 
 // Window pixels (origin top left) to drawing-area pixels (origin bottom left).
@@ -58,10 +59,17 @@ std::unique_ptr<Window> Window::open(const WindowOptions& options) {
     log::error(std::string("Window: no video device: ") + SDL_GetError());
     return nullptr;
   }
+  int width = std::max(options.width, 1), height = std::max(options.height, 1);
+  SDL_Rect desk;
+  if (SDL_GetDisplayUsableBounds(0, &desk) == 0 && desk.w > 0 && desk.h > 0) {
+    double k = std::min({1.0, double(desk.w) / width, double(desk.h) / height});
+    width = std::max(1, int(width * k));
+    height = std::max(1, int(height * k));
+  }
   auto impl = std::make_unique<Impl>();
-  impl->window = SDL_CreateWindow(options.title.c_str(), SDL_WINDOWPOS_CENTERED,
-                                  SDL_WINDOWPOS_CENTERED, options.width, options.height,
-                                  SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI);
+  impl->window =
+      SDL_CreateWindow(options.title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, width,
+                       height, SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI);
   if (!impl->window) {
     log::error(std::string("Window: cannot open: ") + SDL_GetError());
     return nullptr;

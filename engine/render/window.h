@@ -1,7 +1,8 @@
 #pragma once
-// Window: the game's SDL2 window. Resizable; the drawing area keeps the portrait design aspect
-// (1080 x 1920) with black bars. A hardware renderer is tried first (with vsync when asked), the
-// software renderer is the fallback.
+// Window: the game's SDL2 window. Resizable; the drawing area is the whole window for every
+// portrait shape from 9:21 to 3:4, with black bars beyond them (a landscape window shows the
+// portrait game at 3:4 in its middle). A hardware renderer is tried first (with vsync when asked),
+// the software renderer is the fallback.
 //
 // pump() reads the pending events once a frame: the primary mouse button or the first touch
 // into a PointerState (pixels of the drawing area, origin at its bottom left), and what the app
@@ -18,7 +19,7 @@ namespace fl {
 
 struct WindowOptions {
   std::string title = "Flushline";
-  /// Initial window size in screen points.
+  /// Initial window size in screen points, scaled down (keeping its shape) to fit the desktop.
   int width = 540, height = 960;
   bool vsync = true;
   /// Skip the hardware renderer.

@@ -67,7 +67,7 @@ void Renderer::drawWorld(Painter& painter, World& world) {
   if (!cam) return;  // no camera: only layers are drawn
   PixelSize size = painter.size();
   Affine2 view = cam->worldToScreenMatrix(size.width, size.height);
-  float ppu = cam->pixelsPerUnit(size.height);
+  float ppu = cam->pixelsPerUnit(size.width, size.height);
 
   Collector collect;
   for (auto& root : world.roots()) collect.visit(root.get());

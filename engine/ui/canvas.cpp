@@ -37,6 +37,9 @@ void Canvas::setMatchWidthOrHeight(float m) {
 }
 
 float Canvas::scaleFactor(int screenWidth, int screenHeight) const {
+  if (expand_)
+    return std::min(std::max(screenWidth, 1) / reference_.x,
+                    std::max(screenHeight, 1) / reference_.y);
   float w = std::log2(std::max(screenWidth, 1) / reference_.x);
   float h = std::log2(std::max(screenHeight, 1) / reference_.y);
   return std::exp2(w + (h - w) * match_);
@@ -103,6 +106,13 @@ void Canvas::load(const Fields& fields) {
     setReferenceResolution({r.x, r.y});
   }
   setMatchWidthOrHeight(fields.getFloat("matchWidthOrHeight", match_));
+  if (fields.has("screenMatchMode")) {
+    std::string mode = fields.getString("screenMatchMode");
+    if (mode == "expand" || mode == "matchWidthOrHeight")
+      expand_ = mode == "expand";
+    else
+      log::error("Canvas: unknown screenMatchMode \"" + mode + "\"; matching width or height");
+  }
   sortingOrder_ = fields.getInt("sortingOrder", sortingOrder_);
 }
 

@@ -3,12 +3,14 @@
 //
 // Canvas units come from the design resolution (1080 x 1920 by default): the canvas is scaled by
 // scaleFactor() so that the design width (match 0), the design height (match 1) or a blend in
-// between (log scale) fills the screen. The canvas rect is the whole screen in canvas units,
-// centred on the canvas node. Canvases draw in sortingOrder, then hierarchy order; a canvas
-// under another canvas is drawn as part of it.
+// between (log scale) fills the screen; or, expanding, so that the whole design fits and the
+// screen's spare length is added to the canvas across or along (a portrait design on every
+// phone and tablet shape, nothing of it ever outside the screen). The canvas rect is the whole
+// screen in canvas units, centred on the canvas node. Canvases draw in sortingOrder, then hierarchy
+// order; a canvas under another canvas is drawn as part of it.
 //
 // Scene data fields: "referenceResolution" ([1080, 1920]), "matchWidthOrHeight" (0),
-// "sortingOrder" (0).
+// "screenMatchMode" ("matchWidthOrHeight" or "expand"), "sortingOrder" (0).
 #include <vector>
 
 #include "engine/core/component.h"
@@ -31,6 +33,9 @@ class Canvas : public Component {
   void setReferenceResolution(Vec2 r);
   float matchWidthOrHeight() const { return match_; }
   void setMatchWidthOrHeight(float m);
+  /// Expanding: the whole design fits the screen (matchWidthOrHeight is then not used).
+  bool expands() const { return expand_; }
+  void setExpands(bool expand) { expand_ = expand; }
   int sortingOrder() const { return sortingOrder_; }
   void setSortingOrder(int order) { sortingOrder_ = order; }
 
@@ -59,6 +64,7 @@ class Canvas : public Component {
  private:
   Vec2 reference_{1080, 1920};
   float match_ = 0;
+  bool expand_ = false;
   int sortingOrder_ = 0;
 };
 

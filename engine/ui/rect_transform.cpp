@@ -1,5 +1,9 @@
 #include "engine/ui/rect_transform.h"
 
+#include <algorithm>
+#include <cstdio>
+
+#include "engine/core/dump_info.h"
 #include "engine/core/fields.h"
 #include "engine/core/node.h"
 
@@ -39,6 +43,11 @@ Vec2 RectTransform::reference() const {
 Vec2 RectTransform::size() const {
   if (const Canvas* c = drivingCanvas(node())) return c->rect().size;
   Rect parent = node() && node()->parent() ? rectOf(*node()->parent()) : Rect{};
+  if (cover_) {
+    if (!(sizeDelta_.x > 0) || !(sizeDelta_.y > 0)) return sizeDelta_;
+    float k = std::max({1.0f, parent.size.x / sizeDelta_.x, parent.size.y / sizeDelta_.y});
+    return sizeDelta_ * k;
+  }
   return mul(anchorMax_ - anchorMin_, parent.size) + sizeDelta_;
 }
 
@@ -87,6 +96,23 @@ void RectTransform::awake() {
   }
 }
 
+void RectTransform::describe(DumpInfo& info) const {
+  const Canvas* canvas = node() ? Canvas::of(*node()) : nullptr;
+  if (!canvas) return;
+  Affine2 m = canvas->nodeToScreen(*node());
+  Rect r = rect();
+  Vec2 corners[] = {r.min, r.max(), {r.min.x, r.max().y}, {r.max().x, r.min.y}};
+  Vec2 lo = m.apply(corners[0]), hi = lo;
+  for (Vec2 c : corners) {
+    Vec2 p = m.apply(c);
+    lo = {std::min(lo.x, p.x), std::min(lo.y, p.y)};
+    hi = {std::max(hi.x, p.x), std::max(hi.y, p.y)};
+  }
+  char text[96];
+  std::snprintf(text, sizeof text, "%.1f %.1f %.1f %.1f", lo.x, lo.y, hi.x, hi.y);
+  info.extra["screenRect"] = text;
+}
+
 void RectTransform::load(const Fields& fields) {
   auto v2 = [&](const char* key, Vec2 def) {
     Vec3 v = fields.getVec3(key, {def.x, def.y, 0});
@@ -96,6 +122,7 @@ void RectTransform::load(const Fields& fields) {
   anchorMax_ = v2("anchorMax", anchorMax_);
   pivot_ = v2("pivot", pivot_);
   sizeDelta_ = v2("sizeDelta", sizeDelta_);
+  cover_ = fields.getBool("cover", cover_);
   if (fields.has("anchoredPosition")) {
     loadedAnchored_ = v2("anchoredPosition", {});
     hasLoadedAnchored_ = true;

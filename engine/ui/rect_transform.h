@@ -12,8 +12,12 @@
 // rect whatever its RectTransform says. A parent without a RectTransform or Canvas counts as an
 // empty rectangle at its origin.
 //
+// A covering rect keeps the shape of its sizeDelta and grows with the parent until it covers
+// the parent's whole rectangle (a background on any screen shape); its anchors are not used.
+//
 // Scene data fields: "anchorMin", "anchorMax", "pivot" ([0.5, 0.5] each), "sizeDelta"
-// ([100, 100]), "anchoredPosition" (applied when the node first becomes active).
+// ([100, 100]), "anchoredPosition" (applied when the node first becomes active), "cover"
+// (false).
 #include "engine/core/component.h"
 #include "engine/ui/canvas.h"
 
@@ -32,6 +36,9 @@ class RectTransform : public Component {
   Vec2 sizeDelta() const { return sizeDelta_; }
   void setSizeDelta(Vec2 s) { sizeDelta_ = s; }
 
+  bool covers() const { return cover_; }
+  void setCovers(bool cover) { cover_ = cover; }
+
   /// Canvas units from the anchor reference point.
   Vec2 anchoredPosition() const;
   void setAnchoredPosition(Vec2 p);
@@ -48,6 +55,9 @@ class RectTransform : public Component {
 
   void awake() override;
   void load(const Fields& fields) override;
+  /// "screenRect": the rect in screen pixels ("left bottom right top", origin at the bottom
+  /// left) for a node under a canvas.
+  void describe(DumpInfo& info) const override;
 
  private:
   Vec2 reference() const;
@@ -55,6 +65,7 @@ class RectTransform : public Component {
   Vec2 sizeDelta_{100, 100};
   Vec2 loadedAnchored_;
   bool hasLoadedAnchored_ = false;
+  bool cover_ = false;
   // The reference point and parent at the last layout.
   Vec2 lastReference_;
   const Node* lastParent_ = nullptr;

@@ -37,7 +37,8 @@ def playfield():
          "gameManager": {"node": "/", "type": "GameManager"},
          "gameUI": {"node": "/UICanvas/GameUI", "type": "GameUI"}},
     ], [
-        node("bg", [{"type": "SpriteRenderer", "sprite": "bg_game", "sortingOrder": -100}]),
+        node("bg", [{"type": "SpriteRenderer", "sprite": "bg_game", "sortingOrder": -100},
+                    {"type": "CoverView", "size": [10.8, 19.2]}]),
         node("level"),
     ])
     control = node("PvPGameControl", [{

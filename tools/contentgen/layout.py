@@ -31,6 +31,22 @@ def rect(pos=(0, 0), size=None, stretch=False):
     return r
 
 
+DESIGN_HALF_HEIGHT = 960
+
+
+def pin_top(n):
+    """Keeps a node's distance from the top edge of its (full-screen) parent as in the design,
+    so on taller screens it moves up with the edge; the kit's icon is placed from that edge too.
+    Returns the node."""
+    for c in n.get("components", []):
+        if c["type"] == "RectTransform":
+            c["anchorMin"] = [0.5, 1]
+            c["anchorMax"] = [0.5, 1]
+            x, y = c.get("anchoredPosition", [0, 0])
+            c["anchoredPosition"] = [x, y - DESIGN_HALF_HEIGHT]
+    return n
+
+
 def image(sprite, native=True, **extra):
     c = {"type": "Image", "sprite": sprite}
     if native:
@@ -69,8 +85,11 @@ def screen(name, component, children, active=False, extra=None):
 
 
 def background(sprite):
-    """A full-screen picture (a little larger than the design size, so no edge shows)."""
-    return node("bg", [rect((0, 0), (1104, 1944)), image(sprite, native=False)])
+    """A full-screen picture: a little larger than the design size, so no edge shows, and
+    growing with its shape kept to cover screens taller or wider than the design."""
+    r = rect((0, 0), (1104, 1944))
+    r["cover"] = True
+    return node("bg", [r, image(sprite, native=False)])
 
 
 def plain(name, sprite, pos=(0, 0), children=(), active=True, size=None):
@@ -84,10 +103,10 @@ def plain(name, sprite, pos=(0, 0), children=(), active=True, size=None):
 def pop_up_header():
     """The top of the shop and the sign-in: the title ribbon, the coin bar and the back button."""
     ribbon = plain("ribbon", "ribbon", (0, 720), [lang("title", (0, 10))])
-    coins = node("coins", [rect((300, 880))], [
+    coins = pin_top(node("coins", [rect((300, 880))], [
         plain("coinBar", "coinBar"),
         plain("coin", "coin", (-110, 0)),
         text("goldCoinsTex", "0", (40, 0), (220, 90), 56, color="#ffffff"),
-    ])
-    back = button("btnBack", "btnBack", "BtnBack", (-440, 870))
+    ]))
+    back = pin_top(button("btnBack", "btnBack", "BtnBack", (-440, 870)))
     return ribbon, coins, back

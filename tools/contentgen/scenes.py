@@ -36,7 +36,8 @@ def start_scene():
                       "fillMethod": "Horizontal", "fillAmount": 0}]),
     ], active=False, extra={"progress": {"node": "bar", "type": "Image"}})
     return {"nodes": [
-        node("Main Camera", [{"type": "Camera", "orthographicSize": 9.6,
+        # The playfield's 10.8 x 19.2 units stay in view on every screen shape.
+        node("Main Camera", [{"type": "Camera", "orthographicSize": 9.6, "minimumWidth": 10.8,
                               "backgroundColor": "#8fd3f4"}], position=[0, 0, -10]),
         # The kit's node and the ad canvas come before "GameStart": loading local bundles
         # creates "Root" inside GameStart's start-up, and GameManager looks both up then.
@@ -48,12 +49,14 @@ def start_scene():
             "nativeBannerAdPrefabs": "kit/NativeBannerAd",
             "nativeIntersitialAdPrefabs": "kit/NativeIntersititialAd",
             "nativeIconAdPrefabs": "kit/NativeIconAd"}], active=False)]),
+        # The kit's widgets: the same units as the game's screens, so the places they take
+        # from the screen's edges are the same on every screen shape.
         node("Canvas", [{"type": "Canvas", "referenceResolution": [1080, 1920],
-                         "matchWidthOrHeight": 0.5, "sortingOrder": 100}, rect(stretch=True)]),
+                         "screenMatchMode": "expand", "sortingOrder": 100}, rect(stretch=True)]),
         node("GameStart", [{"type": "ProjectStart", "language": 0},
                            {"type": "AssetsBundleManager"}], [
             node("UICanvas", [{"type": "Canvas", "referenceResolution": [1080, 1920],
-                               "matchWidthOrHeight": 0.5, "sortingOrder": 10},
+                               "screenMatchMode": "expand", "sortingOrder": 10},
                               rect(stretch=True)], [loading]),
         ]),
     ]}
@@ -61,7 +64,8 @@ def start_scene():
 
 def game_root():
     canvas = node("UICanvas", [
-        {"type": "Canvas", "referenceResolution": [1080, 1920], "matchWidthOrHeight": 0.5,
+        # The whole design fits every screen; taller or wider screens add room around it.
+        {"type": "Canvas", "referenceResolution": [1080, 1920], "screenMatchMode": "expand",
          "sortingOrder": 10},
         rect(stretch=True),
         {"type": "UIManager", "loadingUI": {"node": "LoadingUI", "type": "LoadingUI"},

@@ -13,8 +13,6 @@ namespace fl::detail {
 
 namespace {
 
-constexpr int kDesignWidth = 1080, kDesignHeight = 1920;
-
 SDL_Color toSdl(Color c) {
   auto b = [](float v) { return static_cast<Uint8>(std::clamp(v, 0.0f, 1.0f) * 255.0f + 0.5f); };
   return {b(c.r), b(c.g), b(c.b), b(c.a)};
@@ -177,7 +175,7 @@ class WindowBackend : public RenderBackend {
     SDL_Renderer* r = drawing_.renderer();
     int ow = 0, oh = 0;
     SDL_GetRendererOutputSize(r, &ow, &oh);
-    view_ = letterbox(ow, oh, kDesignWidth, kDesignHeight);
+    view_ = portraitView(ow, oh);
     SDL_RenderSetViewport(r, nullptr);
     SDL_SetRenderDrawColor(r, 0, 0, 0, 255);
     SDL_RenderClear(r);
@@ -224,6 +222,13 @@ ViewportRect letterbox(int outputWidth, int outputHeight, int designWidth, int d
   v.x = (outputWidth - v.w) / 2;
   v.y = (outputHeight - v.h) / 2;
   return v;
+}
+
+ViewportRect portraitView(int outputWidth, int outputHeight) {
+  long long w = outputWidth, h = outputHeight;
+  if (w * 4 > h * 3) return letterbox(outputWidth, outputHeight, 3, 4);
+  if (w * 21 < h * 9) return letterbox(outputWidth, outputHeight, 9, 21);
+  return {0, 0, std::max(outputWidth, 0), std::max(outputHeight, 0)};
 }
 
 std::unique_ptr<RenderBackend> makeWindowBackend(SDL_Renderer* renderer, bool hardware) {

@@ -47,6 +47,29 @@ TEST_F(Cameras, ScreenAndWorldConvertAtSeveralScreenSizes) {
   }
 }
 
+TEST_F(Cameras, AMinimumWidthShowsMoreHeightOnNarrowerScreensOnly) {
+  Camera* cam = make("Main Camera", {0, 0, -10}, 9.6f);
+  cam->setMinimumWidth(10.8f);
+  struct Case {
+    int w, h;
+    float halfHeight;
+  } cases[] = {
+      {1080, 1920, 9.6f},   // the design: as set
+      {1080, 2340, 11.7f},  // taller: 10.8 across, more height
+      {1080, 2520, 12.6f},
+      {1536, 2048, 9.6f},  // wider: the height stays, more width shows
+  };
+  for (auto& k : cases) {
+    EXPECT_NEAR(cam->viewHalfHeight(k.w, k.h), k.halfHeight, 1e-4) << k.w << "x" << k.h;
+    // The world's left edge of the design is at the screen's left edge or inside it.
+    float left = cam->worldToScreen({-5.4f, 0, 0}, k.w, k.h).x;
+    EXPECT_GE(left, -0.01f) << k.w << "x" << k.h;
+  }
+  application::setScreenSize(1080, 2340);
+  EXPECT_NEAR(cam->viewSize().x, 10.8f, 1e-3);
+  EXPECT_NEAR(cam->viewSize().y, 23.4f, 1e-3);
+}
+
 TEST_F(Cameras, TheApplicationScreenSizeIsUsedByDefault) {
   Camera* cam = make("Cam", {0, 0, -10}, 2);
   application::setScreenSize(400, 800);

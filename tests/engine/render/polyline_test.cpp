@@ -106,5 +106,27 @@ TEST(Letterbox, KeepsThePortraitAspectCentred) {
   }
 }
 
+TEST(Letterbox, APortraitGameFillsEveryPhoneShapeAndBarsOnlyBeyondThem) {
+  struct {
+    int w, h;
+    detail::ViewportRect want;
+  } cases[] = {
+      {1080, 1920, {0, 0, 1080, 1920}},   // the design
+      {1080, 2520, {0, 0, 1080, 2520}},   // 9:21, the tallest phone
+      {1536, 2048, {0, 0, 1536, 2048}},   // 3:4, a tablet
+      {1080, 2340, {0, 0, 1080, 2340}},   // 19.5:9
+      {900, 2520, {0, 210, 900, 2100}},   // taller than 9:21: bars top and bottom
+      {1920, 1080, {555, 0, 810, 1080}},  // landscape: 3:4 between bars
+      {0, 100, {0, 0, 0, 0}},             // no output
+  };
+  for (auto& c : cases) {
+    auto r = detail::portraitView(c.w, c.h);
+    EXPECT_EQ(r.x, c.want.x) << c.w << "x" << c.h;
+    EXPECT_EQ(r.y, c.want.y) << c.w << "x" << c.h;
+    EXPECT_EQ(r.w, c.want.w) << c.w << "x" << c.h;
+    EXPECT_EQ(r.h, c.want.h) << c.w << "x" << c.h;
+  }
+}
+
 }  // namespace
 }  // namespace fl::test

@@ -150,7 +150,7 @@ TEST_F(RealWindow, FocusAndMinimiseReportPauseAndResumeOnceEach) {
   EXPECT_TRUE(window->pump(pointer).quit);
 }
 
-TEST_F(RealWindow, ResizingKeepsThePortraitAreaWithBars) {
+TEST_F(RealWindow, ResizingToLandscapeShowsTheWidestPortraitAreaWithBars) {
   SDL_SetWindowSize(window->impl().window, 1000, 960);
   bool resized = false;
   for (int i = 0; i < 100 && !resized; ++i) {
@@ -159,9 +159,9 @@ TEST_F(RealWindow, ResizingKeepsThePortraitAreaWithBars) {
   }
   ASSERT_TRUE(resized);
   EXPECT_EQ(window->outputSize(), (PixelSize{1000, 960}));
-  EXPECT_EQ(window->drawingSize(), (PixelSize{540, 960}));
-  EXPECT_EQ(application::screenWidth(), 540);
-  mouse(SDL_MOUSEBUTTONDOWN, 230, 0);
+  EXPECT_EQ(window->drawingSize(), (PixelSize{720, 960})) << "3:4 between bars";
+  EXPECT_EQ(application::screenWidth(), 720);
+  mouse(SDL_MOUSEBUTTONDOWN, 140, 0);
   window->pump(pointer);
   EXPECT_EQ(pointer.screenPosition, (Vec2{0, 960})) << "positions are in the drawing area";
 }

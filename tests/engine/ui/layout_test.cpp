@@ -31,6 +31,30 @@ TEST(CanvasScale, MatchesWidthHeightOrABlend) {
   EXPECT_NEAR(c->size().y, 2340, 1e-3) << "a taller phone gets more canvas height";
 }
 
+TEST(CanvasScale, ExpandingFitsTheWholeDesignOnEveryShape) {
+  World world;
+  auto* c = Node::create("C")->addComponent<Canvas>();
+  c->setExpands(true);
+  c->setMatchWidthOrHeight(1);  // not used while expanding
+  struct Case {
+    int w, h;
+    float scale;
+    Vec2 canvas;
+  } cases[] = {
+      {1080, 1920, 1, {1080, 1920}},
+      {1080, 2340, 1, {1080, 2340}},              // taller: more height
+      {1536, 2048, 2048 / 1920.f, {1440, 1920}},  // 3:4: more width
+      {720, 1280, 720 / 1080.f, {1080, 1920}},
+      {1920, 1080, 1080 / 1920.f, {3413.33f, 1920}},
+  };
+  for (auto& k : cases) {
+    EXPECT_NEAR(c->scaleFactor(k.w, k.h), k.scale, 1e-4) << k.w << "x" << k.h;
+    application::setScreenSize(k.w, k.h);
+    EXPECT_NEAR(c->size().x, k.canvas.x, 0.01f) << k.w << "x" << k.h;
+    EXPECT_NEAR(c->size().y, k.canvas.y, 0.01f) << k.w << "x" << k.h;
+  }
+}
+
 class Layout : public UiFixture {};
 
 TEST_F(Layout, AnchorsPivotSizeAndAnchoredPositionPlaceTheRect) {
@@ -90,6 +114,27 @@ TEST_F(Layout, AnchorsPivotSizeAndAnchoredPositionPlaceTheRect) {
     EXPECT_NEAR(rt->rect().min.x, -c.pivot.x * c.size.x, 1e-3) << c.what;
     EXPECT_NEAR(rt->anchoredPosition().x, c.anchored.x, 1e-3) << c.what;
     EXPECT_NEAR(rt->anchoredPosition().y, c.anchored.y, 1e-3) << c.what;
+  }
+}
+
+TEST_F(Layout, ACoveringRectKeepsItsShapeAndCoversTheParentOnEveryShape) {
+  canvas->setExpands(true);
+  Node* n = Node::create("bg", canvas->node());
+  auto* rt = n->addComponent<RectTransform>();
+  rt->setSizeDelta({1104, 1944});
+  rt->setCovers(true);
+  struct Case {
+    int w, h;
+    Vec2 size;
+  } cases[] = {
+      {1080, 1920, {1104, 1944}},                  // never below its own size
+      {1080, 2340, {1104 * 2340 / 1944.f, 2340}},  // taller: grows to the height
+      {1536, 2048, {1440, 1944 * 1440 / 1104.f}},  // wider: grows to the width
+  };
+  for (auto& c : cases) {
+    application::setScreenSize(c.w, c.h);
+    EXPECT_NEAR(rt->size().x, c.size.x, 0.01f) << c.w << "x" << c.h;
+    EXPECT_NEAR(rt->size().y, c.size.y, 0.01f) << c.w << "x" << c.h;
   }
 }
 

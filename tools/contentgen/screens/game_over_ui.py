@@ -29,11 +29,11 @@ def game_over_ui():
             ui_image("skinImg", "skin1", (380, 40), raycastTarget=False),
         ]),
     ])
-    btns = node("Btns", [rect()], [
+    btns = node("Btns", [rect(stretch=True)], [
         button("btnDouble", "btnDouble", "BtnGetTwoBeiCoins", (0, -470),
                [lang("txtDouble", (0, 0))]),
         button("btnSkip", "btnSkipWide", "BtnSkip", (0, -650), [lang("txtSkip", (0, 0))]),
-        button("btnHome", "btnHome", "BtnBack", (-430, 820), [lang("txtHome", (0, -95))]),
+        pin_top(button("btnHome", "btnHome", "BtnBack", (-430, 820), [lang("txtHome", (0, -95))])),
     ])
     new_skin = node("getNewSkinPanel", [rect(stretch=True)], [
         node("dimmer", [rect(stretch=True), image("dimmer", native=False)]),

@@ -7,16 +7,19 @@ EFFECTS = "/Scenes/gameScene/effects/"
 
 
 def game_ui():
-    top = node("top", [rect((0, 820))], [
+    top = pin_top(node("top", [rect((0, 820))], [
         ui_image("levelPlate", "levelPlate", raycastTarget=False),
         lang("txtLevel", (-70, 0)),
-    ] + digits("levNum", (100, 0)))
+    ] + digits("levNum", (100, 0))))
     # Every button sits in the top bar: the bottom of the screen belongs to the kit's banner.
-    btns = node("Btns", [rect()], [
-        button("btnRePlay", "btnRestart", "BtnRePlay", (-430, 820), [lang("txtRePlay", (0, -95))]),
-        button("btnBack", "btnBack", "BtnBack", (-260, 820), [lang("txtBack", (0, -95))]),
-        button("btnTip", "btnTip", "BtnTip", (260, 820), [lang("txtTip", (0, -95))]),
-        button("btnSkip", "btnSkip", "BtnSkip", (430, 820), [lang("txtSkip", (0, -95))]),
+    # The bar keeps its distance from the top edge, so the kit's icon (placed from that edge,
+    # under the bar's right end) never covers it.
+    btns = node("Btns", [rect(stretch=True)], [
+        pin_top(button("btnRePlay", "btnRestart", "BtnRePlay", (-430, 820),
+                       [lang("txtRePlay", (0, -95))])),
+        pin_top(button("btnBack", "btnBack", "BtnBack", (-260, 820), [lang("txtBack", (0, -95))])),
+        pin_top(button("btnTip", "btnTip", "BtnTip", (260, 820), [lang("txtTip", (0, -95))])),
+        pin_top(button("btnSkip", "btnSkip", "BtnSkip", (430, 820), [lang("txtSkip", (0, -95))])),
     ])
     # The pivot is the fingertip: the screen moves it along level 1's first hint line, which
     # starts at the man's feet, world (-2.5, -3.5) (100 canvas units a world unit).
@@ -34,17 +37,18 @@ def game_ui():
     pve_rect["pivot"] = [0.352, 0.814]
     pve_hand = node("pveTeachHand", [pve_rect, image("hand", raycastTarget=False), swipe],
                     active=False)
-    cut = node("cutObj", [rect((0, 640))], [
+    # The counters hang under the top bar, left of the kit's icon corner.
+    cut = pin_top(node("cutObj", [rect((0, 640))], [
         ui_image("cutCounterBg", "cutCounterBg", raycastTarget=False),
         lang("txtCuts", (0, 0)),
         ui_image("cutGe", "1", (170, 0), raycastTarget=False),
-    ], active=False)
-    count_down = node("countDownObj", [rect((380, 640))], [
+    ], active=False))
+    count_down = pin_top(node("countDownObj", [rect((-400, 640))], [
         ui_image("countDownBg", "countDownBg", raycastTarget=False),
         ui_image("countDownImg", "countDownFill", raycastTarget=False, imageType="Filled",
                  fillMethod="Radial360", fillAmount=1),
         ui_image("countDownGe", "9", raycastTarget=False),
-    ], active=False)
+    ], active=False))
     fields = {
         "gameSpace": GAME_SPACE,
         "curLevNumShiObj": "top/levNumShi",

@@ -4,7 +4,8 @@ from layout import *  # noqa: F401,F403
 
 def main_ui():
     # The bottom 200 units stay free for the kit's banner; the kit's widgets take the left edge
-    # near y 480, the right edge near y 610 and y -560.
+    # near y 480, the right edge near y 610 and y -560. The coins and the sound switch keep
+    # their distance from the top edge, as the kit's icon does.
     pvp_group = node("pvpMode", [rect((0, -80))], [
         button("btnPvP", "btnPvP", "btnStartGamePvP", (0, 0), [lang("txtPvP", (0, -83))]),
         node("pvpLevel", [rect((0, -200))], [lang("txtLevel", (-110, 0))] + digits("pvpLev", (80, 0))),
@@ -17,20 +18,20 @@ def main_ui():
         button("btnPvEAlone", "btnPvE", "btnStartGamePvE", (0, 0), [lang("txtPvE", (0, -83))]),
         node("pveLevelAlone", [rect((0, -200))], [lang("txtLevel", (-110, 0))] + digits("pveLevAlone", (80, 0))),
     ], active=False)
-    btns = node("Btns", [rect()], [
-        node("btnSound", [rect((420, 820), (150, 150)), image("btnSoundOn", native=False,
+    btns = node("Btns", [rect(stretch=True)], [
+        pin_top(node("btnSound", [rect((420, 820), (150, 150)), image("btnSoundOn", native=False,
                                                                color=[1, 1, 1, 0]),
                           {"type": "Button", "onClick": "BtnSound"}], [
             ui_image("on", "btnSoundOn", raycastTarget=False),
-            ui_image("off", "btnSoundOff", active=False, raycastTarget=False)]),
+            ui_image("off", "btnSoundOff", active=False, raycastTarget=False)])),
         button("btnSkinShop", "btnSkinShop", "btnSkinShop", (-400, 130), [lang("txtSkin", (0, -95))]),
         button("btnSignUI", "btnSignUI", "btnSignUI", (400, 130), [lang("txtSign", (0, -95))]),
     ])
-    coins = node("coins", [rect((-300, 820))], [
+    coins = pin_top(node("coins", [rect((-300, 820))], [
         ui_image("coinBar", "coinBar", raycastTarget=False),
         ui_image("coin", "coin", (-110, 0), raycastTarget=False),
         text("goldCoinsTex", "0", (40, 0), (220, 90), 56, color="#ffffff"),
-    ])
+    ]))
     logos = node("logos", [rect((0, 600))], [
         ui_image("logo_mossyOwl", "logo_mossyOwl", active=False),
         ui_image("logo_dailyFox", "logo_dailyFox", active=False),
