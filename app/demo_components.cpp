@@ -1,12 +1,12 @@
 #include "app/demo_components.h"
 
+#include "engine/assets/asset_bundle.h"
 #include "engine/core/fields.h"
 #include "engine/core/log.h"
-#include "engine/assets/asset_bundle.h"
 #include "engine/core/registry.h"
+#include "engine/core/world.h"
 #include "engine/ui/click_handlers.h"
 #include "game/shell/assets_bundle_manager.h"
-#include "engine/core/world.h"
 
 namespace fl::app {
 namespace {

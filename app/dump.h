@@ -12,7 +12,7 @@ namespace fl::app {
 /// One stored setting as the dump lists it.
 struct DumpSetting {
   std::string key;
-  std::string type;  // "int", "float" or "string"
+  std::string type;   // "int", "float" or "string"
   std::string value;  // the value as JSON text (a number or a quoted string)
 };
 

@@ -5,8 +5,8 @@
 
 #include "app/video_overlay.h"
 #include "engine/core/log.h"
-#include "engine/platform/android_host.h"
 #include "engine/platform/application.h"
+#include "engine/platform/host_bridge.h"
 #include "engine/platform/wechat_platform.h"
 #include "game/shell/game_manager.h"
 #include "kit/analytics/lm_game_analytics.h"
@@ -77,6 +77,8 @@ bool setUpKit(const Options& options, World& world) {
   if (options.platform == "wechat") {
     auto platformOptions = wechatPlatformOptions(options.hostConfig);
     if (!platformOptions) return false;
+    if (platformOptions->systemInfo.brand.empty())
+      platformOptions->systemInfo.brand = application::productName();
     if (platformOptions->videoOverlay.value_or(!application::headless()))
       platformOptions->presentVideo = VideoOverlay::presenter();
     auto platform = std::make_shared<SimulatedWeChatPlatform>(std::move(*platformOptions));
@@ -95,7 +97,7 @@ bool setUpKit(const Options& options, World& world) {
   if (hostOptions->videoOverlay.value_or(!application::headless()))
     hostOptions->presentVideo = VideoOverlay::presenter();
   auto host = std::make_shared<SimulatedAndroidHost>(std::move(*hostOptions));
-  android_host::install(flushline::LmConstant::JniClassName, host);
+  host_bridge::install(flushline::LmConstant::JniClassName, host);
   SimulatedAndroidHost::attach(host, world);
   return true;
 }
@@ -103,7 +105,7 @@ bool setUpKit(const Options& options, World& world) {
 void tearDownKit() {
   flushline::LmUtils::resetKit();
   flushline::LmTimer::reset();
-  android_host::install(flushline::LmConstant::JniClassName, nullptr);
+  host_bridge::install(flushline::LmConstant::JniClassName, nullptr);
   wechat::install(nullptr);
 }
 

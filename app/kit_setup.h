@@ -8,8 +8,8 @@
 #include <string>
 
 #include "app/options.h"
-#include "engine/platform/android_host_simulated.h"
-#include "engine/platform/wechat_simulated.h"
+#include "kit/hosts/simulated_android_host.h"
+#include "kit/hosts/simulated_wechat_platform.h"
 
 namespace fl {
 class World;

@@ -2,13 +2,14 @@
 #include "app/engine_setup.h"
 #include "app/game_data.h"
 #include "app/options.h"
+#include "app/product.h"
 #include "app/runner.h"
 
 int main(int argc, char** argv) {
   fl::app::Options options;
   if (auto code = fl::app::parseOptions(argc, argv, options)) return *code;
-  std::string data =
-      fl::app::findGameData(options.gameData, fl::app::executablePath(argv[0]), "flushline");
+  std::string data = fl::app::findGameData(options.gameData, fl::app::executablePath(argv[0]),
+                                           fl::app::kProductFolder);
   if (data.empty()) return 1;
   fl::app::useGameData(data);
   if (options.scene.empty()) options.scene = fl::app::firstScenePath(data);

@@ -8,6 +8,7 @@
 #include "app/dump.h"
 #include "app/engine_setup.h"
 #include "app/kit_setup.h"
+#include "app/product.h"
 #include "engine/audio/sdl_audio_backend.h"
 #include "engine/core/log.h"
 #include "engine/core/node_template.h"
@@ -60,6 +61,8 @@ World& Runner::world() {
 }
 
 bool Runner::setUp() {
+  application::setProductName(kProductName);
+  application::setProductFolder(kProductFolder);
   application::setHeadless(options_.headless);
   application::setScreenSize(options_.screenWidth, options_.screenHeight);
   if (!options_.lang.empty()) application::setSystemLanguage(options_.lang);
@@ -275,6 +278,7 @@ int Runner::runWindow() {
   WindowOptions wo;
   wo.width = options_.screenWidth;
   wo.height = options_.screenHeight;
+  wo.title = application::productName();
   auto window = Window::open(wo);
   if (!window) {
     log::error(kNoDisplay);

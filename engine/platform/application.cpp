@@ -12,6 +12,7 @@ struct State {
   int width = 1080, height = 1920;
   bool headless = true;
   std::string dataDir;
+  std::string productName, productFolder;
 };
 State& state() {
   static State s;
@@ -80,6 +81,19 @@ bool headless() {
 }
 void setHeadless(bool h) {
   state().headless = h;
+}
+
+const std::string& productName() {
+  return state().productName;
+}
+void setProductName(std::string name) {
+  state().productName = std::move(name);
+}
+const std::string& productFolder() {
+  return state().productFolder;
+}
+void setProductFolder(std::string folder) {
+  state().productFolder = std::move(folder);
 }
 
 const std::string& dataDir() {

@@ -30,6 +30,13 @@ void setScreenSize(int width, int height);
 bool headless();
 void setHeadless(bool headless);
 
+/// The product's name (the window's title, the device brand of simulated hosts) and the name
+/// of its folder of per-user data; set by the app at launch, empty until then.
+const std::string& productName();
+void setProductName(std::string name);
+const std::string& productFolder();
+void setProductFolder(std::string folder);
+
 /// Folder for stored settings and other per-user data.
 const std::string& dataDir();
 void setDataDir(std::string dir);

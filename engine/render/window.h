@@ -18,7 +18,7 @@
 namespace fl {
 
 struct WindowOptions {
-  std::string title = "Flushline";
+  std::string title;
   /// Initial window size in screen points, scaled down (keeping its shape) to fit the desktop.
   int width = 540, height = 960;
   bool vsync = true;

@@ -14,8 +14,6 @@
 
 namespace fl {
 namespace {
-constexpr const char* kAppFolder = "flushline";
-
 std::string homeFromPasswordDatabase() {
   long size = sysconf(_SC_GETPW_R_SIZE_MAX);
   std::vector<char> buffer(size > 0 ? static_cast<size_t>(size) : 16384);
@@ -28,17 +26,19 @@ std::string homeFromPasswordDatabase() {
 }
 }  // namespace
 
-std::string defaultDataFolder(const char* xdgDataHome, const char* home) {
+std::string defaultDataFolder(const char* xdgDataHome, const char* home,
+                              std::string_view appFolder) {
+  if (appFolder.empty()) return {};
   // The XDG rules say a relative XDG_DATA_HOME is invalid and must be ignored.
   if (xdgDataHome && xdgDataHome[0] == '/') {
     std::string dir = xdgDataHome;
     if (dir.back() != '/') dir += '/';
-    return dir + kAppFolder;
+    return dir + std::string(appFolder);
   }
   if (home && home[0]) {
     std::string dir = home;
     if (dir.back() != '/') dir += '/';
-    return dir + ".local/share/" + kAppFolder;
+    return dir + ".local/share/" + std::string(appFolder);
   }
   return {};
 }
@@ -51,7 +51,7 @@ std::string dataFolder() {
     fallbackHome = homeFromPasswordDatabase();
     home = fallbackHome.c_str();
   }
-  return defaultDataFolder(std::getenv("XDG_DATA_HOME"), home);
+  return defaultDataFolder(std::getenv("XDG_DATA_HOME"), home, application::productFolder());
 }
 
 bool makePrivateFolder(const std::string& dir) {

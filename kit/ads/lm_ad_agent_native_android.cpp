@@ -9,10 +9,10 @@
 
 namespace flushline {
 
-std::shared_ptr<fl::AndroidHost> LmAdAgentNativeAndroid::androidJavaClass;
+std::shared_ptr<AndroidHost> LmAdAgentNativeAndroid::androidJavaClass;
 
 void LmAdAgentNativeAndroid::init() {
-  androidJavaClass = fl::android_host::bind(LmConstant::JniClassName);
+  androidJavaClass = AndroidHost::bind(LmConstant::JniClassName);
   if (!androidJavaClass)
     LmUtils::showLog(std::string("erro JNI类没有找到！ #msg=no host class ") +
                      LmConstant::JniClassName);

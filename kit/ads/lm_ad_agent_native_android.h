@@ -7,7 +7,7 @@
 // Without a host class (binding failed) no host call is made; timers and switches still run.
 #include <memory>
 
-#include "engine/platform/android_host.h"
+#include "kit/core/android_host.h"
 #include "kit/ads/lm_ad_agent_common.h"
 
 namespace flushline {
@@ -24,7 +24,7 @@ class LmAdAgentNativeAndroid final : public LmAdAgentCommon {
   void hideCustomAd(int location) override;
 
   /// The agent's own handle to the host class (empty until init, or when binding failed).
-  static std::shared_ptr<fl::AndroidHost> androidJavaClass;
+  static std::shared_ptr<AndroidHost> androidJavaClass;
 
  private:
   void showBannerTimerTask(int location, bool isTimerRefresh) override;

@@ -23,7 +23,7 @@ bool onAndroid() {
 }
 
 /// The host class, or null (the bridge logged why).
-std::shared_ptr<fl::AndroidHost> host() {
+std::shared_ptr<AndroidHost> host() {
   return AndroidJavaClassHelper::Instance();
 }
 

@@ -4,14 +4,14 @@
 
 namespace flushline {
 
-std::shared_ptr<fl::AndroidHost> AndroidJavaClassHelper::_instance;
+std::shared_ptr<AndroidHost> AndroidJavaClassHelper::_instance;
 
-std::shared_ptr<fl::AndroidHost> AndroidJavaClassHelper::Instance() {
-  if (!_instance) _instance = fl::android_host::bind(LmConstant::JniClassName);
+std::shared_ptr<AndroidHost> AndroidJavaClassHelper::Instance() {
+  if (!_instance) _instance = AndroidHost::bind(LmConstant::JniClassName);
   return _instance;
 }
 
-void AndroidJavaClassHelper::setInstance(std::shared_ptr<fl::AndroidHost> host) {
+void AndroidJavaClassHelper::setInstance(std::shared_ptr<AndroidHost> host) {
   _instance = std::move(host);
 }
 

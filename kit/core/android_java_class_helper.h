@@ -3,7 +3,7 @@
 // (LmConstant::JniClassName), bound on first use.
 #include <memory>
 
-#include "engine/platform/android_host.h"
+#include "kit/core/android_host.h"
 
 namespace flushline {
 
@@ -11,12 +11,12 @@ class AndroidJavaClassHelper {
  public:
   /// The stored handle; the first read binds the host class. Null (error logged) where no
   /// host bridge exists: read it only on Android.
-  static std::shared_ptr<fl::AndroidHost> Instance();
+  static std::shared_ptr<AndroidHost> Instance();
   /// Replaces the stored handle (null forgets it; the next read binds again).
-  static void setInstance(std::shared_ptr<fl::AndroidHost> host);
+  static void setInstance(std::shared_ptr<AndroidHost> host);
 
  private:
-  static std::shared_ptr<fl::AndroidHost> _instance;
+  static std::shared_ptr<AndroidHost> _instance;
 };
 
 }  // namespace flushline

@@ -7,7 +7,7 @@
 
 namespace flushline {
 namespace {
-std::shared_ptr<fl::AndroidHost> host() {
+std::shared_ptr<AndroidHost> host() {
   return AndroidJavaClassHelper::Instance();
 }
 }  // namespace

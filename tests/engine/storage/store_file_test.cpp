@@ -62,16 +62,22 @@ TEST(DataFolder, FollowsXdgDataHomeElseHome) {
       {nullptr, "", ""},
   };
   for (const FolderCase& c : cases)
-    EXPECT_EQ(defaultDataFolder(c.xdg, c.home), c.expected)
+    EXPECT_EQ(defaultDataFolder(c.xdg, c.home, "flushline"), c.expected)
         << (c.xdg ? c.xdg : "(unset)") << " | " << (c.home ? c.home : "(unset)");
 }
 
-TEST(DataFolder, TheAppsDataDirWins) {
+TEST(DataFolder, NeedsTheProductsFolderName) {
+  EXPECT_EQ(defaultDataFolder("/x/data", "/home/u", ""), "");
+}
+
+TEST(DataFolder, TheAppsDataDirWinsElseTheProductsFolder) {
+  application::setProductFolder("someproduct");
   application::setDataDir("/given/by/the/app");
   EXPECT_EQ(dataFolder(), "/given/by/the/app");
   application::setDataDir("");
   EXPECT_NE(dataFolder(), "/given/by/the/app");
-  EXPECT_NE(dataFolder().find("flushline"), std::string::npos);
+  EXPECT_NE(dataFolder().find("someproduct"), std::string::npos);
+  application::setProductFolder("");
 }
 
 // --- owner-only folder and file -------------------------------------------------------------

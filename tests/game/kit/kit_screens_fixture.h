@@ -11,8 +11,8 @@
 
 #include "app/kit_setup.h"
 #include "engine/core/log.h"
-#include "engine/platform/android_host.h"
-#include "engine/platform/android_host_simulated.h"
+#include "engine/platform/host_bridge.h"
+#include "kit/hosts/simulated_android_host.h"
 #include "engine/platform/application.h"
 #include "game/shell/plat_utils.h"
 #include "kit/analytics/lm_game_analytics.h"
@@ -89,7 +89,7 @@ class KitScreens : public gametest::DrawPath {
   /// The simulated Android host (null on other flavours).
   std::shared_ptr<fl::SimulatedAndroidHost> androidHost() const {
     return std::dynamic_pointer_cast<fl::SimulatedAndroidHost>(
-        fl::android_host::bind(LmConstant::JniClassName));
+        fl::host_bridge::bind(LmConstant::JniClassName));
   }
   /// The captured log lines containing `part`, in order.
   std::vector<std::string> logWith(const std::string& part) const {

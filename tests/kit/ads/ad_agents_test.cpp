@@ -88,9 +88,9 @@ TEST_F(AndroidAgent, IconRecordGoesWithScreenSizeAndNoParent) {
 
 TEST_F(AndroidAgent, MissingHostClassMakesNoCallsButKeepsTheTimers) {
   startAndroid(R"({"banner_refresh_time": 5})");
-  fl::android_host::install(LmConstant::JniClassName, nullptr);
+  fl::host_bridge::install(LmConstant::JniClassName, nullptr);
   manager().init();  // a fresh agent that finds no host class
-  EXPECT_TRUE(log.has("E:Android host class not found: aa.b.c.a"));
+  EXPECT_TRUE(log.has("E:Host class not found: aa.b.c.a"));
   manager().showBannerAd(1);
   auto* agent = dynamic_cast<LmAdAgentCommon*>(manager().agent());
   ASSERT_NE(agent, nullptr);

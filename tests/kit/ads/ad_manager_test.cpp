@@ -102,10 +102,10 @@ TEST_F(AdManager, HostVideoResultGoesToThePendingCallbackOnce) {
     manager().showReardVideoAd(std::make_shared<RewardVideoCallBack>(
         [&] { got.push_back("success"); }, [&](std::string m) { got.push_back("fail:" + m); }));
     Json result = {{"code", c.code}, {"msg", c.msg}};
-    EXPECT_TRUE(fl::android_host::sendMessage("LmUtilsPar/LmUtils", "rewardVideoAdCallBack",
+    EXPECT_TRUE(fl::host_bridge::sendMessage("LmUtilsPar/LmUtils", "rewardVideoAdCallBack",
                                               result.dump()));
     EXPECT_EQ(got, std::vector<std::string>{c.expected});
-    fl::android_host::sendMessage("LmUtilsPar/LmUtils", "rewardVideoAdCallBack", result.dump());
+    fl::host_bridge::sendMessage("LmUtilsPar/LmUtils", "rewardVideoAdCallBack", result.dump());
     EXPECT_EQ(got.size(), 1u) << "a second identical message calls nothing";
   }
 }
@@ -148,7 +148,7 @@ TEST_F(AdManager, ADeeplyNestedHostConfigurationStopsTheKitWithALine) {
   o.localConfig = R"({"show_log_to_console": true, "x": )" + std::string(60000, '[') +
                   std::string(60000, ']') + "}";
   host = std::make_shared<fl::SimulatedAndroidHost>(o);
-  fl::android_host::install(LmConstant::JniClassName, host);
+  fl::host_bridge::install(LmConstant::JniClassName, host);
   startKit();
   EXPECT_FALSE(LmUtils::commonIsInit);
   EXPECT_EQ(LmUtils::adManager, nullptr);

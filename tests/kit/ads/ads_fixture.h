@@ -4,7 +4,7 @@
 #include <memory>
 #include <string>
 
-#include "engine/platform/android_host_simulated.h"
+#include "kit/hosts/simulated_android_host.h"
 #include "kit/ads/lm_ad_manager.h"
 #include "kit/core/lm_constant.h"
 #include "tests/kit/core/kit_fixture.h"
@@ -17,7 +17,7 @@ class AdsTest : public KitTest {
     fl::application::setScreenSize(1080, 1920);
     LmUtils::setTimeSource([this] { return nowMs; });
   }
-  ~AdsTest() override { fl::android_host::install(LmConstant::JniClassName, nullptr); }
+  ~AdsTest() override { fl::host_bridge::install(LmConstant::JniClassName, nullptr); }
 
   /// Android: the host's configuration is `config`; start-up reaches server init at once.
   void startAndroid(const std::string& config) {
@@ -27,7 +27,7 @@ class AdsTest : public KitTest {
     o.messageNode = "LmUtilsPar/LmUtils";
     o.videoResultMethod = "rewardVideoAdCallBack";
     host = std::make_shared<fl::SimulatedAndroidHost>(o);
-    fl::android_host::install(LmConstant::JniClassName, host);
+    fl::host_bridge::install(LmConstant::JniClassName, host);
     fl::SimulatedAndroidHost::attach(host, world);
     startKit();
     ASSERT_TRUE(LmUtils::commonIsInit);

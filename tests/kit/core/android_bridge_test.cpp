@@ -2,10 +2,11 @@
 // and the simulated host (calls logged, video results by message, its configuration file).
 #include <gtest/gtest.h>
 
-#include "engine/platform/android_host_simulated.h"
+#include "kit/core/android_host.h"
 #include "kit/core/android_java_class_helper.h"
 #include "kit/core/lm_common_config.h"
 #include "kit/core/lm_constant.h"
+#include "kit/hosts/simulated_android_host.h"
 #include "kit_fixture.h"
 
 namespace flushline::test {
@@ -25,26 +26,29 @@ struct MessageSink : fl::Component, fl::HostMessageReceiver {
 
 class AndroidBridge : public KitTest {
  protected:
-  ~AndroidBridge() override { fl::android_host::install(LmConstant::JniClassName, nullptr); }
+  ~AndroidBridge() override { fl::host_bridge::install(LmConstant::JniClassName, nullptr); }
   std::shared_ptr<fl::SimulatedAndroidHost> installHost(fl::SimulatedAndroidHostOptions o = {}) {
     auto host = std::make_shared<fl::SimulatedAndroidHost>(std::move(o));
-    fl::android_host::install(LmConstant::JniClassName, host);
+    fl::host_bridge::install(LmConstant::JniClassName, host);
     return host;
   }
 };
 
 TEST_F(AndroidBridge, HandleIsBoundOnceAndReplacedOnlyByAssignment) {
   auto first = installHost();
-  EXPECT_EQ(AndroidJavaClassHelper::Instance(), first);
+  ASSERT_TRUE(AndroidJavaClassHelper::Instance());
+  EXPECT_EQ(AndroidJavaClassHelper::Instance()->hostClass(), first);
   auto second = installHost();
-  EXPECT_EQ(AndroidJavaClassHelper::Instance(), first) << "bound on the first read only";
+  EXPECT_EQ(AndroidJavaClassHelper::Instance()->hostClass(), first)
+      << "bound on the first read only";
   AndroidJavaClassHelper::setInstance(nullptr);
-  EXPECT_EQ(AndroidJavaClassHelper::Instance(), second);
+  ASSERT_TRUE(AndroidJavaClassHelper::Instance());
+  EXPECT_EQ(AndroidJavaClassHelper::Instance()->hostClass(), second);
 }
 
 TEST_F(AndroidBridge, NoHostClassReadsEmptyWithAnErrorLine) {
   EXPECT_EQ(AndroidJavaClassHelper::Instance(), nullptr);
-  EXPECT_TRUE(log.has("E:Android host class not found: aa.b.c.a"));
+  EXPECT_TRUE(log.has("E:Host class not found: aa.b.c.a"));
 }
 
 TEST_F(AndroidBridge, KitTakesItsConfigurationFromTheHost) {
@@ -81,12 +85,11 @@ TEST_F(AndroidBridge, BrokenHostConfigurationFailsValidation) {
 TEST_F(AndroidBridge, MessagesReachTheKitNodeByMethodName) {
   writeConfig(R"({"other": {"dn_app_id": "x"}, "test": {}})");
   startKit();
-  EXPECT_TRUE(fl::android_host::sendMessage("LmUtilsPar/LmUtils", "BepEventAd", "{}"));
-  EXPECT_TRUE(
-      fl::android_host::sendMessage("LmUtilsPar/LmUtils", "BepEventAdWithObj", "{\"a\":1}"));
-  EXPECT_FALSE(fl::android_host::sendMessage("LmUtilsPar/LmUtils", "noSuchMethod", "x"));
+  EXPECT_TRUE(fl::host_bridge::sendMessage("LmUtilsPar/LmUtils", "BepEventAd", "{}"));
+  EXPECT_TRUE(fl::host_bridge::sendMessage("LmUtilsPar/LmUtils", "BepEventAdWithObj", "{\"a\":1}"));
+  EXPECT_FALSE(fl::host_bridge::sendMessage("LmUtilsPar/LmUtils", "noSuchMethod", "x"));
   EXPECT_TRUE(log.has("E:Host message noSuchMethod: node LmUtilsPar/LmUtils has no such method"));
-  EXPECT_FALSE(fl::android_host::sendMessage("Nowhere", "BepEventAd", "{}"));
+  EXPECT_FALSE(fl::host_bridge::sendMessage("Nowhere", "BepEventAd", "{}"));
   EXPECT_TRUE(log.has("E:Host message BepEventAd: no active node Nowhere"));
 }
 
@@ -111,7 +114,7 @@ TEST_F(AndroidBridge, SimulatedVideoAnswersByMessageAfterItsDelay) {
     o.videoDelay = c.delay;
     auto host = installHost(o);
     fl::SimulatedAndroidHost::attach(host, world);
-    host->showVideo();
+    host->call("showVideo", {});
     EXPECT_EQ(host->pendingMessages(), 1u);
     if (c.delay > 0) {
       world.step(0.25f);
@@ -125,25 +128,27 @@ TEST_F(AndroidBridge, SimulatedVideoAnswersByMessageAfterItsDelay) {
   }
 }
 
-TEST_F(AndroidBridge, EverySimulatedHostCallIsRecordedAndLogged) {
+TEST_F(AndroidBridge, EveryKitHostMethodReachesTheSimulatedHostByItsName) {
   auto host = installHost();
-  host->showBanner(R"({"a":1})");
-  host->hideBanner("");
-  host->showInterstitial();
-  host->showFullScreenVideo();
-  host->showNativeIcon("{}");
-  host->hideNativeIcon();
-  host->eventLevel(3, "start");
-  host->eventWithName("e");
-  host->eventWithNameAndstringValue("e", "v");
-  host->eventWithNameAndIntValue("e", 2.5f);
-  host->eventWithNameAndJsonValue("e", R"({"k":"中"})");
-  host->showNativeMoreGame();
-  host->showPrivacyAgreement();
-  host->vibrateShort();
-  host->vibrateLong();
-  host->gameExit();
-  host->showRealNameAuthPanel("");
+  auto kit = AndroidHost::bind(LmConstant::JniClassName);
+  ASSERT_TRUE(kit);
+  kit->showBanner(R"({"a":1})");
+  kit->hideBanner("");
+  kit->showInterstitial();
+  kit->showFullScreenVideo();
+  kit->showNativeIcon("{}");
+  kit->hideNativeIcon();
+  kit->eventLevel(3, "start");
+  kit->eventWithName("e");
+  kit->eventWithNameAndstringValue("e", "v");
+  kit->eventWithNameAndIntValue("e", 2.5f);
+  kit->eventWithNameAndJsonValue("e", R"({"k":"中"})");
+  kit->showNativeMoreGame();
+  kit->showPrivacyAgreement();
+  kit->vibrateShort();
+  kit->vibrateLong();
+  kit->gameExit();
+  kit->showRealNameAuthPanel("");
   const std::vector<std::string> expected = {R"(showBanner("{\"a\":1}"))",
                                              R"(hideBanner(""))",
                                              "showInterstitial()",

@@ -2,9 +2,9 @@
 // mini-game tool's device information and login code on a scripted WeChat platform.
 #include <gtest/gtest.h>
 
-#include "engine/platform/android_host_simulated.h"
+#include "kit/hosts/simulated_android_host.h"
 #include "engine/platform/wechat_platform.h"
-#include "engine/platform/wechat_simulated.h"
+#include "kit/hosts/simulated_wechat_platform.h"
 #include "engine/storage/stored_settings.h"
 #include "kit/core/lm_constant.h"
 #include "kit/core/lm_tool_debug.h"
@@ -44,13 +44,13 @@ class PlatformTools : public KitTest {
   ~PlatformTools() override {
     fl::StoredSettings::closeCurrent();
     fl::wechat::install(nullptr);
-    fl::android_host::install(LmConstant::JniClassName, nullptr);
+    fl::host_bridge::install(LmConstant::JniClassName, nullptr);
   }
 };
 
 TEST_F(PlatformTools, AndroidToolCallsTheHost) {
   auto host = std::make_shared<fl::SimulatedAndroidHost>(fl::SimulatedAndroidHostOptions{});
-  fl::android_host::install(LmConstant::JniClassName, host);
+  fl::host_bridge::install(LmConstant::JniClassName, host);
   LmToolNativeAndroid tool;
   tool.jumpMoreGame();
   tool.jumpPravicy();
@@ -70,7 +70,7 @@ TEST_F(PlatformTools, AndroidStartUpInitialisesWithoutARequestAndContainsListene
   fl::application::setPlatform(fl::RuntimePlatform::Android);
   fl::SimulatedAndroidHostOptions o;
   o.localConfig = "{}";
-  fl::android_host::install(LmConstant::JniClassName,
+  fl::host_bridge::install(LmConstant::JniClassName,
                             std::make_shared<fl::SimulatedAndroidHost>(o));
   startKit();
   EXPECT_TRUE(LmUtils::commonIsInit);

@@ -55,7 +55,7 @@ TEST_F(WeChatAnalytics, LoginTakesTheCodeAndTheServerConfiguration) {
   std::string expected =
       R"({"app_id":"app-7","sdk_version":"1.0.6","app_type":3,"country":"CN","uuid":")" + uuid +
       R"(","uid":-1,"is_aes":false,"channel":"wechat","app_version":"2.0.1","bep_app_id":"wx1",)"
-      R"("device_model":"Desktop","device_manufactory":"Flushline","screen_height":1920,)"
+      R"("device_model":"Desktop","device_manufactory":"","screen_height":1920,)"
       R"("screen_width":1080,"language":"zh_CN","os":"devtools","os_version_release":"10",)"
       R"("benchmarkLevel":1,"wx_code":"wx-code-1"})";
   EXPECT_EQ(requests[0].data, expected);

@@ -7,7 +7,7 @@
 #include <string>
 #include <thread>
 
-#include "engine/platform/wechat_simulated.h"
+#include "kit/hosts/simulated_wechat_platform.h"
 #include "engine/storage/stored_settings.h"
 #include "kit/ads/lm_ad_manager.h"
 #include "kit/analytics/lm_game_analytics.h"

@@ -4,10 +4,10 @@
 #include <gtest/gtest.h>
 
 #include "engine/core/world.h"
-#include "engine/platform/android_host.h"
-#include "engine/platform/android_host_simulated.h"
-#include "engine/platform/wechat_simulated.h"
-#include "tests/engine/platform/presenter_probe.h"
+#include "engine/platform/host_bridge.h"
+#include "kit/hosts/simulated_android_host.h"
+#include "kit/hosts/simulated_wechat_platform.h"
+#include "tests/kit/hosts/presenter_probe.h"
 
 namespace fl {
 namespace {
@@ -52,7 +52,7 @@ TEST_F(AndroidVideoPresenter, TheAnswerSendsItsResultOnTheNextAdvanceOnly) {
   for (Case c : {Case{true, kWatched}, Case{false, kClosed}}) {
     SCOPED_TRACE(c.message);
     box->received.clear();
-    host->showVideo();
+    host->call("showVideo", {});
     ASSERT_EQ(probe.answers.size(), 1u);
     EXPECT_TRUE(host->videoUp());
     EXPECT_EQ(host->pendingMessages(), 0u) << "no scripted answer beside the presenter";
@@ -75,7 +75,7 @@ TEST_F(AndroidVideoPresenter, TheAnswerSendsItsResultOnTheNextAdvanceOnly) {
 
 TEST_F(AndroidVideoPresenter, AnAnswerGivenInsideThePresenterWaitsForTheAdvance) {
   probe.answerAtOnce = false;
-  host->showVideo();
+  host->call("showVideo", {});
   EXPECT_TRUE(box->received.empty());
   EXPECT_FALSE(host->videoUp());
   host->advance(0);
@@ -83,20 +83,20 @@ TEST_F(AndroidVideoPresenter, AnAnswerGivenInsideThePresenterWaitsForTheAdvance)
 }
 
 TEST_F(AndroidVideoPresenter, ASecondShowWhileAVideoIsUpShowsNothingMore) {
-  host->showVideo();
-  host->showVideo();
+  host->call("showVideo", {});
+  host->call("showVideo", {});
   EXPECT_EQ(host->calls(), (std::vector<std::string>{"showVideo()", "showVideo()"}));
   ASSERT_EQ(probe.answers.size(), 1u) << "one video on screen";
   probe.answers[0](true);
   host->advance(0);
   EXPECT_EQ(box->received, std::vector<std::string>{kWatched}) << "one result for the one video";
 
-  host->showVideo();  // after the answer, the next show presents again
+  host->call("showVideo", {});  // after the answer, the next show presents again
   EXPECT_EQ(probe.answers.size(), 2u);
 }
 
 TEST_F(AndroidVideoPresenter, AnAnswerAfterTheHostIsGoneIsDropped) {
-  host->showVideo();
+  host->call("showVideo", {});
   ASSERT_EQ(probe.answers.size(), 1u);
   host.reset();
   probe.answers[0](true);  // must not touch the host
@@ -105,9 +105,8 @@ TEST_F(AndroidVideoPresenter, AnAnswerAfterTheHostIsGoneIsDropped) {
 
 TEST(SimulatedHostOptions, DeeplyNestedConfigurationsAreRefusedWithOneLine) {
   std::string deep = std::string(60000, '[') + std::string(60000, ']');
-  for (const std::string& text :
-       {R"({"android": {"local_config": {"a": 1, "b": )" + deep + "}}}",
-        R"({"wechat": {"system_info": )" + deep + "}}", deep}) {
+  for (const std::string& text : {R"({"android": {"local_config": {"a": 1, "b": )" + deep + "}}}",
+                                  R"({"wechat": {"system_info": )" + deep + "}}", deep}) {
     test::LogLines log;
     EXPECT_FALSE(parseSimulatedAndroidHostOptions(text));
     EXPECT_FALSE(parseSimulatedWeChatOptions(text));

@@ -1,4 +1,4 @@
-#include "engine/platform/wechat_simulated.h"
+#include "kit/hosts/simulated_wechat_platform.h"
 
 #include <algorithm>
 #include <nlohmann/json.hpp>

@@ -1,6 +1,6 @@
 // The simulated WeChat platform: its host-configuration options (and malformed ones), the
 // scripted login, and the rewarded-video object's load, error, show and close cycle.
-#include "engine/platform/wechat_simulated.h"
+#include "kit/hosts/simulated_wechat_platform.h"
 
 #include <gtest/gtest.h>
 
@@ -23,7 +23,8 @@ TEST(SimulatedWeChatOptions, FileValuesReplaceDefaults) {
   EXPECT_EQ(o->systemInfo.model, "P1");
   EXPECT_EQ(o->systemInfo.screenWidth, 720);
   EXPECT_EQ(o->systemInfo.system, "iOS 17.1");
-  EXPECT_EQ(o->systemInfo.brand, "Flushline") << "absent members keep their defaults";
+  EXPECT_EQ(o->systemInfo.brand, "")
+      << "absent members keep their defaults (the app names the brand)";
   EXPECT_TRUE(o->loginFails);
   EXPECT_EQ(o->loginError, "login:fail timeout");
   EXPECT_TRUE(o->loadFails);

@@ -1,29 +1,29 @@
-#include "engine/platform/android_host.h"
+#include "engine/platform/host_bridge.h"
 
 #include <map>
 
 #include "engine/core/log.h"
 #include "engine/core/node.h"
 
-namespace fl::android_host {
+namespace fl::host_bridge {
 namespace {
-std::map<std::string, std::shared_ptr<AndroidHost>, std::less<>>& classes() {
-  static std::map<std::string, std::shared_ptr<AndroidHost>, std::less<>> map;
+std::map<std::string, std::shared_ptr<HostClass>, std::less<>>& classes() {
+  static std::map<std::string, std::shared_ptr<HostClass>, std::less<>> map;
   return map;
 }
 }  // namespace
 
-void install(std::string className, std::shared_ptr<AndroidHost> host) {
+void install(std::string className, std::shared_ptr<HostClass> host) {
   if (host)
     classes()[std::move(className)] = std::move(host);
   else
     classes().erase(className);
 }
 
-std::shared_ptr<AndroidHost> bind(std::string_view className) {
+std::shared_ptr<HostClass> bind(std::string_view className) {
   auto it = classes().find(className);
   if (it == classes().end()) {
-    log::error("Android host class not found: " + std::string(className));
+    log::error("Host class not found: " + std::string(className));
     return nullptr;
   }
   return it->second;
@@ -49,4 +49,4 @@ bool sendMessage(std::string_view nodePath, std::string_view method, const std::
   return taken;
 }
 
-}  // namespace fl::android_host
+}  // namespace fl::host_bridge

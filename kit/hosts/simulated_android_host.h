@@ -1,5 +1,5 @@
 #pragma once
-// SimulatedAndroidHost: a desktop stand-in for the Android host layer. It answers
+// SimulatedAndroidHost: a desktop stand-in for the kit's Android host class. It answers
 // getLocalConfig from its options, writes every call to the log ("[AndroidHost] showVideo()")
 // and keeps it in calls(), and answers showVideo with a message carrying
 // {"code": <code>, "msg": <text>} after a delay of unscaled frame time.
@@ -21,7 +21,7 @@
 #include <string_view>
 #include <vector>
 
-#include "engine/platform/android_host.h"
+#include "engine/platform/host_bridge.h"
 
 namespace fl {
 
@@ -55,29 +55,13 @@ inline constexpr const char* kVideoClosedMessage = "closed";
 /// text is not a JSON object or a key has the wrong type.
 std::optional<SimulatedAndroidHostOptions> parseSimulatedAndroidHostOptions(std::string_view text);
 
-class SimulatedAndroidHost final : public AndroidHost {
+class SimulatedAndroidHost final : public HostClass {
  public:
   explicit SimulatedAndroidHost(SimulatedAndroidHostOptions options);
 
-  std::string getLocalConfig() override;
-  void showBanner(const std::string& adParameJson) override;
-  void hideBanner(const std::string& unused) override;
-  void showInterstitial() override;
-  void showFullScreenVideo() override;
-  void showVideo() override;
-  void showNativeIcon(const std::string& adParameJson) override;
-  void hideNativeIcon() override;
-  void eventLevel(int level, const std::string& levelStatus) override;
-  void eventWithName(const std::string& name) override;
-  void eventWithNameAndstringValue(const std::string& name, const std::string& value) override;
-  void eventWithNameAndIntValue(const std::string& name, float value) override;
-  void eventWithNameAndJsonValue(const std::string& name, const std::string& json) override;
-  void showNativeMoreGame() override;
-  void showPrivacyAgreement() override;
-  void vibrateShort() override;
-  void vibrateLong() override;
-  void gameExit() override;
-  void showRealNameAuthPanel(const std::string& unused) override;
+  /// Records the call; getLocalConfig answers the configured text, showVideo sends its result
+  /// later, every other method only records.
+  std::string call(std::string_view method, const std::vector<std::string>& args) override;
 
   /// Every call so far, in order, as "name(arg, ...)" with text arguments quoted.
   const std::vector<std::string>& calls() const { return calls_; }
@@ -99,6 +83,7 @@ class SimulatedAndroidHost final : public AndroidHost {
     std::string node, method, argument;
   };
   void queueResult(int code, const std::string& message, float delay);
+  void showVideo();
   SimulatedAndroidHostOptions options_;
   std::vector<std::string> calls_;
   std::vector<Pending> pending_;

@@ -1,6 +1,5 @@
-#include "engine/platform/android_host_simulated.h"
+#include "kit/hosts/simulated_android_host.h"
 
-#include <charconv>
 #include <nlohmann/json.hpp>
 
 #include "engine/core/json_text.h"
@@ -14,12 +13,6 @@ using Json = nlohmann::ordered_json;
 
 std::string quoted(const std::string& text) {
   return Json(text).dump();
-}
-
-std::string number(float value) {
-  char buf[32];
-  auto r = std::to_chars(buf, buf + sizeof buf, value);
-  return std::string(buf, r.ptr);
 }
 
 class HostClockSystem : public System {
@@ -96,22 +89,22 @@ void SimulatedAndroidHost::record(std::string call) {
   calls_.push_back(std::move(call));
 }
 
-std::string SimulatedAndroidHost::getLocalConfig() {
-  record("getLocalConfig()");
-  return options_.localConfig;
+std::string SimulatedAndroidHost::call(std::string_view method,
+                                       const std::vector<std::string>& args) {
+  // Numbers are written as they are, texts quoted: eventLevel(3, "start").
+  bool numberFirst = method == "eventLevel", numberSecond = method == "eventWithNameAndIntValue";
+  std::string text = std::string(method) + "(";
+  for (size_t i = 0; i < args.size(); ++i) {
+    if (i) text += ", ";
+    bool isNumber = (i == 0 && numberFirst) || (i == 1 && numberSecond);
+    text += isNumber ? args[i] : quoted(args[i]);
+  }
+  record(text + ")");
+  if (method == "getLocalConfig") return options_.localConfig;
+  if (method == "showVideo") showVideo();
+  return {};
 }
-void SimulatedAndroidHost::showBanner(const std::string& p) {
-  record("showBanner(" + quoted(p) + ")");
-}
-void SimulatedAndroidHost::hideBanner(const std::string& u) {
-  record("hideBanner(" + quoted(u) + ")");
-}
-void SimulatedAndroidHost::showInterstitial() {
-  record("showInterstitial()");
-}
-void SimulatedAndroidHost::showFullScreenVideo() {
-  record("showFullScreenVideo()");
-}
+
 void SimulatedAndroidHost::queueResult(int code, const std::string& message, float delay) {
   Json result;
   result["code"] = code;
@@ -121,7 +114,6 @@ void SimulatedAndroidHost::queueResult(int code, const std::string& message, flo
 }
 
 void SimulatedAndroidHost::showVideo() {
-  record("showVideo()");
   if (!options_.presentVideo) {
     queueResult(options_.videoCode, options_.videoMessage, options_.videoDelay);
     return;
@@ -141,48 +133,6 @@ void SimulatedAndroidHost::showVideo() {
     if (auto queue = answers.lock()) queue->push_back(finished);
   });
 }
-void SimulatedAndroidHost::showNativeIcon(const std::string& p) {
-  record("showNativeIcon(" + quoted(p) + ")");
-}
-void SimulatedAndroidHost::hideNativeIcon() {
-  record("hideNativeIcon()");
-}
-void SimulatedAndroidHost::eventLevel(int level, const std::string& status) {
-  record("eventLevel(" + std::to_string(level) + ", " + quoted(status) + ")");
-}
-void SimulatedAndroidHost::eventWithName(const std::string& name) {
-  record("eventWithName(" + quoted(name) + ")");
-}
-void SimulatedAndroidHost::eventWithNameAndstringValue(const std::string& name,
-                                                       const std::string& value) {
-  record("eventWithNameAndstringValue(" + quoted(name) + ", " + quoted(value) + ")");
-}
-void SimulatedAndroidHost::eventWithNameAndIntValue(const std::string& name, float value) {
-  record("eventWithNameAndIntValue(" + quoted(name) + ", " + number(value) + ")");
-}
-void SimulatedAndroidHost::eventWithNameAndJsonValue(const std::string& name,
-                                                     const std::string& json) {
-  record("eventWithNameAndJsonValue(" + quoted(name) + ", " + quoted(json) + ")");
-}
-void SimulatedAndroidHost::showNativeMoreGame() {
-  record("showNativeMoreGame()");
-}
-void SimulatedAndroidHost::showPrivacyAgreement() {
-  record("showPrivacyAgreement()");
-}
-void SimulatedAndroidHost::vibrateShort() {
-  record("vibrateShort()");
-}
-void SimulatedAndroidHost::vibrateLong() {
-  record("vibrateLong()");
-}
-void SimulatedAndroidHost::gameExit() {
-  record("gameExit()");
-}
-void SimulatedAndroidHost::showRealNameAuthPanel(const std::string& u) {
-  record("showRealNameAuthPanel(" + quoted(u) + ")");
-}
-
 void SimulatedAndroidHost::advance(float seconds) {
   clock_ += seconds;
   // Presented videos' answers go out now, in the order they came.
@@ -208,7 +158,7 @@ void SimulatedAndroidHost::advance(float seconds) {
   }
   for (const Pending& p : due) {
     log::info("[AndroidHost] send " + p.method + "(" + p.argument + ") to " + p.node);
-    android_host::sendMessage(p.node, p.method, p.argument);
+    host_bridge::sendMessage(p.node, p.method, p.argument);
   }
 }
 

@@ -49,8 +49,8 @@ enum class SimulatedVideoOutcome {
 
 struct SimulatedWeChatOptions {
   int sdkCode = 0;
-  WeChatSystemInfo systemInfo{"Desktop", "Flushline", 1920,         1080,
-                              "zh_CN",   "devtools",  "Windows 10", 1};
+  /// The device; an empty brand is the app's to fill in (its product's name).
+  WeChatSystemInfo systemInfo{"Desktop", "", 1920, 1080, "zh_CN", "devtools", "Windows 10", 1};
   /// The login answers loginCode, or (loginFails) the error message loginError.
   bool loginFails = false;
   std::string loginCode = "sim-login-code";

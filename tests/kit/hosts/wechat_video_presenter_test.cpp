@@ -6,8 +6,8 @@
 
 #include <algorithm>
 
-#include "engine/platform/wechat_simulated.h"
-#include "tests/engine/platform/presenter_probe.h"
+#include "kit/hosts/simulated_wechat_platform.h"
+#include "tests/kit/hosts/presenter_probe.h"
 
 namespace fl {
 namespace {
