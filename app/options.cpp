@@ -46,33 +46,57 @@ bool parseScreenSize(const std::string& text, int& width, int& height) {
 }
 
 std::optional<int> parseOptions(int argc, char** argv, Options& o) {
-  CLI::App cli{"Flushline: draw the path, reach the toilet."};
+  // The README shows this help as it stands: change both together (a test compares them).
+  CLI::App cli{"Flushline: draw the path, reach the toilet.", "flushline"};
   long frames = -1;
   unsigned long seed = 0;
   std::string screen, platform = o.platform, kit = o.kit ? "on" : "off";
   std::vector<std::string> sets;
-  cli.add_flag("--headless", o.headless, "Run without a window at a fixed 1/60 s step");
-  cli.add_option("--frames", frames, "Stop after N frames")->check(CLI::NonNegativeNumber);
-  cli.add_option("--script", o.scriptFile, "JSON script of input events")->check(CLI::ExistingFile);
-  cli.add_option("--dump-on-exit", o.dumpOnExit, "Write the scene dump to FILE at exit");
-  cli.add_option("--data-dir", o.dataDir, "Folder of the stored settings");
+  // A check without words, so the help shows only the value's own name.
+  auto quiet = [](CLI::Validator v) { return v.description(""); };
+  cli.add_flag("--headless", o.headless, "no window; fixed 1/60 s frames");
+  cli.add_option("--frames", frames, "stop after N frames")
+      ->type_name("N")
+      ->check(quiet(CLI::NonNegativeNumber));
+  cli.add_option("--script", o.scriptFile, "JSON input script (see README)")
+      ->type_name("FILE")
+      ->check(quiet(CLI::ExistingFile));
+  cli.add_option("--dump-on-exit", o.dumpOnExit, "write the scene dump at exit")->type_name("FILE");
+  cli.add_option("--data-dir", o.dataDir, "folder of the stored settings (default: XDG data home)")
+      ->type_name("DIR");
   cli.add_option("--data", o.gameData,
-                 "Folder of the game's data (StreamingAssets, resources, scenes); default: found "
-                 "beside the program");
-  auto* seedOpt = cli.add_option("--seed", seed, "Seed of the random numbers");
-  cli.add_option("--lang", o.lang, "System language the engine reports (zh, en, ...)");
-  cli.add_option("--platform", platform, "editor, android or wechat")
-      ->check(CLI::IsMember({"editor", "android", "wechat"}));
-  cli.add_option("--screen", screen, "Screen size WxH in pixels (default 1080x1920)");
-  cli.add_option("--set", sets, "KEY=int:V|float:V|string:V, written before start-up");
-  cli.add_option("--scene", o.scene, "First scene file (scene data JSON)");
-  cli.add_option("--asset-url", o.assetUrl, "Remote base address of the web build's bundles");
-  cli.add_option("--kit", kit, "The service kit: on (default), or off (no ads, free rewards)")
-      ->check(CLI::IsMember({"on", "off"}));
-  cli.add_option("--analytics-url", o.analyticsUrl, "Base address of the analytics server");
+                 "folder of the game's data: StreamingAssets, resources, scenes (default: "
+                 "found beside the program)")
+      ->type_name("DIR");
+  auto* seedOpt =
+      cli.add_option("--seed", seed, "seed of the random numbers (default 1)")->type_name("N");
+  cli.add_option("--lang", o.lang, "system language the engine reports (zh, zh-Hans, en, ...)")
+      ->type_name("CODE");
+  cli.add_option("--platform", platform, "platform flavour (default editor)")
+      ->type_name("editor|android|wechat")
+      ->check(quiet(CLI::IsMember({"editor", "android", "wechat"})));
+  cli.add_option("--screen", screen,
+                 "screen size in pixels (default 1080x1920); the window opens at that size, "
+                 "scaled down to fit the desktop")
+      ->type_name("WxH");
+  cli.add_option("--set", sets, "write a stored setting before start-up (repeatable)")
+      ->type_name("KEY=int:V|float:V|string:V");
+  cli.add_option("--scene", o.scene, "first scene (default scenes/start.json of the data)")
+      ->type_name("FILE");
+  cli.add_option("--asset-url", o.assetUrl,
+                 "remote base address of the bundles on the WeChat flavour")
+      ->type_name("URL");
+  cli.add_option("--kit", kit,
+                 "the publisher service kit (default on; off: no ads, rewards granted at once)")
+      ->type_name("on|off")
+      ->check(quiet(CLI::IsMember({"on", "off"})));
+  cli.add_option("--analytics-url", o.analyticsUrl,
+                 "base address of the analytics server (tools/analytics-server for a local one)")
+      ->type_name("URL");
   cli.add_option("--host-config", o.hostConfig,
-                 "JSON file of the simulated Android host's behaviour")
-      ->check(CLI::ExistingFile);
+                 "behaviour of the simulated Android host and WeChat platform (JSON)")
+      ->type_name("FILE")
+      ->check(quiet(CLI::ExistingFile));
   try {
     cli.parse(argc, argv);
   } catch (const CLI::ParseError& e) {

@@ -8,7 +8,7 @@ PACKAGES=(
   libbox2d-dev nlohmann-json3-dev libpugixml-dev libssl-dev
   libcurl4-openssl-dev libcpp-httplib-dev libzip-dev libsqlite3-dev libcli11-dev
   libgtest-dev libgmock-dev libbenchmark-dev libtweeny-dev
-  fonts-wqy-microhei librsvg2-bin xvfb xauth
+  fonts-wqy-microhei librsvg2-bin xvfb xauth python3
 )
 missing=()
 for p in "${PACKAGES[@]}"; do

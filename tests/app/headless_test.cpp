@@ -104,6 +104,25 @@ TEST_F(Headless, BadInputStopsWithAnErrorNotACrash) {
   EXPECT_EQ(o.exitCode, 2);
 }
 
+TEST_F(Headless, TheReadmeShowsTheHelpWordForWord) {
+  std::ifstream in(std::string(FLUSHLINE_SOURCE_DIR) + "/README.md");
+  std::stringstream ss;
+  ss << in.rdbuf();
+  std::string readme = ss.str();
+  const std::string heading = "## The command line\n\n```\n";
+  auto from = readme.find(heading);
+  ASSERT_NE(from, std::string::npos);
+  from += heading.size();
+  auto to = readme.find("```", from);
+  ASSERT_NE(to, std::string::npos);
+  RunResult help = runGame("--help");
+  EXPECT_EQ(help.exitCode, 0);
+  // The help ends with an empty line the block leaves out.
+  std::string shown = help.output;
+  while (!shown.empty() && shown.back() == '\n') shown.pop_back();
+  EXPECT_EQ(readme.substr(from, to - from), shown + "\n");
+}
+
 TEST_F(Headless, AWindowRunWithoutADisplaySaysSoAndStops) {
   RunResult r = runGame("env -u DISPLAY -u WAYLAND_DISPLAY -u SDL_VIDEODRIVER", "--frames 3");
   EXPECT_EQ(r.exitCode, 2);
@@ -126,7 +145,9 @@ TEST_F(Headless, AStoredTextThatIsNotUtf8DumpsOnEveryRun) {
     RunResult r = runGame("--headless --frames 1 --data-dir " + dir.string() + set +
                           " --dump-on-exit " + out);
     ASSERT_EQ(r.exitCode, 0) << r.output;
-    EXPECT_EQ(readJson("d.json")["settings"]["lastSignTime"]["value"], "a\xEF\xBF\xBD" "b");
+    EXPECT_EQ(readJson("d.json")["settings"]["lastSignTime"]["value"],
+              "a\xEF\xBF\xBD"
+              "b");
   }
 }
 
