@@ -24,6 +24,7 @@
 #include "engine/time/random.h"
 #include "engine/ui/ui_driver.h"
 #include "engine/ui/ui_layer.h"
+#include "game/screens/ui_manager.h"
 #include "game/shell/assets_bundle_manager.h"
 #include "game/shell/plat_utils.h"
 #include "game/shell/test_scene.h"
@@ -300,6 +301,7 @@ int Runner::runWindow() {
     // A script also drives the window (its pointer events replace the mouse on their frames).
     if (!script_.events.empty()) applyEvents(next, frame + 1, quit, false);
     if (events.paused) world_->setApplicationPaused(*events.paused);
+    if (events.back && !world_->applicationPaused()) flushline::UIManager::PressBackOfRunningGame();
     PixelSize size = window->drawingSize();
     application::setScreenSize(size.width, size.height);
     if (!world_->applicationPaused()) {

@@ -161,6 +161,10 @@ WindowEvents Window::pump(PointerState& pointer) {
         if (e.motion.which != SDL_TOUCH_MOUSEID && !im.fingerDown)
           pointer.screenPosition = mouseToDrawing(im, e.motion.x, e.motion.y);
         break;
+      case SDL_KEYDOWN:
+        if (!e.key.repeat && (e.key.keysym.sym == SDLK_ESCAPE || e.key.keysym.sym == SDLK_AC_BACK))
+          out.back = true;
+        break;
       case SDL_FINGERDOWN:
         if (!im.fingerDown && !im.mouseDown) {
           im.fingerDown = true;

@@ -6,7 +6,8 @@
 //
 // pump() reads the pending events once a frame: the primary mouse button or the first touch
 // into a PointerState (pixels of the drawing area, origin at its bottom left), and what the app
-// must act on: quit, pause (focus lost or minimised) and resume, resize. The application's
+// must act on: quit, pause (focus lost or minimised) and resume, resize, the back key (Escape or
+// the phone's back key). The application's
 // screen size is kept equal to the drawing area's pixel size.
 #include <memory>
 #include <optional>
@@ -32,6 +33,8 @@ struct WindowEvents {
   /// window is back (the app calls World::setApplicationPaused with it).
   std::optional<bool> paused;
   bool resized = false;
+  /// Escape or the phone's back key went down this pump.
+  bool back = false;
 };
 
 class Window {

@@ -1,6 +1,7 @@
 #include "game/screens/ui_manager.h"
 
 #include "engine/core/fields.h"
+#include "engine/ui/button.h"
 #include "game/screens/loading_ui.h"
 #include "game/screens/log_ui.h"
 #include "game/screens/main_ui.h"
@@ -28,6 +29,37 @@ void UIManager::Init(fl::Node* rootObj) {
     if (screen) screen->root = rootObj;
   if (mainUI) mainUI->node()->setActive(true);
   if (tipsUI) tipsUI->node()->setActive(true);
+}
+
+namespace {
+// The first active, pressable button of `screen` that runs the screen's back handler.
+fl::Button* backButtonOf(fl::Node* n) {
+  if (!n || !n->activeInHierarchy()) return nullptr;
+  if (auto* b = n->getComponent<fl::Button>();
+      b && b->handlerName() == "BtnBack" && b->interactable() && b->isActiveAndEnabled())
+    return b;
+  for (auto& child : n->children())
+    if (fl::Button* b = backButtonOf(child.get())) return b;
+  return nullptr;
+}
+}  // namespace
+
+bool UIManager::PressBack() {
+  // Screens drawn later lie on top: the last active one with a back button takes the key.
+  fl::Node* canvas = node();
+  for (size_t i = canvas->children().size(); i-- > 0;) {
+    fl::Node* screen = canvas->children()[i].get();
+    if (!screen->activeInHierarchy()) continue;
+    if (fl::Button* b = backButtonOf(screen)) return b->click();
+  }
+  return false;
+}
+
+bool UIManager::PressBackOfRunningGame() {
+  fl::Node* root = fl::Node::findActive("Root");
+  fl::Node* canvas = root ? root->find("UICanvas") : nullptr;
+  auto* manager = canvas ? canvas->getComponent<UIManager>() : nullptr;
+  return manager && manager->PressBack();
 }
 
 UIBase* UIManager::ScreenByName(const std::string& n) const {

@@ -29,6 +29,12 @@ class UIManager : public fl::Component {
   void Init(fl::Node* rootObj);
   /// The screen named by one of the screen names; null for any other name.
   UIBase* ScreenByName(const std::string& uiName) const;
+  /// The Escape key and the phone's back key: presses the Back button of the screen on top
+  /// (the in-game screen's back, the result's home, the shop's and the sign-in's back); the
+  /// main menu has none, so nothing happens there. True when a button was pressed.
+  bool PressBack();
+  /// PressBack on the running game's UI manager, if a game runs.
+  static bool PressBackOfRunningGame();
   void load(const fl::Fields& fields) override;
 };
 

@@ -135,6 +135,23 @@ TEST_F(RealWindow, FirstTouchIsThePointerAndOtherFingersAreIgnored) {
   EXPECT_TRUE(pointer.releasedThisFrame);
 }
 
+TEST_F(RealWindow, EscapeAndThePhonesBackKeyAreTheBackKey) {
+  for (SDL_Keycode key : {SDLK_ESCAPE, SDLK_AC_BACK}) {
+    SDL_Event e{};
+    e.type = SDL_KEYDOWN;
+    e.key.keysym.sym = key;
+    e.key.windowID = SDL_GetWindowID(window->impl().window);
+    push(e);
+    EXPECT_TRUE(window->pump(pointer).back) << key;
+    EXPECT_FALSE(window->pump(pointer).back) << "once a press";
+  }
+  SDL_Event other{};
+  other.type = SDL_KEYDOWN;
+  other.key.keysym.sym = SDLK_SPACE;
+  push(other);
+  EXPECT_FALSE(window->pump(pointer).back);
+}
+
 TEST_F(RealWindow, FocusAndMinimiseReportPauseAndResumeOnceEach) {
   windowEvent(SDL_WINDOWEVENT_FOCUS_LOST);
   EXPECT_EQ(window->pump(pointer).paused, std::optional<bool>(true));
