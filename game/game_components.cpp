@@ -17,6 +17,7 @@
 #include "game/data/data_manager.h"
 #include "game/drawpath/character.h"
 #include "game/drawpath/pvp_game_control.h"
+#include "game/screens/count_up_text.h"
 #include "game/screens/game_over_ui.h"
 #include "game/screens/game_ui.h"
 #include "game/screens/loading_ui.h"
@@ -38,6 +39,7 @@ void registerGameComponents() {
   fl::registry::add<ProjectLoadingUI>();
   fl::registry::add<AssetsBundleManager>();
   fl::registry::add<GameManager>();
+  fl::registry::add<CountUpText>();
   fl::registry::add<GameSceneManager>();
   fl::registry::add<DataManager>();
   fl::registry::add<UIManager>();

@@ -8,7 +8,9 @@
 #include "engine/storage/stored_settings.h"
 #include "engine/time/random.h"
 #include "engine/ui/image.h"
+#include "engine/ui/text.h"
 #include "game/data/data_manager.h"
+#include "game/screens/count_up_text.h"
 #include "game/screens/game_ui.h"
 #include "game/shell/const.h"
 #include "game/shell/game_manager.h"
@@ -81,6 +83,8 @@ void GameOverUI::load(const fl::Fields& f) {
   f.getNodes("imgLanguage", imgLanguage);
   f.getNode("getNewSkinPanel", getNewSkinPanel);
   f.getNode("btnVedioGetTwoBeiCoins", btnVedioGetTwoBeiCoins);
+  f.getComponent("coinsTex", coinsTex);
+  f.getComponent("earnedTex", earnedTex);
   f.getNode("skinProgressObj", skinProgressObj);
   f.getComponent("skinProgressImg", skinProgressImg);
   f.getComponent("skinProgressSkinImg", skinProgressSkinImg);
@@ -139,6 +143,7 @@ void GameOverUI::onEnable() {
   if (pveWinAniObj) pveWinAniObj->setActive(false);
   bool pvp = !gameManager || gameManager->curGameMode == GameMode::pvp;
   DataManager* data = dataManager.get();
+  int coinsBefore = data ? data->OwnGoldCoins() : 0;
   // The level, the coins, the skin progress and a skin it earns are one saved change.
   fl::StoredSettings::Transaction result;
   if (isWin) {
@@ -173,6 +178,7 @@ void GameOverUI::onEnable() {
     if (gameManager) gameManager->PlaySound("Lose", false);
   }
   if (gameManager) gameManager->PlayBgm("");
+  showEarned(coinsBefore, isWin ? Const::winGoldCoins : 0);
   hasGetNewSkin = false;
   settleSkinProgress();
   showNewSkinPanel();
@@ -242,12 +248,26 @@ void GameOverUI::showNewSkinPanel() {
   if (dataManager) dataManager->SkinProgress(0);
 }
 
+void GameOverUI::showEarned(int coinsBefore, int earned) {
+  int now = dataManager ? dataManager->OwnGoldCoins() : coinsBefore;
+  if (earnedTex) {
+    earnedTex->node()->setActive(earned > 0);
+    earnedTex->setText("+" + std::to_string(earned));
+  }
+  if (!coinsTex) return;
+  if (earned > 0)
+    coinsTex->Count(coinsBefore, now);
+  else
+    coinsTex->Show(now);
+}
+
 void GameOverUI::BtnGetTwoBeiCoins() {
   fl::Ref<GameOverUI> self(this);
   showAdVedeio([self] {
     if (!self) return;
-    if (self->dataManager)
-      self->dataManager->AddGoldCoins(2 * Const::winGoldCoins);
+    int before = self->dataManager ? self->dataManager->OwnGoldCoins() : 0;
+    if (self->dataManager) self->dataManager->AddGoldCoins(2 * Const::winGoldCoins);
+    self->showEarned(before, 2 * Const::winGoldCoins);
     if (self->btnVedioGetTwoBeiCoins) self->btnVedioGetTwoBeiCoins->setActive(false);
     Language lang = self->gameManager ? self->gameManager->language : self->language;
     self->showTip(lang == Language::Chinese ? "金币领取成功" : "received success");

@@ -12,9 +12,12 @@
 
 namespace fl {
 class Image;
-}
+class Text;
+}  // namespace fl
 
 namespace flushline {
+
+class CountUpText;
 
 class GameOverUI : public UIBase {
   FL_COMPONENT(GameOverUI)
@@ -26,6 +29,9 @@ class GameOverUI : public UIBase {
   std::vector<fl::Ref<fl::Node>> imgLanguage;
   fl::Ref<fl::Node> getNewSkinPanel;
   fl::Ref<fl::Node> btnVedioGetTwoBeiCoins;
+  /// The coin total (counting up to take in what a win earned) and what it earned ("+100").
+  fl::Ref<CountUpText> coinsTex;
+  fl::Ref<fl::Text> earnedTex;
   fl::Ref<fl::Node> skinProgressObj;
   fl::Ref<fl::Image> skinProgressImg;
   fl::Ref<fl::Image> skinProgressSkinImg;
@@ -54,6 +60,9 @@ class GameOverUI : public UIBase {
   void load(const fl::Fields& fields) override;
 
  private:
+  /// Shows "+earned" (hidden when nothing was earned) and counts the coin total up to the
+  /// stored one from `coinsBefore`.
+  void showEarned(int coinsBefore, int earned);
   void settleSkinProgress();
   void showNewSkinPanel();
 };

@@ -4,6 +4,8 @@
 #include "engine/storage/stored_settings.h"
 #include "engine/ui/image.h"
 #include "engine/ui/rect_transform.h"
+#include "engine/ui/text.h"
+#include "game/screens/count_up_text.h"
 #include "tests/game/drawpath/game_fixture.h"
 
 namespace flushline {
@@ -43,6 +45,47 @@ TEST_F(DrawPath, FiveWinsGrantTheFirstUnownedSkin) {
   EXPECT_FALSE(overUI()->btnVedioGetTwoBeiCoins->activeSelf());
   overUI()->BtnBack();
   EXPECT_TRUE(ui->mainUI->node()->activeSelf());
+}
+
+TEST_F(DrawPath, TheResultShowsWhatTheWinEarnedAndTheTotalCountsUpToIt) {
+  play(1);
+  DataManager* data = gm->dataManager.get();
+  data->OwnGoldCoins(350);
+  auto shownCoins = [&] {
+    return std::stoi(overUI()->coinsTex->node()->getComponent<fl::Text>()->text());
+  };
+  gameUI()->GameOver(true);
+  step(2);
+  ASSERT_TRUE(overUI()->node()->activeSelf());
+  ASSERT_TRUE(overUI()->earnedTex && overUI()->coinsTex);
+  EXPECT_TRUE(overUI()->earnedTex->node()->activeInHierarchy());
+  EXPECT_EQ(overUI()->earnedTex->text(), "+100");
+  int last = shownCoins();
+  EXPECT_LT(last, 450) << "the total starts below the new one";
+  EXPECT_GE(last, 350);
+  bool rose = false;
+  for (int i = 0; i < 60; ++i) {
+    step();
+    EXPECT_GE(shownCoins(), last) << "counts up, never down";
+    rose |= shownCoins() > last && shownCoins() < 450;
+    last = shownCoins();
+  }
+  EXPECT_TRUE(rose) << "the total passes through the values between";
+  EXPECT_EQ(last, 450);
+  overUI()->BtnGetTwoBeiCoins();
+  EXPECT_EQ(overUI()->earnedTex->text(), "+200");
+  step(60);
+  EXPECT_EQ(shownCoins(), 650);
+}
+
+TEST_F(DrawPath, ALossEarnsNothingAndShowsTheTotalAtOnce) {
+  play(1);
+  gm->dataManager->OwnGoldCoins(350);
+  gameUI()->GameOver(false);
+  step(2);
+  ASSERT_TRUE(overUI()->node()->activeSelf());
+  EXPECT_FALSE(overUI()->earnedTex->node()->activeInHierarchy());
+  EXPECT_EQ(overUI()->coinsTex->node()->getComponent<fl::Text>()->text(), "350");
 }
 
 TEST_F(DrawPath, CoinsNearTheLargestCountStayThereAfterAWinAndItsDoubling) {

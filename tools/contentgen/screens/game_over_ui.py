@@ -35,6 +35,16 @@ def game_over_ui():
         button("btnSkip", "btnSkipWide", "BtnSkip", (0, -650), [lang("txtSkip", (0, 0))]),
         pin_top(button("btnHome", "btnHome", "BtnBack", (-430, 820), [lang("txtHome", (0, -95))])),
     ])
+    # The coin total at the top, left of the kit's icon corner; what the win earned under it
+    # ("+100"), while the total counts up to take it in.
+    total = text("goldCoinsTex", "0", (40, 0), (220, 90), 56, color="#ffffff")
+    total["components"].append({"type": "CountUpText", "seconds": 0.8})
+    coins = pin_top(node("coins", [rect((250, 860))], [
+        plain("coinBar", "coinBar"),
+        plain("coin", "coin", (-110, 0)),
+        total,
+    ]))
+    earned = pin_top(text("earnedTex", "+100", (250, 760), (300, 100), 72, color="#e8541e"))
     new_skin = node("getNewSkinPanel", [rect(stretch=True)], [
         node("dimmer", [rect(stretch=True), image("dimmer", native=False)]),
         node("rays", [rect((0, 150)), image("rays", raycastTarget=False)]),
@@ -56,6 +66,8 @@ def game_over_ui():
                         "getNewSkinPanel/txtNewSkin", "getNewSkinPanel/btnOk/txtSure"],
         "getNewSkinPanel": "getNewSkinPanel",
         "btnVedioGetTwoBeiCoins": "Btns/btnDouble",
+        "coinsTex": {"node": "coins/goldCoinsTex", "type": "CountUpText"},
+        "earnedTex": {"node": "earnedTex", "type": "Text"},
         "skinProgressObj": "skinProgress/skinProgressObj",
         "skinProgressImg": {"node": "skinProgress/skinProgressObj/progressBarFill", "type": "Image"},
         "skinProgressSkinImg": {"node": "skinProgress/skinProgressObj/skinImg", "type": "Image"},
@@ -64,5 +76,5 @@ def game_over_ui():
         "restartGameBtnObj": "failPanel/btnRePlay",
     }
     return screen("GameOverUI", "GameOverUI", [
-        background("bg_result_win"), win, fail, pve_win, progress, btns, new_skin,
+        background("bg_result_win"), win, fail, pve_win, progress, coins, earned, btns, new_skin,
     ], extra=fields)
