@@ -97,6 +97,8 @@ std::optional<int> parseOptions(int argc, char** argv, Options& o) {
                  "behaviour of the simulated Android host and WeChat platform (JSON)")
       ->type_name("FILE")
       ->check(quiet(CLI::ExistingFile));
+  cli.add_flag("--trace-startup", o.traceStartup,
+               "print where the time to the first frame went (startup PHASE MS lines)");
   try {
     cli.parse(argc, argv);
   } catch (const CLI::ParseError& e) {

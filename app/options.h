@@ -15,6 +15,7 @@ struct PresetSetting {
 
 struct Options {
   bool headless = false;
+  bool traceStartup = false;   ///< print where start-up time went (phase, ms)
   std::optional<long> frames;  // stop after this many frames
   std::string scriptFile;
   std::string dumpOnExit;

@@ -12,6 +12,7 @@
 #include "engine/audio/sdl_audio_backend.h"
 #include "engine/core/log.h"
 #include "engine/core/node_template.h"
+#include "engine/core/startup_trace.h"
 #include "engine/core/world.h"
 #include "engine/net/web_transport.h"
 #include "engine/platform/application.h"
@@ -72,6 +73,7 @@ bool Runner::setUp() {
                                                            : RuntimePlatform::Editor);
   if (!options_.dataDir.empty()) application::setDataDir(options_.dataDir);
   setUpAudio();
+  startup_trace::mark("audio opened");
   random::seed(options_.seed.value_or(1));
   StoredSettings& settings = StoredSettings::open(dataFolder());
   for (const PresetSetting& p : options_.settings) {
@@ -84,10 +86,13 @@ bool Runner::setUp() {
   }
   flushline::PlatUtils::isWechat = options_.platform == "wechat";
   if (!options_.assetUrl.empty()) flushline::AssetsBundleManager::setWebLoadPath(options_.assetUrl);
+  startup_trace::mark("settings opened");
   world_ = std::make_unique<World>();
   installSystems(*world_);
   setUpUiDriver();
+  startup_trace::mark("world and systems");
   if (!setUpKit(options_, *world_)) return false;
+  startup_trace::mark("service kit");
 
   if (!options_.scriptFile.empty()) {
     auto text = readFile(options_.scriptFile);
@@ -111,9 +116,11 @@ bool Runner::setUp() {
   }
   auto scene = NodeTemplate::parse(*text, scenePath);
   if (!scene) return false;
+  startup_trace::mark("first scene read");
   firstScene_ = scene;
   flushline::TestScene::firstSceneLoader = [this] { reloadFirstScene_ = true; };
   scene->loadAsScene();
+  startup_trace::mark("first scene loaded");
   return true;
 }
 
@@ -266,6 +273,10 @@ int Runner::runHeadless() {
     ++frame;
     applyEvents(next, frame, quit, true);
     world_->step(FrameClock::kFixedStep);
+    if (frame == 1) {
+      startup_trace::mark("first frame stepped");
+      startup_trace::report();
+    }
     reloadIfAsked();
     afterFrame(after, frame);
     waitForWebTransfers();
@@ -285,9 +296,11 @@ int Runner::runWindow() {
     log::error(kNoDisplay);
     return 2;
   }
+  startup_trace::mark("window opened");
   renderer_ = Renderer::createForWindow(*window);
   if (!renderer_) return 1;
   ui::attach(*renderer_);
+  startup_trace::mark("renderer made");
   ui_.screenshot = [this](const std::string& file) {
     return renderer_->saveScreenshot(*world_, file);
   };
@@ -306,7 +319,12 @@ int Runner::runWindow() {
     application::setScreenSize(size.width, size.height);
     if (!world_->applicationPaused()) {
       world_->step(FrameClock::kFixedStep);
+      if (frame == 0) startup_trace::mark("first frame stepped");
       renderer_->renderFrame(*world_);
+      if (frame == 0) {
+        startup_trace::mark("first frame drawn and presented");
+        startup_trace::report();
+      }
       reloadIfAsked();
     }
     ++frame;

@@ -8,6 +8,7 @@
 #include "engine/assets/zip_reader.h"
 #include "engine/core/log.h"
 #include "engine/core/node_template.h"
+#include "engine/core/startup_trace.h"
 
 namespace fl {
 
@@ -26,6 +27,7 @@ void AssetBundle::setStreamingFolder(std::string dir) {
 }
 
 std::shared_ptr<AssetBundle> AssetBundle::loadFromFile(const std::string& path) {
+  startup_trace::Span trace("bundle reads");
   std::error_code ec;
   if (!std::filesystem::is_regular_file(path, ec)) {
     log::error("Asset bundle not found: " + path);

@@ -2,10 +2,12 @@
 
 #include <SDL.h>
 #include <SDL_image.h>
+#include <png.h>
 
 #include <cstring>
 
 #include "engine/core/log.h"
+#include "engine/core/startup_trace.h"
 #include "engine/render/bitmap.h"
 
 namespace fl::png {
@@ -98,28 +100,24 @@ bool chunksFit(std::string_view bytes, std::string_view source) {
 }  // namespace
 
 std::shared_ptr<Bitmap> decode(std::string_view bytes, std::string_view source) {
+  startup_trace::Span trace("image decoding");
   if (!readSize(bytes, source) || !chunksFit(bytes, source)) return nullptr;
-  SDL_RWops* rw = SDL_RWFromConstMem(bytes.data(), static_cast<int>(bytes.size()));
-  SDL_Surface* loaded = rw ? IMG_LoadPNG_RW(rw) : nullptr;
-  if (rw) SDL_RWclose(rw);
-  if (!loaded) {
-    log::error(where(source) + "does not decode: " + IMG_GetError());
+  // libpng's simplified reader writes RGBA rows straight into the bitmap: one copy of the pixels.
+  png_image image{};
+  image.version = PNG_IMAGE_VERSION;
+  if (!png_image_begin_read_from_memory(&image, bytes.data(), bytes.size())) {
+    log::error(where(source) + "does not decode: " + image.message);
+    png_image_free(&image);
     return nullptr;
   }
-  SDL_Surface* rgba = SDL_ConvertSurfaceFormat(loaded, SDL_PIXELFORMAT_RGBA32, 0);
-  SDL_FreeSurface(loaded);
-  if (!rgba) {
-    log::error(where(source) + "cannot convert to RGBA: " + SDL_GetError());
+  image.format = PNG_FORMAT_RGBA;
+  auto bitmap =
+      std::make_shared<Bitmap>(static_cast<int>(image.width), static_cast<int>(image.height));
+  if (!png_image_finish_read(&image, nullptr, bitmap->mutablePixels().data(), 0, nullptr)) {
+    log::error(where(source) + "does not decode: " + image.message);
+    png_image_free(&image);
     return nullptr;
   }
-  auto bitmap = std::make_shared<Bitmap>(rgba->w, rgba->h);
-  SDL_LockSurface(rgba);
-  for (int y = 0; y < rgba->h; ++y)
-    std::memcpy(bitmap->mutablePixels().data() + static_cast<size_t>(y) * rgba->w * 4,
-                static_cast<const uint8_t*>(rgba->pixels) + static_cast<size_t>(y) * rgba->pitch,
-                static_cast<size_t>(rgba->w) * 4);
-  SDL_UnlockSurface(rgba);
-  SDL_FreeSurface(rgba);
   return bitmap;
 }
 

@@ -8,6 +8,7 @@
 #include "engine/render/internal/soft_backend.h"
 #include "engine/render/painter.h"
 #include "engine/render/png.h"
+#include "engine/render/sprite.h"
 
 namespace fl {
 
@@ -24,14 +25,22 @@ void Renderer::addLayer(std::shared_ptr<DrawLayer> layer) {
 
 void Renderer::renderFrame(World& world) {
   Camera* cam = Camera::main();
-  backend_->begin(cam ? cam->backgroundColor() : Color{0, 0, 0, 1});
-  {
+  auto draw = [&] {
+    backend_->begin(cam ? cam->backgroundColor() : Color{0, 0, 0, 1});
     Painter painter(*backend_);
     drawWorld(painter, world);
     for (auto& layer : layers_) {
       layer->draw(painter, world);
       painter.flush();
     }
+  };
+  // Pictures shown for the first time decode together on several threads, then the frame is
+  // drawn again with them; it is finished (presented) only once, whole.
+  SpriteDecodeBatch batch;
+  draw();
+  if (!batch.empty()) {
+    batch.decodeAll();
+    draw();
   }
   backend_->end();
 }

@@ -1,5 +1,9 @@
 #include "engine/render/sprite.h"
 
+#include <algorithm>
+#include <atomic>
+#include <thread>
+
 #include "engine/render/bitmap.h"
 #include "engine/render/png.h"
 
@@ -22,12 +26,56 @@ Sprite::Sprite(std::string name, std::shared_ptr<Bitmap> pixels, Vec2 pivot, flo
       ppu_(pixelsPerUnit),
       pixels_(std::move(pixels)) {}
 
+namespace {
+SpriteDecodeBatch* g_batch = nullptr;
+}  // namespace
+
 std::shared_ptr<const Bitmap> Sprite::bitmap() const {
   if (pixels_ || failed_) return pixels_;
-  pixels_ = png::decode(png_, "sprite " + name_);
-  failed_ = !pixels_;
-  std::string().swap(png_);  // the bytes are not needed again either way
+  if (g_batch) {
+    if (!batched_) g_batch->pending_.push_back(this);
+    batched_ = true;
+    return nullptr;
+  }
+  adopt(png::decode(png_, "sprite " + name_));
   return pixels_;
+}
+
+void Sprite::adopt(std::shared_ptr<Bitmap> pixels) const {
+  pixels_ = std::move(pixels);
+  failed_ = !pixels_;
+  batched_ = false;
+  std::string().swap(png_);  // the bytes are not needed again either way
+}
+
+SpriteDecodeBatch::SpriteDecodeBatch() : previous_(g_batch) {
+  g_batch = this;
+}
+
+SpriteDecodeBatch::~SpriteDecodeBatch() {
+  for (const Sprite* s : pending_) s->batched_ = false;
+  g_batch = previous_;
+}
+
+void SpriteDecodeBatch::decodeAll() {
+  std::vector<const Sprite*> work;
+  work.swap(pending_);
+  if (work.empty()) return;
+  std::vector<std::shared_ptr<Bitmap>> out(work.size());
+  // The first on this thread: the decoder's own one-time set-up is not made for threads.
+  out[0] = png::decode(work[0]->png_, "sprite " + work[0]->name_);
+  std::atomic<size_t> next{1};
+  auto worker = [&] {
+    for (size_t i = next++; i < work.size(); i = next++)
+      out[i] = png::decode(work[i]->png_, "sprite " + work[i]->name_);
+  };
+  size_t threads = std::min<size_t>(std::max(1u, std::thread::hardware_concurrency()), 8);
+  threads = std::min(threads, work.size() - 1);
+  std::vector<std::thread> pool;
+  for (size_t t = 1; t < threads; ++t) pool.emplace_back(worker);
+  worker();
+  for (auto& t : pool) t.join();
+  for (size_t i = 0; i < work.size(); ++i) work[i]->adopt(std::move(out[i]));
 }
 
 }  // namespace fl

@@ -5,6 +5,7 @@
 // asked for, so headless runs that only need sizes never decode.
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "engine/core/math.h"
 
@@ -28,10 +29,14 @@ class Sprite {
   float pixelsPerUnit() const { return ppu_; }
   /// Size in world units: pixels / pixels per unit.
   Vec2 nativeSize() const { return {width_ / ppu_, height_ / ppu_}; }
-  /// The pixels, decoded on the first call; null (logged once) when they do not decode.
+  /// The pixels, decoded on the first call; null (logged once) when they do not decode. While a
+  /// SpriteDecodeBatch lives, a sprite not decoded yet joins it and reads null instead.
   std::shared_ptr<const Bitmap> bitmap() const;
 
  private:
+  friend class SpriteDecodeBatch;
+  /// Takes the decoded pixels (null: they did not decode) and drops the PNG bytes.
+  void adopt(std::shared_ptr<Bitmap> pixels) const;
   std::string name_;
   mutable std::string png_;
   int width_, height_;
@@ -39,6 +44,27 @@ class Sprite {
   float ppu_;
   mutable std::shared_ptr<Bitmap> pixels_;
   mutable bool failed_ = false;
+  mutable bool batched_ = false;
+};
+
+/// Collects the sprites a frame asks for that are not decoded yet (see Sprite::bitmap), so that
+/// they decode together on several threads; the frame is then drawn again. One at a time, on the
+/// thread that draws; sprites must outlive it.
+class SpriteDecodeBatch {
+ public:
+  SpriteDecodeBatch();
+  ~SpriteDecodeBatch();
+  SpriteDecodeBatch(const SpriteDecodeBatch&) = delete;
+  SpriteDecodeBatch& operator=(const SpriteDecodeBatch&) = delete;
+
+  bool empty() const { return pending_.empty(); }
+  /// Decodes every collected sprite (in parallel) and empties the batch.
+  void decodeAll();
+
+ private:
+  friend class Sprite;
+  std::vector<const Sprite*> pending_;
+  SpriteDecodeBatch* previous_;
 };
 
 }  // namespace fl

@@ -7,6 +7,7 @@
 #include <unordered_map>
 
 #include "engine/core/log.h"
+#include "engine/core/startup_trace.h"
 #include "engine/render/bitmap.h"
 
 namespace fl::detail {
@@ -42,6 +43,7 @@ class TextureCache {
       SDL_SetTextureBlendMode(e.texture, SDL_BLENDMODE_BLEND);
       SDL_SetTextureScaleMode(e.texture, SDL_ScaleModeLinear);
     }
+    startup_trace::Span trace("texture uploads");
     SDL_UpdateTexture(e.texture, nullptr, bitmap->pixels().data(), bitmap->width() * 4);
     e.version = bitmap->version();
     e.owner = bitmap;

@@ -9,6 +9,7 @@
 #include <unordered_map>
 
 #include "engine/core/log.h"
+#include "engine/core/startup_trace.h"
 #include "engine/render/bitmap.h"
 
 namespace fl::detail {
@@ -29,6 +30,7 @@ struct FontCache::Impl {
     auto key = std::make_pair(file, size);
     if (auto it = fonts.find(key); it != fonts.end()) return it->second;
     if (failed.count(file)) return nullptr;
+    startup_trace::Span trace("font opening");
     TTF_Font* f = TTF_OpenFont(file.c_str(), size);
     if (!f) {
       failed.insert(file);
@@ -68,6 +70,7 @@ bool FontCache::metrics(const std::string& file, int pixelSize, FontMetrics& out
 }
 
 const Glyph* FontCache::glyph(const std::string& file, int pixelSize, char32_t cp) {
+  startup_trace::Span trace("glyph rendering");
   TTF_Font* f = impl_->font(file, pixelSize);
   if (!f) return nullptr;
   uint64_t key = (uint64_t{impl_->numbers[f]} << 32) | cp;

@@ -196,5 +196,39 @@ TEST_F(Library, ASpriteWhosePixelsAreCorruptLogsAndDrawsNothing) {
   EXPECT_TRUE(errors.contains("cut"));
 }
 
+TEST_F(Library, ABatchCollectsUndecodedSpritesOnceAndDecodesThemTogether) {
+  // More pictures than decoding threads, one of them corrupt, one decoded before the batch.
+  std::vector<std::string> names;
+  for (int i = 0; i < 20; ++i) {
+    names.push_back("p" + std::to_string(i));
+    ASSERT_TRUE(library.addPng(names.back(), halvesPng(4 + i, 4, i % 2 ? kRed : kBlue, kRed)));
+  }
+  std::string cut = halvesPng(4, 4, kRed, kBlue);
+  cut.resize(cut.size() - 30);
+  ASSERT_TRUE(library.addPng("cut", cut));
+  ASSERT_TRUE(library.find("p0")->bitmap());
+  ErrorLog errors;
+  {
+    SpriteDecodeBatch batch;
+    EXPECT_TRUE(library.find("p0")->bitmap()) << "already decoded: read at once";
+    for (int pass = 0; pass < 2; ++pass)  // a second ask does not join twice
+      for (size_t i = 1; i < names.size(); ++i)
+        EXPECT_EQ(library.find(names[i])->bitmap(), nullptr);
+    EXPECT_EQ(library.find("cut")->bitmap(), nullptr);
+    EXPECT_TRUE(errors.lines.empty()) << "nothing decoded yet";
+    batch.decodeAll();
+    EXPECT_TRUE(batch.empty());
+    for (size_t i = 1; i < names.size(); ++i) {
+      auto pixels = library.find(names[i])->bitmap();
+      ASSERT_TRUE(pixels) << names[i];
+      EXPECT_EQ(pixels->width(), static_cast<int>(4 + i));
+      EXPECT_EQ(pixels->pixel(0, 0), i % 2 ? kRed : kBlue) << names[i];
+    }
+    EXPECT_EQ(library.find("cut")->bitmap(), nullptr);
+  }
+  EXPECT_EQ(errors.lines.size(), 1u) << "the corrupt one, once";
+  EXPECT_TRUE(errors.contains("cut"));
+}
+
 }  // namespace
 }  // namespace fl::test
