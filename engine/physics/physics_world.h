@@ -35,6 +35,16 @@ struct RaycastHit2D {
   float distance = 0;
 };
 
+/// A collider met by a swept body (PhysicsWorld::sweepBody).
+struct SweepHit2D {
+  Collider2D* collider = nullptr;  ///< the collider met
+  Node* node = nullptr;            ///< its node
+  Collider2D* own = nullptr;       ///< the swept body's collider that meets it
+  Vec2 point;                      ///< world point where they first touch
+  float fraction = 0;              ///< 0 at `from` to 1 at `to`
+  bool overlapsAtEnd = false;      ///< they still overlap with the body at `to`
+};
+
 class PhysicsWorld : public System {
  public:
   /// One physics step, in seconds.
@@ -76,6 +86,12 @@ class PhysicsWorld : public System {
   std::vector<Collider2D*> overlapPointAll(Vec2 point);
   /// The first of overlapPointAll, or null.
   Collider2D* overlapPoint(Vec2 point);
+
+  /// Every collider that the colliders of `body` meet while its node goes in a straight line
+  /// from the world point `from` to `to` (its rotation kept), nearest first, once each. The
+  /// body's own colliders and those it already overlaps at `from` are left out; triggers are
+  /// included. For moves by code that may jump past thin colliders between two steps.
+  std::vector<SweepHit2D> sweepBody(Body2D* body, Vec2 from, Vec2 to);
 
   /// Bodies in the simulation, implicit static bodies of lone colliders included.
   size_t bodyCount();

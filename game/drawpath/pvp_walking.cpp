@@ -11,6 +11,7 @@
 #include "game/data/data_manager.h"
 #include "game/drawpath/level_moves.h"
 #include "game/drawpath/pvp_game_control.h"
+#include "game/drawpath/walk_sweep.h"
 #include "game/screens/game_ui.h"
 #include "game/shell/assets_bundle_manager.h"
 #include "game/shell/game_manager.h"
@@ -51,10 +52,15 @@ fl::Routine PvPGameControl::CharacterMove(int index) {
       float d = ControlPlayerArrived ? playerMoveNodeTime : charaMoveNodeTime;
       if (character) {
         fl::Ref<fl::Node> who = character;
+        // Where the character stood at the last update: each frame's move is swept from there.
+        auto last = std::make_shared<fl::Vec2>(character->position().xy());
         fl::Tween::move(character.get(), {p.x, p.y, 0}, d)
             .setEase(fl::Ease::Linear)
-            .onUpdate([who, changeDirTime] {
-              if (who) *changeDirTime += 1;
+            .onUpdate([who, changeDirTime, last] {
+              if (!who) return;
+              *changeDirTime += 1;
+              SweepWalkStep(who.get(), *last);
+              *last = who->position().xy();
             });
       }
       co_await fl::wait(d);
