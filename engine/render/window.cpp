@@ -12,15 +12,16 @@ namespace fl {
 
 namespace {
 
-detail::ViewportRect viewport(SDL_Renderer* r) {
+detail::ViewportRect viewport(const Window::Impl& impl) {
   int w = 0, h = 0;
-  SDL_GetRendererOutputSize(r, &w, &h);
-  return detail::portraitView(w, h);
+  SDL_GetRendererOutputSize(impl.renderer, &w, &h);
+  return impl.anyShape ? detail::ViewportRect{0, 0, std::max(w, 0), std::max(h, 0)}
+                       : detail::portraitView(w, h);
 }
 
 // Window pixels (origin top left) to drawing-area pixels (origin bottom left).
-Vec2 toDrawing(SDL_Renderer* r, float px, float py) {
-  auto v = viewport(r);
+Vec2 toDrawing(const Window::Impl& impl, float px, float py) {
+  auto v = viewport(impl);
   return {px - v.x, static_cast<float>(v.h) - (py - v.y)};
 }
 
@@ -30,17 +31,17 @@ Vec2 mouseToDrawing(const Window::Impl& impl, int x, int y) {
   SDL_GetRendererOutputSize(impl.renderer, &ow, &oh);
   float sx = ww > 0 ? static_cast<float>(ow) / ww : 1,
         sy = wh > 0 ? static_cast<float>(oh) / wh : 1;
-  return toDrawing(impl.renderer, x * sx, y * sy);
+  return toDrawing(impl, x * sx, y * sy);
 }
 
 Vec2 fingerToDrawing(const Window::Impl& impl, float nx, float ny) {
   int ow = 1, oh = 1;
   SDL_GetRendererOutputSize(impl.renderer, &ow, &oh);
-  return toDrawing(impl.renderer, nx * ow, ny * oh);
+  return toDrawing(impl, nx * ow, ny * oh);
 }
 
-void updateScreenSize(SDL_Renderer* r) {
-  auto v = viewport(r);
+void updateScreenSize(const Window::Impl& impl) {
+  auto v = viewport(impl);
   if (v.w > 0 && v.h > 0) application::setScreenSize(v.w, v.h);
 }
 }  // namespace
@@ -67,6 +68,7 @@ std::unique_ptr<Window> Window::open(const WindowOptions& options) {
     height = std::max(1, int(height * k));
   }
   auto impl = std::make_unique<Impl>();
+  impl->anyShape = options.anyShape;
   impl->window =
       SDL_CreateWindow(options.title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, width,
                        height, SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI);
@@ -87,7 +89,7 @@ std::unique_ptr<Window> Window::open(const WindowOptions& options) {
     return nullptr;
   }
   SDL_SetHint(SDL_HINT_TOUCH_MOUSE_EVENTS, "0");
-  updateScreenSize(impl->renderer);
+  updateScreenSize(*impl);
   return std::unique_ptr<Window>(new Window(std::move(impl)));
 }
 
@@ -186,7 +188,7 @@ WindowEvents Window::pump(PointerState& pointer) {
         break;
     }
   }
-  if (out.resized) updateScreenSize(im.renderer);
+  if (out.resized) updateScreenSize(im);
   bool paused = im.minimized || !im.focused;
   if (paused != im.paused) {
     im.paused = paused;
@@ -196,7 +198,7 @@ WindowEvents Window::pump(PointerState& pointer) {
 }
 
 PixelSize Window::drawingSize() const {
-  auto v = viewport(impl_->renderer);
+  auto v = viewport(*impl_);
   return {v.w, v.h};
 }
 
@@ -214,8 +216,8 @@ bool Window::paused() const {
 }
 
 std::unique_ptr<Renderer> Renderer::createForWindow(Window& window) {
-  return std::make_unique<Renderer>(
-      detail::makeWindowBackend(window.impl().renderer, window.impl().hardware));
+  return std::make_unique<Renderer>(detail::makeWindowBackend(
+      window.impl().renderer, window.impl().hardware, window.impl().anyShape));
 }
 
 }  // namespace fl

@@ -25,6 +25,9 @@ struct WindowOptions {
   bool vsync = true;
   /// Skip the hardware renderer.
   bool software = false;
+  /// The drawing area is the whole window whatever its shape, without bars (programs other
+  /// than the portrait game, such as benchmarks).
+  bool anyShape = false;
 };
 
 struct WindowEvents {

@@ -166,7 +166,8 @@ class SdlDrawing {
 
 class WindowBackend : public RenderBackend {
  public:
-  WindowBackend(SDL_Renderer* r, bool hardware) : drawing_(r), hardware_(hardware) {
+  WindowBackend(SDL_Renderer* r, bool hardware, bool anyShape)
+      : drawing_(r), hardware_(hardware), anyShape_(anyShape) {
     SDL_SetRenderDrawBlendMode(r, SDL_BLENDMODE_BLEND);
   }
   std::string name() const override {
@@ -177,7 +178,7 @@ class WindowBackend : public RenderBackend {
     SDL_Renderer* r = drawing_.renderer();
     int ow = 0, oh = 0;
     SDL_GetRendererOutputSize(r, &ow, &oh);
-    view_ = portraitView(ow, oh);
+    view_ = anyShape_ ? ViewportRect{0, 0, std::max(ow, 0), std::max(oh, 0)} : portraitView(ow, oh);
     SDL_RenderSetViewport(r, nullptr);
     SDL_SetRenderDrawColor(r, 0, 0, 0, 255);
     SDL_RenderClear(r);
@@ -201,6 +202,7 @@ class WindowBackend : public RenderBackend {
  private:
   SdlDrawing drawing_;
   bool hardware_;
+  bool anyShape_;
   ViewportRect view_;
 };
 
@@ -233,8 +235,9 @@ ViewportRect portraitView(int outputWidth, int outputHeight) {
   return {0, 0, std::max(outputWidth, 0), std::max(outputHeight, 0)};
 }
 
-std::unique_ptr<RenderBackend> makeWindowBackend(SDL_Renderer* renderer, bool hardware) {
-  return std::make_unique<WindowBackend>(renderer, hardware);
+std::unique_ptr<RenderBackend> makeWindowBackend(SDL_Renderer* renderer, bool hardware,
+                                                 bool anyShape) {
+  return std::make_unique<WindowBackend>(renderer, hardware, anyShape);
 }
 
 }  // namespace fl::detail

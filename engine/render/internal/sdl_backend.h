@@ -9,8 +9,10 @@ struct SDL_Renderer;
 
 namespace fl::detail {
 
-/// Draws into a window's renderer (not owned) inside the letterboxed viewport.
-std::unique_ptr<RenderBackend> makeWindowBackend(SDL_Renderer* renderer, bool hardware);
+/// Draws into a window's renderer (not owned) inside the letterboxed viewport (anyShape: the
+/// whole output).
+std::unique_ptr<RenderBackend> makeWindowBackend(SDL_Renderer* renderer, bool hardware,
+                                                 bool anyShape = false);
 /// The largest rectangle of the design aspect (width:height) centred in an output of that size.
 struct ViewportRect {
   int x = 0, y = 0, w = 0, h = 0;

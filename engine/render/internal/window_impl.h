@@ -10,6 +10,7 @@ struct Window::Impl {
   SDL_Window* window = nullptr;
   SDL_Renderer* renderer = nullptr;
   bool hardware = false;
+  bool anyShape = false;  ///< the drawing area is the whole window
   bool focused = true;
   bool minimized = false;
   bool paused = false;
