@@ -167,7 +167,8 @@ std::vector<RaycastHit2D> PhysicsWorld::raycastAll(Vec2 origin, Vec2 direction, 
   } cast;
   cast.reach = reach;
   impl_->world.RayCast(&cast, toB2(origin), toB2(origin + dir * reach));
-  for (auto& [e, hit] : cast.nearest) {
+  for (auto& entry : cast.nearest) {
+    const RaycastHit2D& hit = entry.second;
     if (!hit.collider || !hit.node) continue;
     bool inside = std::any_of(hits.begin(), hits.end(),
                               [&](const RaycastHit2D& h) { return h.collider == hit.collider; });
