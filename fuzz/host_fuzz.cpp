@@ -2,10 +2,10 @@
 // the kit's node on a started Android kit with a rewarded video waiting for its result; the
 // whole input is also read as the simulated hosts' configuration (--host-config).
 #include "engine/core/world.h"
-#include "engine/platform/wechat_simulated.h"
 #include "fuzz/kit_support.h"
 #include "kit/ads/lm_ad_manager.h"
 #include "kit/ads/reward_video_call_back.h"
+#include "kit/hosts/simulated_wechat_platform.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   using flushline::LmUtils;
@@ -22,7 +22,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     if (LmUtils::adManager)
       LmUtils::adManager->showReardVideoAd(
           std::make_shared<flushline::RewardVideoCallBack>([] {}, [](std::string) {}));
-    fl::android_host::sendMessage("LmUtilsPar/LmUtils", method, argument);
+    fl::host_bridge::sendMessage("LmUtilsPar/LmUtils", method, argument);
     if (LmUtils::instance) LmUtils::instance->receiveHostMessage(method, argument);
     world.step(fl::FrameClock::kFixedStep);
   }

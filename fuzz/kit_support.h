@@ -7,14 +7,14 @@
 #include <string>
 
 #include "engine/core/node.h"
-#include "engine/platform/android_host.h"
-#include "engine/platform/android_host_simulated.h"
 #include "engine/platform/application.h"
+#include "engine/platform/host_bridge.h"
 #include "fuzz/fuzz_support.h"
 #include "kit/core/lm_constant.h"
 #include "kit/core/lm_timer.h"
 #include "kit/core/lm_tool.h"
 #include "kit/core/lm_utils.h"
+#include "kit/hosts/simulated_android_host.h"
 
 namespace fl::fuzz {
 
@@ -43,7 +43,7 @@ class QuietTool : public flushline::LmTool {
 inline void resetKit() {
   flushline::LmUtils::resetKit();
   flushline::LmTimer::reset();
-  android_host::install(flushline::LmConstant::JniClassName, nullptr);
+  host_bridge::install(flushline::LmConstant::JniClassName, nullptr);
   application::setPlatform(RuntimePlatform::Editor);
 }
 
@@ -69,7 +69,7 @@ inline std::shared_ptr<SimulatedAndroidHost> startKit(World& world, RuntimePlatf
     o.messageNode = "LmUtilsPar/LmUtils";
     o.videoResultMethod = "rewardVideoAdCallBack";
     host = std::make_shared<SimulatedAndroidHost>(o);
-    android_host::install(flushline::LmConstant::JniClassName, host);
+    host_bridge::install(flushline::LmConstant::JniClassName, host);
     SimulatedAndroidHost::attach(host, world);
   }
   Node* par = Node::create("LmUtilsPar");
