@@ -102,7 +102,8 @@ def plain(name, sprite, pos=(0, 0), children=(), active=True, size=None):
 
 def pop_up_header():
     """The top of the shop and the sign-in: the title ribbon, the coin bar and the back button."""
-    ribbon = plain("ribbon", "ribbon", (0, 720), [lang("title", (0, 10))])
+    # A little left of the middle: the kit's icon corner starts at x 340.
+    ribbon = plain("ribbon", "ribbon", (-20, 720), [lang("title", (0, 10))])
     coins = pin_top(node("coins", [rect((300, 880))], [
         plain("coinBar", "coinBar"),
         plain("coin", "coin", (-110, 0)),

@@ -26,12 +26,14 @@ def day(n, pos):
 
 
 def sign_ui():
-    positions = [(-260, 400), (0, 400), (260, 400), (-260, 90), (0, 90), (260, 90), (0, -220)]
+    # The panel keeps below the kit's icon corner (y 510 up, x 340 on) and above its banner
+    # strip (the bottom 200 units).
+    positions = [(-260, 330), (0, 330), (260, 330), (-260, 30), (0, 30), (260, 30), (0, -270)]
     days = node("days", [rect()], [day(i + 1, p) for i, p in enumerate(positions)])
-    signs = node("btnSigns", [rect((0, -560))], [
+    signs = node("btnSigns", [rect((0, -590))], [
         button("btnSign", "btnCollect", "BtnSign", (-215, 0), [lang("txtSign", (0, 4))]),
+        # The button's picture carries its video mark; the words sit right of it.
         button("btnDoubleSign", "btnDouble", "BtnDoubleSign", (215, 0), [
-            plain("iconVideo", "iconVideo", (-145, 0), size=(66, 54)),
             lang("txtDoubleSign", (35, 4))]),
     ])
     ribbon, coins, back = pop_up_header()
@@ -47,8 +49,8 @@ def sign_ui():
     }
     return screen("SignUI", "SignUI", [
         background("bg_sign"),
-        plain("panel", "panel_sign", (0, -60)),
+        plain("panel", "panel_sign", (0, -115)),
         ribbon, coins, back, days,
-        node("hint", [rect((0, -405))], [lang("txtHint", (0, 0))]),
+        node("hint", [rect((0, -455))], [lang("txtHint", (0, 0))]),
         signs,
     ], extra=fields)

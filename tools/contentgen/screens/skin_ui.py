@@ -47,12 +47,14 @@ def tab(name, handler, pos, select, not_select, words):
 def skin_ui():
     skins = [item("skin%d" % (i + 1), card_pos(i), (150, 198)) for i in range(SKINS)]
     toilets = [item("toilet%d" % (i + 1), card_pos(i), (170, 199)) for i in range(TOILETS)]
-    lists = node("lists", [rect((0, -180))], [
+    # The panel rests between the tabs and the kit's banner strip (the bottom 200 units).
+    lists = node("lists", [rect((0, -134))], [
         plain("panel", "shopPanel"),
         node("skinList", [rect()], skins),
         node("toiletList", [rect()], toilets, active=False),
     ])
-    tabs = node("tabs", [rect((0, 540))], [
+    # Left of the kit's icon corner (x above 340, y 510 to 710).
+    tabs = node("tabs", [rect((-20, 540))], [
         tab("tabSkin", "BtnSkinPage", (-180, 0), "skinSelect", "skinNotSelect", "txtSkinTab"),
         tab("tabToilet", "BtnToiletPage", (180, 0), "toiletSelect", "toiletNotSelect",
             "txtToiletTab"),
