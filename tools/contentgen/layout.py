@@ -73,9 +73,16 @@ def lang(name, pos):
     return node(name, [rect(pos), {"type": "Image", "raycastTarget": False}])
 
 
-def digits(prefix, pos):
-    return [ui_image(prefix + "Shi", "1", (pos[0] - 34, pos[1]), raycastTarget=False),
-            ui_image(prefix + "Ge", "1", (pos[0] + 34, pos[1]), raycastTarget=False)]
+def digits(prefix, pos, scale=1.0):
+    """Tens and units pictures side by side; `scale` shrinks both (and their spacing) to fit a
+    plate."""
+    dx = 34 * scale
+    pair = [ui_image(prefix + "Shi", "1", (pos[0] - dx, pos[1]), raycastTarget=False),
+            ui_image(prefix + "Ge", "1", (pos[0] + dx, pos[1]), raycastTarget=False)]
+    if scale != 1.0:
+        for n in pair:
+            n["scale"] = [scale, scale, 1]
+    return pair
 
 
 def screen(name, component, children, active=False, extra=None):

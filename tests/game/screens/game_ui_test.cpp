@@ -1,5 +1,7 @@
 // The in-game screen: hint lines and the level-1 hand, restart, skip (also of the last level),
 // back, the pointer sampling and the game over that takes effect one frame later.
+#include "engine/ui/canvas.h"
+#include "engine/ui/rect_transform.h"
 #include "tests/game/drawpath/game_fixture.h"
 
 namespace flushline {
@@ -103,6 +105,29 @@ TEST_F(DrawPath, SkippingTheLastLevelWrapsAndSwitchesToTheCutMode) {
     EXPECT_FLOAT_EQ(gm->dataManager->SkinProgress(), 0.2f);
     EXPECT_EQ(gm->curGameMode, c.after);
     EXPECT_TRUE(gameUI()->node()->activeSelf()) << "the next level starts";
+  }
+}
+
+// A node's rect in screen pixels.
+fl::Rect onScreen(fl::Node* n) {
+  fl::Affine2 m = fl::Canvas::of(*n)->nodeToScreen(*n);
+  fl::Rect r = fl::RectTransform::rectOf(*n);
+  fl::Vec2 a = m.apply(r.min), b = m.apply(r.max());
+  return {{std::min(a.x, b.x), std::min(a.y, b.y)}, {std::abs(b.x - a.x), std::abs(b.y - a.y)}};
+}
+
+TEST_F(DrawPath, ATwoDigitLevelNumberFitsInsideItsPlate) {
+  play(85);
+  fl::Node* plate = gameUI()->node()->find("top/levelPlate");
+  ASSERT_TRUE(plate);
+  fl::Rect p = onScreen(plate);
+  for (fl::Node* digit : {gameUI()->curLevNumShiObj.get(), gameUI()->curLevNumGeObj.get()}) {
+    ASSERT_TRUE(digit && digit->activeInHierarchy());
+    fl::Rect d = onScreen(digit);
+    EXPECT_GE(d.min.x, p.min.x) << digit->name();
+    EXPECT_GE(d.min.y, p.min.y) << digit->name();
+    EXPECT_LE(d.max().x, p.max().x) << digit->name();
+    EXPECT_LE(d.max().y, p.max().y) << digit->name();
   }
 }
 
