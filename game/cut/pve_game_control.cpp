@@ -102,6 +102,7 @@ void PvEGameControl::SetCharaRigibody() {
 
 void PvEGameControl::update() {
   if (!gameManager || gameManager->curGameMode != GameMode::pve) return;
+  if (TimeStandsStill()) return;
   readPointer();
   if (!canUpdate || IsHasIntersititialAd()) return;
   openStartCheck();

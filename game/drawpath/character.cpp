@@ -26,7 +26,7 @@ void Character::awake() {
 }
 
 void Character::update() {
-  if (!canRun) return;
+  if (!canRun || GameControl::TimeStandsStill()) return;
   fl::Vec3 p = node()->position();
   p.x += 0.1f;
   node()->setPosition(p);

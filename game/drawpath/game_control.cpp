@@ -52,6 +52,10 @@ bool GameControl::PressIsOnPlayfield() {
          !fl::ui::pointerOverUi(fl::World::current().pointer().screenPosition);
 }
 
+bool GameControl::TimeStandsStill() {
+  return fl::World::exists() && fl::World::current().clock().timeScale <= 0;
+}
+
 fl::Node* GameControl::RayCheckTouch() const {
   fl::Camera* camera = fl::Camera::main();
   if (!camera || !fl::World::exists()) return nullptr;

@@ -24,6 +24,9 @@ class GameControl : public fl::Component {
   /// and the UI took no press this frame. A press belongs to the screen where it began, so the
   /// click that opened the level, or a press on a button, never reaches the mode controller.
   static bool PressIsOnPlayfield();
+  /// Whether the game's scaled time stands still (a rewarded video shows): the controllers
+  /// take no input and run no frame step then.
+  static bool TimeStandsStill();
 
   /// Gravity scale 1 or 0, local scale `originScale` (or `targetScale` on every axis when
   /// `originScale` is zero) and the box collider preset of the current mode. In draw-path mode

@@ -35,7 +35,7 @@ bool isToiletBowl(const std::string& name) {
 }  // namespace
 
 void PvPGameControl::update() {
-  if (!canOperation) return;
+  if (!canOperation || TimeStandsStill()) return;
   if (gameManager && gameManager->curGameMode != GameMode::pvp) return;
   const fl::PointerState& p = fl::World::current().pointer();
   if (p.pressedThisFrame && PressIsOnPlayfield()) PointerDown();

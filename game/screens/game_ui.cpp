@@ -267,45 +267,57 @@ void GameUI::BtnRePlay() {
   ShowUI(Const::gameUI);
 }
 
+std::function<bool()> GameUI::attemptStillOn() {
+  fl::Ref<GameUI> self(this);
+  fl::Ref<fl::Node> level = levObj;
+  return [self, level] {
+    return self && level && self->levObj == level && self->node()->activeInHierarchy();
+  };
+}
+
 void GameUI::BtnTip() {
   if (gameManager) gameManager->PlayBtnSound();
   fl::Ref<GameUI> self(this);
-  showAdVedeio([self] {
-    if (!self) return;
-    self->isShowLine = true;
-    if (self->teachLines) self->teachLines->setActive(true);
-    if (self->gameManager && self->gameManager->curGameMode == GameMode::pve &&
-        self->GetOriginLev() == 16 && self->levObj)
-      if (fl::Node* wheel = self->levObj->find("GameObjects/zhangAis/huaLun/lunZi"))
-        wheel->setPosition({-11.52f, -3, 0});
-  });
+  showAdVedeio(
+      [self] {
+        if (!self) return;
+        self->isShowLine = true;
+        if (self->teachLines) self->teachLines->setActive(true);
+        if (self->gameManager && self->gameManager->curGameMode == GameMode::pve &&
+            self->GetOriginLev() == 16 && self->levObj)
+          if (fl::Node* wheel = self->levObj->find("GameObjects/zhangAis/huaLun/lunZi"))
+            wheel->setPosition({-11.52f, -3, 0});
+      },
+      attemptStillOn());
 }
 
 void GameUI::BtnSkip() {
   if (gameManager) gameManager->PlayBtnSound();
   fl::Ref<GameUI> self(this);
-  showAdVedeio([self] {
-    if (!self) return;
-    GameManager* gm = self->gameManager.get();
-    DataManager* data = self->dataManager.get();
-    if (gm && gm->pvpGameControl) gm->pvpGameControl->clearGame();
-    self->destroyLevel();
-    self->HideUI(Const::gameUI);
-    self->HideScene(Const::gameScene);
-    if (gm && data) {
-      fl::StoredSettings::Transaction skip;  // the level and the skin progress together
-      if (gm->curGameMode == GameMode::pvp) {
-        data->CurPvPLev(data->CurPvPLev() + 1);
-        data->SkinProgress(data->SkinProgress() + 0.2f);
-        if (data->CurPvPLev() == 1 && !gm->isHideDashHallMode) gm->curGameMode = GameMode::pve;
-      } else {
-        data->CurPvELev(data->CurPvELev() + 1);
-        if (data->CurPvELev() == 1 && !gm->isHideDashHallMode) gm->curGameMode = GameMode::pvp;
-      }
-    }
-    self->ShowScene(Const::gameScene);
-    self->ShowUI(Const::gameUI);
-  });
+  showAdVedeio(
+      [self] {
+        if (!self) return;
+        GameManager* gm = self->gameManager.get();
+        DataManager* data = self->dataManager.get();
+        if (gm && gm->pvpGameControl) gm->pvpGameControl->clearGame();
+        self->destroyLevel();
+        self->HideUI(Const::gameUI);
+        self->HideScene(Const::gameScene);
+        if (gm && data) {
+          fl::StoredSettings::Transaction skip;  // the level and the skin progress together
+          if (gm->curGameMode == GameMode::pvp) {
+            data->CurPvPLev(data->CurPvPLev() + 1);
+            data->SkinProgress(data->SkinProgress() + 0.2f);
+            if (data->CurPvPLev() == 1 && !gm->isHideDashHallMode) gm->curGameMode = GameMode::pve;
+          } else {
+            data->CurPvELev(data->CurPvELev() + 1);
+            if (data->CurPvELev() == 1 && !gm->isHideDashHallMode) gm->curGameMode = GameMode::pvp;
+          }
+        }
+        self->ShowScene(Const::gameScene);
+        self->ShowUI(Const::gameUI);
+      },
+      attemptStillOn());
 }
 
 void GameUI::BtnBack() {

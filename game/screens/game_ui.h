@@ -73,6 +73,9 @@ class GameUI : public UIBase {
   /// Loads the level of the current mode under the playfield; returns its character count.
   int loadLev();
   void destroyLevel();
+  /// Whether the attempt being played now is still on (its level object still played here):
+  /// a hint or a skip rewarded later applies only to the attempt that asked for it.
+  std::function<bool()> attemptStillOn();
   /// The current mode's control clears its game, then the level object goes.
   void clearLevel();
   fl::Routine gameOverNextFrame(bool isWin);

@@ -9,6 +9,7 @@
 #include "game/screens/log_ui.h"
 #include "game/screens/tips_ui.h"
 #include "game/screens/ui_manager.h"
+#include "game/screens/video_pause.h"
 #include "game/shell/assets_bundle_manager.h"
 #include "game/shell/const.h"
 #include "game/shell/game_manager.h"
@@ -96,13 +97,17 @@ void UIBase::SetNumImg(fl::Node* shiObj, fl::Node* geObj, int targetNum) {
   if (shiObj) shiObj->setActive(targetNum > 9);
 }
 
-void UIBase::showAdVedeio(AdSuccessHander adSuccessHander) {
+void UIBase::showAdVedeio(AdSuccessHander adSuccessHander, std::function<bool()> stillWanted) {
   if (!GameManager::openAd) {
     if (adSuccessHander) adSuccessHander();
     return;
   }
   if (gameManager) gameManager->muteAllSound();
   fl::Ref<UIBase> self(this);
+  if (!stillWanted)
+    stillWanted = [self] { return self && self->node() && self->node()->activeInHierarchy(); };
+  // The game's time stands still until the kit answers (or drops the request).
+  std::shared_ptr<VideoPause> pause = VideoPause::begin();
   fl::Ref<GameManager> manager = gameManager;
   auto replayUnlessOff = [manager] {
     GameManager* gm = manager.get();
@@ -110,11 +115,18 @@ void UIBase::showAdVedeio(AdSuccessHander adSuccessHander) {
       gm->ReplayAllSound();
   };
   auto callBack = std::make_shared<RewardVideoCallBack>(
-      [replayUnlessOff, handler = std::move(adSuccessHander)] {
+      [pause, replayUnlessOff, handler = std::move(adSuccessHander), stillWanted] {
+        pause->release();
         replayUnlessOff();
+        if (!stillWanted()) {
+          fl::log::warning(
+              "Rewarded video: the reward came after what asked for it had ended; dropped");
+          return;
+        }
         if (handler) handler();
       },
-      [self, replayUnlessOff](std::string) {
+      [pause, self, replayUnlessOff](std::string) {
+        pause->release();
         if (UIBase* screen = self.get())
           screen->showTip(screen->language == Language::Chinese ? "视频奖励失败"
                                                                 : "Video reward failed");

@@ -53,8 +53,10 @@ class UIBase : public fl::Component {
   /// untouched. With the kit on: both sources muted, then the kit's video; a reward unmutes
   /// (unless the stored "sound" is "soundOff") and runs the handler; a failure shows the tip
   /// "视频奖励失败" / "Video reward failed" and unmutes the same way, without the handler. A kit
-  /// that never started (no ad manager) counts as a failure.
-  void showAdVedeio(AdSuccessHander adSuccessHander);
+  /// that never started (no ad manager) counts as a failure. While the video shows the game's
+  /// time stands still (VideoPause). The reward is applied only while `stillWanted` holds (by
+  /// default: this screen still shows), else dropped with a log line.
+  void showAdVedeio(AdSuccessHander adSuccessHander, std::function<bool()> stillWanted = {});
 
   /// With the kit on: the screen's banner at `bannerLocation` and the interstitial of location
   /// 2 (on Android only when one of the configuration flags `keys` is true, on the mini-game
