@@ -8,6 +8,7 @@
 
 #include "engine/anim/skeleton_component.h"
 #include "engine/core/node.h"
+#include "engine/render/line_renderer.h"
 #include "game/drawpath/character.h"
 #include "game/drawpath/level_moves.h"
 #include "game/drawpath/pvp_game_control.h"
@@ -32,7 +33,15 @@ struct Attempt {
   std::vector<Line> lines;
   std::vector<float> speeds;
   bool withoutSwitches = false;  // the switches are taken away before the first line
+  std::string withoutArea;       // the enemy area of this monster is taken away
 };
+
+Attempt attempt(std::vector<Line> lines, std::vector<float> speeds) {
+  Attempt a;
+  a.lines = std::move(lines);
+  a.speeds = std::move(speeds);
+  return a;
+}
 
 struct Outcome {
   bool kept = false;  // every line was kept as a path
@@ -122,17 +131,41 @@ Outcome play(int level, const Attempt& a, const Layout& layout) {
   if (!control || !lev) return out;
   if (a.withoutSwitches)
     for (fl::Node* s : NodesTagged(lev, "switch")) s->setActive(false);
+  if (!a.withoutArea.empty())
+    for (fl::Node* area : NodesTagged(lev, "EnemyAreaCollider"))
+      if (area->name() == a.withoutArea) area->setActive(false);
   for (size_t i = 0; i < a.lines.size(); ++i) {
     g.finger.trace(a.lines[i], a.speeds[i]);
     if (control->finishCharacterCount != int(i + 1)) return out;
   }
   out.kept = true;
+  // Where the walks will be: the walking body at every point of every kept path.
+  std::vector<WorldBox> sweep;
+  for (size_t i = 0;
+       i < control->foundToiletLines.size() && i < control->foundToiletCharacters.size(); ++i) {
+    fl::LineRenderer* line = control->foundToiletLines[i].get();
+    fl::Node* who = control->foundToiletCharacters[i].get();
+    auto body = who ? ColliderBoxOf(who->find("bodyCollider")) : std::nullopt;
+    if (!line || !body) continue;
+    fl::Vec3 rest = who->position();
+    for (int j = 0; j < line->positionCount(); ++j) {
+      fl::Vec3 p = line->getPosition(j);
+      sweep.push_back(body->shifted({p.x - rest.x, p.y - rest.y}));
+    }
+  }
   std::vector<fl::Node*> obstacles = NodesTagged(lev, "zhangAi");
   std::vector<std::pair<fl::Node*, fl::Vec3>> hazards;
   for (const std::string& h : layout.hazards)
     if (fl::Node* n = lev->find("zhangAis/" + h)) hazards.push_back({n, n->position()});
   for (int f = 0; f < kMaxFrames && !control->gameHasEnd; ++f) {
     g.finger.step();
+    for (auto& [n, start] : hazards) {
+      if (!n->activeInHierarchy() || (n->position() - start).length() < 0.05f) continue;
+      auto box = ColliderBoxOf(n);
+      if (box && std::any_of(sweep.begin(), sweep.end(),
+                             [&](const WorldBox& b) { return b.gap(*box) < kCrossingGap; }))
+        out.crossed.insert(n->name());
+    }
     for (auto& c : control->characters) {
       if (!c || !c->activeInHierarchy()) continue;
       auto body = ColliderBoxOf(c->find("bodyCollider"));
@@ -140,11 +173,6 @@ Outcome play(int level, const Attempt& a, const Layout& layout) {
       for (fl::Node* o : obstacles)
         if (o->activeInHierarchy())
           if (auto box = ColliderBoxOf(o)) out.clearance = std::min(out.clearance, box->gap(*body));
-      for (auto& [n, start] : hazards) {
-        if (!n->activeInHierarchy() || (n->position() - start).length() < 0.05f) continue;
-        if (auto box = ColliderBoxOf(n); box && box->gap(*body) < kCrossingGap)
-          out.crossed.insert(n->name());
-      }
     }
   }
   auto shown = [](const fl::Ref<fl::SkeletonComponent>& s) { return s && s->node()->activeSelf(); };
@@ -243,7 +271,7 @@ LevelReport ProveDrawPathLevel(int level) {
   }
 
   // The hint, as the hint test draws it, then at a speed of its own per character.
-  Outcome hint = play(level, {l.hint, std::vector<float>(k, kHintSpeed)}, l);
+  Outcome hint = play(level, attempt(l.hint, std::vector<float>(k, kHintSpeed)), l);
   note(hint);
   r.hintWins = hint.won;
   r.clearance = std::min(hint.clearance, 10.0f);  // 10: nothing near
@@ -255,7 +283,7 @@ LevelReport ProveDrawPathLevel(int level) {
   for (const auto& pattern : patterns) {
     std::vector<float> speeds(pattern.begin(), pattern.begin() + std::min<size_t>(k, 4));
     speeds.resize(k, pattern.back());
-    Outcome o = play(level, {l.hint, speeds}, l);
+    Outcome o = play(level, attempt(l.hint, speeds), l);
     note(o);
     if (!o.won) {
       std::string s;
@@ -266,7 +294,9 @@ LevelReport ProveDrawPathLevel(int level) {
 
   // Doors: the hint must need its switches; no trigger may wait under a character.
   if (l.switches > 0 && hint.won) {
-    Outcome o = play(level, {l.hint, std::vector<float>(k, kHintSpeed), true}, l);
+    Attempt without = attempt(l.hint, std::vector<float>(k, kHintSpeed));
+    without.withoutSwitches = true;
+    Outcome o = play(level, without, l);
     if (o.won) r.problem("the hint wins with the switches taken away: a door does not block");
   }
   for (auto& [name, box] : l.triggers)
@@ -275,7 +305,7 @@ LevelReport ProveDrawPathLevel(int level) {
 
   // Naive attempts: straight lines, then lines with one bend.
   for (const std::vector<int>& pick : assignments(l)) {
-    Attempt straight{{}, std::vector<float>(k, kHintSpeed)};
+    Attempt straight = attempt({}, std::vector<float>(k, kHintSpeed));
     for (size_t i = 0; i < k; ++i)
       straight.lines.push_back({l.chars[i].touch, l.toilets[pick[i]].box.centre()});
     Outcome o = play(level, straight, l);
@@ -288,7 +318,7 @@ LevelReport ProveDrawPathLevel(int level) {
       ++r.attacksLost;
     }
     for (size_t b = 0; b < 6; ++b) {
-      Attempt bent{{}, std::vector<float>(k, kHintSpeed)};
+      Attempt bent = attempt({}, std::vector<float>(k, kHintSpeed));
       for (size_t i = 0; i < k; ++i) {
         fl::Vec2 a = l.chars[i].touch, e = l.toilets[pick[i]].box.centre();
         bent.lines.push_back({a, bendsBetween(a, e)[b], e});
@@ -306,9 +336,19 @@ LevelReport ProveDrawPathLevel(int level) {
   }
   if (r.attacksTried == 0) r.basic("no character has a suitable toilet");
 
-  for (const std::string& h : l.hazards)
-    if (!crossed.count(h))
-      r.problem("the moving hazard " + h + " never crosses a walk while it moves");
+  // A monster matters when the hint needs it to walk off (the hint loses with its area gone)
+  // or when it crosses a path while it walks; a car or a bee when it crosses a path.
+  for (const std::string& h : l.hazards) {
+    if (crossed.count(h)) continue;
+    bool monster = MonsterMoveFor(l.design, h).has_value();
+    if (monster && hint.won) {
+      Attempt still = attempt(l.hint, std::vector<float>(k, kHintSpeed));
+      still.withoutArea = h;
+      if (!play(level, still, l).won) continue;
+    }
+    r.problem("the moving hazard " + h + " never crosses a path while it moves" +
+              (monster ? ", and the hint wins while it stands still" : ""));
+  }
   return r;
 }
 

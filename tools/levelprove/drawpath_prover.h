@@ -7,7 +7,8 @@
 //     excepted), and past level 20 so do lines with one bend;
 //   - with its switches gone the hint loses (the doors block), and no switch or monster area
 //     overlaps a character standing at its start;
-//   - every moving hazard crosses a walk, the hint's or a naive one, while it moves;
+//   - every moving hazard crosses a drawn path, the hint's or a naive one, while it moves (a
+//     monster may instead stand in the way until the hint sends it off);
 // with the measures of difficulty (see LevelReport).
 #include "tools/levelprove/level_report.h"
 

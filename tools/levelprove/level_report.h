@@ -32,7 +32,7 @@ struct LevelReport {
   int bends = 0;            // corners of the hint lines, all characters together
   int straightTouch = 0;    // obstacles that a straight walk to a suitable toilet would touch
   int hazards = 0;          // moving hazards (monsters, cars, bees)
-  int hazardsCrossing = 0;  // of them, those that cross the hint's walks while moving
+  int hazardsCrossing = 0;  // of them, those that cross the hint's paths while moving
   int straightWins = 0;     // straight attacks that won
   int bendWins = 0;         // one-bend attacks that won
 
