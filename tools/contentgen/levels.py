@@ -116,6 +116,7 @@ class Level:
         self.switches, self.areas, self.solution = [], [], []
         self.blocks = []  # (rect, name) of static obstacles the solution must avoid
         self.slack = 0  # steps either way two walks are compared at (their pace jitters)
+        self.extra_parts = []  # rects of doors and monsters, kept clear of later walls
 
     def char(self, sex, pos):
         self.chars.append((sex, pos))
@@ -209,54 +210,6 @@ def levels():
     lv.corners = [[(0, -5), (4.3, -5), (4.3, 1.5), (0, 3.8)]]
     out.append(lv)
 
-    lv = Level(4)  # toilet bowls that show the worn skin at a win
-    lv.char("man", (3, -4.5))
-    lv.char("woman", (-3, -4.5))
-    lv.toilet("man", (3, 3), bowl=True)
-    lv.toilet("woman", (-3, 3), bowl=True)
-    lv.wall((0, 0), 5, vertical=True)
-    lv.corners = [[(3, -4.5), (3, 3.8)], [(-3, -4.5), (-3, 3.8)]]
-    out.append(lv)
-
-    lv = Level(5)  # the man has no booth of his own: the common one is his
-    lv.char("man", (-3.2, -4.5))
-    lv.char("woman", (3.2, -4.5))
-    lv.toilet("common", (-3.2, 3))
-    lv.toilet("woman", (3.2, 3))
-    lv.wall((0, -1.2), 3.5)
-    lv.corners = [[(-3.2, -4.5), (-3.2, 3.8)], [(3.2, -4.5), (3.2, 3.8)]]
-    out.append(lv)
-
-    lv = Level(6)  # a door in front of the booth, its switch to the side
-    lv.char("man", (-3, -5))
-    lv.toilet("man", (2.8, 3))
-    lv.wall((0.9, 0.5), 4.6, vertical=True)
-    lv.wall((3.6, 0.2), 2.2)
-    lv.door(1, (2.0, 0.2))
-    lv.switch(1, (-3, 2.5))
-    lv.corners = [[(-3, -5), (-3, 2.7), (-2.2, 4.6), (2.8, 4.6), (2.8, 3.8)]]
-    out.append(lv)
-
-    lv = Level(7)  # three characters, three booths
-    lv.char("man", (-3.6, -5))
-    lv.char("woman", (0, -5))
-    lv.char("man", (3.6, -5))
-    lv.toilet("man", (3.6, 3))
-    lv.toilet("woman", (0, 3))
-    lv.toilet("common", (-3.6, 3))
-    lv.wall((-1.8, -0.5), 4, vertical=True)
-    lv.wall((1.8, -1.0), 3.5, vertical=True)
-    lv.corners = [[(-3.6, -5), (-3.6, 3.8)], [(0, -5), (0, 3.8)], [(3.6, -5), (3.6, 3.8)]]
-    out.append(lv)
-
-    lv = Level(8)  # a monster guards the top; passing its area sends it off up the screen
-    lv.char("woman", (-3.5, -5))
-    lv.toilet("woman", (3.2, 1.5))
-    lv.monster("monster", "monster_red", (0.3, 4.6), (-3.5, -1.5))
-    lv.wall((0.3, -1.5), 3.5, vertical=True)
-    lv.corners = [[(-3.5, -5), (-3.5, 1.0), (-1.0, 1.6), (3.2, 2.3)]]
-    out.append(lv)
-
     lv = Level(9)  # a corridor each, one turning twice
     lv.char("man", (-3.8, -5.5))
     lv.char("woman", (3.8, -5.5))
@@ -269,38 +222,36 @@ def levels():
                   [(3.8, -5.5), (3.8, 4.3)]]
     out.append(lv)
 
-    lv = Level(10)  # three characters, a door and a bowl
-    lv.char("man", (-3.8, -5.5))
-    lv.char("woman", (0, -5.5))
-    lv.char("woman", (3.8, -5.5))
-    lv.toilet("man", (-3.8, 3.2), bowl=True)
-    lv.toilet("woman", (0, 3.2))
-    lv.toilet("common", (3.8, 3.2))
-    lv.wall((-1.9, -1.0), 5, vertical=True)
-    lv.wall((2.6, 0.2), 4, vertical=True)
-    lv.wall((5.0, 0.2), 4, vertical=True)
-    lv.door(1, (3.8, -0.6))
-    lv.switch(1, (2.6, -5.2))
-    lv.corners = [[(-3.8, -5.5), (-3.8, 4.0)], [(0, -5.5), (0, 4.0)],
-                  [(3.8, -5.5), (2.6, -5.0), (3.8, -4.4), (3.8, 4.0)]]
-    out.append(lv)
-    out += generated_levels(11, 85)
+    scores = {1: 2, 2: 4, 3: 5, 9: 10}  # the levels drawn by hand
+    out += generated_levels(4, 8, scores)
+    out += generated_levels(10, 85, scores)
+    out.sort(key=lambda lv: lv.number)
     return out
 
 
-# Levels 11 and on come from a seeded layout search: characters along the bottom, toilets along the
-# top in an order that crosses their ways, paths that turn at heights chosen so that no two walks
-# meet, then what makes each design harder (walls off the paths, a door with its switch, monsters,
-# cars and bees) placed only where it keeps clear of the hint paths. Moving obstacles are checked
-# as the whole area they sweep, so the hint wins whenever it is drawn.
+# Levels 11 and on are built from lanes: each character has a lane of its own, walled off from
+# the others, with one or two shelves across it. A shelf leaves a gap at one side, the next
+# shelf at the other, so a walk zig-zags: along the floor to the first gap, up, along to the
+# next gap, up, and along to the toilet at the far side. Straight lines, and lines with one
+# bend, run into a shelf or a lane wall; walks in different lanes never meet, so the hint wins
+# whatever pace each line is drawn at. What makes a design harder comes on top: a door across
+# the middle row with its switch in the gap below it, monsters beside the way that walk off as
+# the walk passes their area, cars and bees on a road or a band of their own that the straight
+# line to a tempting toilet crosses, and short walls in the way of the straight lines.
 
-SCREEN_X = 4.6   # the furthest a character's centre or a toilet's centre stands from the middle
+SCREEN_X = 5.4   # the camera shows x -5.4..5.4
+ROW0 = -5.9      # the floor row: characters stand here
+ROW_STEP = 3.6   # one row above the next: the walking body (2.55 tall) and a shelf
+SHELF_ABOVE = 3.1  # a shelf's centre above the row below it
 MONSTER_HALF = (0.96, 0.84)
-CAR_HALF = 1.05  # a car is 2.1 x 1.0 units; its sweep is checked as a square so it may turn
+CAR_HALF = (1.05, 0.5)  # a car is 2.1 x 1.0 units, turned for the roads up and down
 BEE_HALF = 0.6
+# The ad widgets: the floating icon at the top right and the banner along the bottom.
+AD_ICON = (4.4, 6.1, 1.0, 1.0)
+AD_BANNER_TOP = -7.6
 
-MONSTERS = {  # design number: (name, art, target) as the moves table has them
-    11: [("blue", (0.66, 4.02)), ("red", (-0.76, -1.43))],
+MONSTERS = {  # design number: [(name, target)] as the moves table has them
+    8: [("monster", (0.3, 10.67))], 11: [("blue", (0.66, 4.02)), ("red", (-0.76, -1.43))],
     16: [("monster", (-0.25, 12.03))], 17: [("monster", (-5.5, -12.3))],
     31: [("blue", (1.9, -0.7)), ("red", (-0.3, -0.9))], 32: [("red", (-5.18, 2.81))],
     33: [("blue", (-0.48, 4.48))], 34: [("blue", (0.5, 2.8)), ("green", (-1, 7.1))],
@@ -312,20 +263,39 @@ MONSTERS = {  # design number: (name, art, target) as the moves table has them
     72: [("monster", (2.4, -0.5))], 76: [("red1", (0.4, 8.2)), ("red2", (0.11, -13.24))],
     79: [("blue1", (-10, -15.4)), ("blue2", (11.2, -17.7))],
 }
-# design number: [(node, art, start, target)]; cars drive from start to target again and again
+MONSTER_SECONDS = {16: 9, 32: 6, 33: 6, 58: 6, 79: 10}  # seconds of the walk off; 8 elsewhere
+MONSTER_WATCH = 5.0  # seconds after a monster sets off in which a walk may still go on
+# design number: [(node, art, axis, target)]: cars drive from where they stand to the target
+# again and again (the moves table keeps the other axis)
 CARS = {
-    26: [("car", "car", (None, -12.0), (None, 4.0))],
-    29: [("car", "car", (None, 10.5), (None, -81.6))],
-    36: [("car", "car", (None, 10.5), (None, -30.0))],
-    40: [("car", "car", (8.0, None), (-33.0, None))],
-    44: [("car", "car", (-8.0, None), (23.5, None)), ("car2", "car2", (8.0, None), (-23.1, None))],
+    26: [("car", "car", "y", 4.0)], 29: [("car", "car", "y", -81.6)],
+    36: [("car", "car", "y", -30.0)], 40: [("car", "car", "x", -33.0)],
+    44: [("car", "car", "x", 23.5), ("car2", "car2", "x", -23.1)],
 }
 BEE70 = [("miFeng1", (-2.1, 1), (-10.8, 9.7)), ("miFeng2", (2.4, 1.1), (11.2, 9.9)),
          ("miFeng3", (0.1, -4.2), (0.1, -12.1))]
+DOOR_DESIGNS = {6, 10, 14, 15, 18, 21, 23, 24, 27, 29, 30, 32, 35, 38, 39}
+# The early levels, each bringing one thing in: toilet bowls (4), a common toilet (5), a door
+# (6), three characters (7), a monster (8), a door for one of two (10).
+EARLY = {
+    4: {"lanes": 2, "shelves": [1, 1], "kind": [None, None], "bowl": True},
+    5: {"lanes": 2, "shelves": [1, 1], "kind": ["common", None]},
+    6: {"lanes": 1, "shelves": [2], "kind": [None]},
+    7: {"lanes": 3, "shelves": [1, 1, 1], "kind": [None, None, None]},
+    8: {"lanes": 1, "shelves": [1], "kind": [None]},
+    10: {"lanes": 2, "shelves": [2, 1], "kind": [None, None], "bowl": True},
+}
 
 
 def rect_of(center, half):
     return (center[0], center[1], half[0], half[1])
+
+
+def gap(a, b):
+    """The distance between two rects' edges (0 when they touch or overlap)."""
+    dx = max(0.0, abs(a[0] - b[0]) - a[2] - b[2])
+    dy = max(0.0, abs(a[1] - b[1]) - a[3] - b[3])
+    return math.hypot(dx, dy)
 
 
 def segment_sweep(a, b, half, name):
@@ -347,223 +317,329 @@ def monster_art(name):
     return "monster_red"
 
 
-def plan(number, rng, cap=4):
+def suits(sex, kind):
+    return kind == "common" or kind == sex
+
+
+def lane_count(number):
+    if number < 4:
+        return 1
+    if number < 14:
+        return 1
+    if number < 41:
+        return 2
+    return 3
+
+
+def shelves_of(number, k, rng):
+    """Shelves per lane: more of the lanes get two as the levels go on."""
+    if k == 1:
+        return [2]
+    if k == 2:
+        if number < 21:
+            return [1, 1]
+        twos = 1 if number < 31 else 2
+    else:
+        twos = (number - 41) // 10  # 0 in 41-50 up to 4 in 81-85
+    twos = min(k, twos - (1 if number % 10 == 0 and twos > 0 else 0))
+    out = [2] * twos + [1] * (k - twos)
+    rng.shuffle(out)
+    return out
+
+
+def straight_touch(lv, chars, toilets):
+    """Obstacles a walk straight from each character to each suitable toilet would touch."""
+    touched = set()
+    for sex, (cx, cy) in chars:
+        for kind, (tx, ty), bowl in toilets:
+            if not suits(sex, kind):
+                continue
+            end = (tx, ty + (0.85 if bowl else 1.43))
+            for p in sample([(cx, cy), end]):
+                for i, (rect, _) in enumerate(lv.blocks):
+                    if overlap(body_rect(p), rect, 0):
+                        touched.add(i)
+    return len(touched)
+
+
+def lane_plan(number, rng, upgrade=0):
     """One try at a level: None when the try breaks a rule."""
     design = number
     lv = Level(number, design)
-    lv.slack = 2
-    if number < 21:
-        count = rng.choice([1, 2, 2])
-    elif number < 41:
-        count = rng.choice([2, 2, 3])
-    elif number < 61:
-        count = rng.choice([2, 3, 3, 4])
-    else:
-        count = rng.choice([3, 3, 4, 4])
-    count = min(count, cap)
     cars = CARS.get(design, [])
-    horizontal_cars = [c for c in cars if c[2][0] is not None]
-    lanes_x = []
-    if cars and not horizontal_cars:
-        lanes_x = [rng.choice([-4.4, 4.4])]
-    if design == 60:
-        lanes_x = [rng.choice([-4.4, 4.4])]
-    if design == 70:
-        count = min(count, 2)
-    # character and toilet columns, kept clear of vertical lanes
-    columns = [x for x in (-4.2, -2.8, -1.4, 0.0, 1.4, 2.8, 4.2)
-               if all(abs(x - lx) > 2.0 for lx in lanes_x)]
-
-    def spread(k):
-        for _ in range(50):
-            xs = sorted(rng.sample(columns, k)) if len(columns) >= k else None
-            if xs is None:
-                return None
-            if all(b - a >= 2.6 for a, b in zip(xs, xs[1:])):
-                return xs
-        return None
-
-    cx = spread(count)
-    tx = spread(count)
-    if cx is None or tx is None:
-        return None
-    bottom = -5.3 if horizontal_cars else -6.2
-    top_limit = 2.2 if len(horizontal_cars) > 1 else 3.6
-    cy = [round(rng.uniform(bottom, bottom + 0.8), 1) for _ in cx]
-    ty = [round(rng.uniform(1.2, top_limit), 1) for _ in tx]
-    sexes = [rng.choice(["man", "woman"]) for _ in cx]
-    order = list(range(count))
-    if count > 1:
-        while order == list(range(count)):
-            rng.shuffle(order)
-    elif number > 12:
-        # one character: its booth is across the level
-        tx = [-cx[0] if abs(cx[0]) > 1 else rng.choice([-4.0, 4.0])]
-    for i in range(count):
-        lv.char(sexes[i], (cx[i], cy[i]))
-    kinds = []
-    for i in range(count):
-        j = order.index(i)  # toilet slot i takes character j
-        sex = sexes[j]
-        kind = "common" if rng.random() < 0.25 else sex
+    vertical_road = any(axis == "y" for _, _, axis, _ in cars) or design == 60
+    band = [c for c in cars if c[2] == "x"]
+    k = lane_count(number)
+    if number in DOOR_DESIGNS:
+        k = min(k, 2)
+    teach = EARLY.get(number, {})
+    k = teach.get("lanes", k)
+    if number % 10 == 0 and k > 1 and number > 40:
+        k -= 1  # a breather
+    shelves = shelves_of(number, k, rng)
+    if band:
+        shelves = [1] * k  # the band above stays clear of every walk
+    shelves = teach.get("shelves", shelves)
+    for _ in range(upgrade):  # more shelves where the level ten before was harder
+        if 1 in shelves:
+            shelves[shelves.index(1)] = 2
+    if number in DOOR_DESIGNS and 2 not in shelves:
+        shelves[rng.randrange(k)] = 2
+    left, right = -SCREEN_X - 0.2, SCREEN_X + 0.2
+    road = None
+    if vertical_road:
+        side = rng.choice([-1, 1])
+        road = side * 4.3
+        if side > 0:
+            right = 3.1
+        else:
+            left = -3.1
+    width = (right - left) / k
+    bounds = [left + i * width for i in range(k + 1)]
+    if k == 2:
+        bounds[1] += round(rng.uniform(-0.7, 0.7), 2)
+    elif k == 3:
+        bounds[1] += round(rng.uniform(-0.3, 0.3), 2)
+        bounds[2] += round(rng.uniform(-0.3, 0.3), 2)
+    sexes = [rng.choice(["man", "woman"]) for _ in range(k)]
+    chars, toilets, corners, lanes = [], [], [], []
+    for i in range(k):
+        a = bounds[i] + (0.3 if i > 0 or (road is not None and road < 0) else 0.2)
+        b = bounds[i + 1] - (0.3 if i < k - 1 or (road is not None and road > 0) else 0.2)
+        a_in, b_in = max(a, -SCREEN_X), min(b, SCREEN_X)
+        dy = round(rng.uniform(0, 0.5), 2)
+        rows = [ROW0 + dy + j * ROW_STEP for j in range(shelves[i] + 1)]
+        g = round(rng.uniform(1.5, 1.65) if k == 3 else rng.uniform(1.6, 1.9), 2)
+        side = rng.choice(["L", "R"])
+        pts = None
+        gaps = []
+        for j in range(shelves[i]):
+            s = side if j % 2 == 0 else ("R" if side == "L" else "L")
+            if s == "R":
+                gaps.append((b_in - g, b_in))
+                shelf = (a - 0.3, b_in - g)
+            else:
+                gaps.append((a_in, a_in + g))
+                shelf = (a_in + g, b + 0.3)
+            length = (shelf[1] - shelf[0]) / (4.0 / 4.12)
+            lv.wall(((shelf[0] + shelf[1]) / 2, rows[j] + SHELF_ABOVE), length)
+        first = gaps[0]
+        inset = round(rng.uniform(0.7, 0.8) if k == 3 else rng.uniform(0.7, 1.1), 2)
+        cx = a_in + inset if first[0] > (a_in + b_in) / 2 else b_in - inset
+        last = gaps[-1]
+        tx = a_in + 0.95 if last[0] > (a_in + b_in) / 2 else b_in - 0.95
+        cy = rows[0]
+        pts = [(cx, cy)]
+        for j, (g0, g1) in enumerate(gaps):
+            gx = (g0 + g1) / 2
+            pts += [(gx, rows[j]), (gx, rows[j + 1])]
+        ty = rows[-1]
+        kind = "common" if rng.random() < 0.25 else sexes[i]
         bowl = kind != "common" and number > 14 and rng.random() < 0.35
-        kinds.append((kind, bowl))
-        lv.toilet(kind, (tx[i], ty[i]), bowl)
-    # decoy: a toilet of the wrong kind straight above a lone character
-    if count == 1 and number > 12:
-        other = "woman" if sexes[0] == "man" else "man"
-        lv.toilet(other, (cx[0], ty[0]), rng.random() < 0.5)
-    boxes = [toilet_box(k, (x, y), b) for (k, b), x, y in zip(kinds, tx, ty)]
-    if count == 1 and number > 12:
-        boxes.append(toilet_box("x", (cx[0], ty[0]), False))
-    low = min(ty) - 2.7
-    corners = []
-    for i in range(count):
-        slot = order[i]
-        h = round(rng.uniform(max(cy[i] + 0.6, -5.6), low), 1) if low > cy[i] + 0.6 else None
-        if h is None:
+        if "kind" in teach:
+            kind = teach["kind"][i] or sexes[i]
+            bowl = teach.get("bowl", False) and kind != "common"
+        pts += [(tx, ty), (tx, ty + (0.85 if bowl else 0.8))]
+        if abs(pts[1][0] - cx) < 1.0 or abs(tx - pts[-3][0]) < 1.0:
             return None
-        end = (tx[slot], ty[slot] + 0.8)
-        corners.append([(cx[i], cy[i]), (cx[i], h), (tx[slot], h), end])
+        chars.append((sexes[i], (cx, cy)))
+        toilets.append((kind, (tx, ty), bowl))
+        corners.append(pts)
+        lanes.append((a_in, b_in, rows, gaps))
+    # walls between the lanes, and beside the road
+    for x in bounds[1:-1]:
+        lv.wall((x, -1.0), 12.6, vertical=True)
+    if road is not None:
+        lv.wall((3.1 if road > 0 else -3.1, -1.0), 12.6, vertical=True)
+    for sex, pos in chars:
+        lv.char(sex, pos)
+    for kind, pos, bowl in toilets:
+        lv.toilet(kind, pos, bowl)
     lv.corners = corners
     lv.solve(*corners)
     if lv.check():
         return None
-    # the pointer never passes over a toilet other than its own, nor another character
-    for i, path in enumerate(lv.solution):
-        own = boxes[order[i]]
-        for p in path[:-1]:
-            for b in boxes:
-                if b is not own and overlap((p[0], p[1], 0, 0), b, 0.3):
-                    return None
-        for k in range(count):
-            if k != i:
-                for p in path:
-                    if overlap((p[0], p[1], 0, 0), (cx[k], cy[k] + 1.2, 1.1, 1.6), 0.1):
-                        return None
-    fixed = list(boxes) + [(x, y + 1.2, 1.1, 1.6) for x, y in zip(cx, cy)]
+    rest = [body_rect(p) for _, p in chars]
+    boxes = [toilet_box(kind, pos, bowl) for kind, pos, bowl in toilets]
+    decoys = []
 
-    def clear_of_paths(rect, margin=0.2, after=None):
+    def on_screen(rect):
+        return (abs(rect[0]) + rect[2] < SCREEN_X - 0.1 and rect[1] - rect[3] > -7.2 and
+                rect[1] + rect[3] < 7.3 and gap(rect, AD_ICON) > 0.1)
+
+    def clear_of_paths(rect, margin, paths=None):
         for i, path in enumerate(lv.solution):
-            for j, p in enumerate(path):
-                if after and after[0] == i and j > after[1]:
-                    continue
-                if overlap(body_rect(p), rect, margin):
+            if paths is not None and i not in paths:
+                continue
+            for p in path:
+                if gap(body_rect(p), rect) < margin:
                     return False
         return True
 
-    def clear_of_fixed(rect, margin=0.1):
-        return not any(overlap(rect, f, margin) for f in fixed)
-
-    def on_screen(rect):
-        return abs(rect[0]) + rect[2] < 5.3 and -6.9 < rect[1] - rect[3] and rect[1] + rect[3] < 6.9
-
-    # a door on one path's crossing, opened by a switch earlier on that path
-    if number >= 14 and number % 3 != 1:
-        opts = [i for i in range(count) if abs(corners[i][2][0] - corners[i][1][0]) >= 3.2]
-        if opts:
-            i = rng.choice(opts)
-            (x0, _), (_, h) = corners[i][0], corners[i][1]
-            x1 = corners[i][2][0]
-            dx = (x0 + x1) / 2
-            door = (dx, h + 1.3, 0.4, 1.5)
-            path = lv.solution[i]
-            s = max(3, min(len(path) // 5, 8))
-            sp = path[s]
-            if sp[1] > h - 0.3 or not clear_of_fixed(door):
-                return None
-            # clear of every walk, its own only until a few steps after the switch
-            for k, other in enumerate(lv.solution):
-                for j, p in enumerate(other):
-                    if k == i and j > s + 3:
-                        break
-                    if overlap(body_rect(p), door, 0.2):
-                        return None
-            if abs(sp[1] - door[1]) < door[3] + 1.0:
-                return None
-            lv.door(1, (dx, h + 1.3))
-            lv.switch(1, (sp[0], sp[1]))
-            fixed.append(door)
-            fixed.append((sp[0], sp[1] + 0.4, 0.75, 0.4))
-    # monsters: each sweeps from its post to its target; its area lies on a hint path
+    # a door across the middle row of a two-shelf lane, its switch in the gap below
+    if number in DOOR_DESIGNS:
+        opts = [i for i in range(k) if len(lanes[i][2]) == 3 and lanes[i][1] - lanes[i][0] > 4.0]
+        if not opts:
+            return None
+        i = rng.choice(opts)
+        a_in, b_in, rows, gaps = lanes[i]
+        g1 = (gaps[0][0] + gaps[0][1]) / 2
+        g2 = (gaps[1][0] + gaps[1][1]) / 2
+        dx = round((g1 + g2) / 2 + rng.uniform(-0.4, 0.4), 2)
+        door = (dx, rows[1] + 1.45, 0.4, 1.5)
+        if min(abs(dx - g1), abs(dx - g2)) < 1.2:
+            return None
+        sy = rows[0] + SHELF_ABOVE - 0.4
+        switch = (g1, sy + 0.4, 0.75, 0.4)
+        if any(gap(switch, r) < 0.2 for r in rest):
+            return None
+        lv.door(1, (dx, rows[1] + 1.45))
+        lv.switch(1, (g1, sy))
+        lv.extra_parts.append(door)
+    # monsters stand beside the walk, just past where it has gone by when it reaches their
+    # area; they walk off the way the moves table sends them, away from what is still to come
     for name, target in MONSTERS.get(design, []):
-        for _ in range(300):
-            start = (round(rng.uniform(-4.4, 4.4), 2), round(rng.uniform(-6.0, 6.3), 2))
-            r = rect_of(start, MONSTER_HALF)
-            if not on_screen(r) or not clear_of_fixed(r, 0.2):
+        placed = False
+        for _ in range(400):
+            i = rng.randrange(k)
+            path = lv.solution[i]
+            a_idx = rng.randrange(len(path) * 2 // 3, len(path) - 3)
+            area_c = (path[a_idx][0], path[a_idx][1] + 0.9)
+            area = (area_c[0], area_c[1], 1.3, 0.8)
+            hit = [j for j, p in enumerate(path) if overlap(body_rect(p), area, 0)]
+            if not hit or any(gap(area, r) < 0.1 for r in rest + boxes):
                 continue
-            sweep = segment_sweep(start, target, MONSTER_HALF, name)
-            if all(clear_of_paths(s[0]) for s in sweep):
-                break
+            if not clear_of_paths(area, 0.05, [x for x in range(k) if x != i]):
+                continue
+            entry = hit[0]
+            behind, ahead = path[:max(0, entry - 3)], path[max(0, entry - 3):]
+            if not behind:
+                continue
+            bx, by, bw, bh = body_rect(rng.choice(behind))
+            dx, dy = rng.choice([(1, 0), (-1, 0), (0, 1), (0, -1)])
+            start = (round(bx + dx * (bw + MONSTER_HALF[0] + 0.15) + dy * rng.uniform(-0.5, 0.5), 2),
+                     round(by + dy * (bh + MONSTER_HALF[1] + 0.15) + dx * rng.uniform(-0.8, 0.8), 2))
+            body = rect_of(start, MONSTER_HALF)
+            if not on_screen(body) or any(gap(body, b) < 0.1 for b in boxes + rest):
+                continue
+            if any(gap(body, r) < 0.05 for r, _ in lv.blocks):
+                continue
+            if not clear_of_paths(body, 0.06):
+                continue
+            if not any(gap(body, body_rect(p)) < 0.25 for p in behind):
+                continue
+            # what it sweeps while any walk may still go on (walks end within a few seconds)
+            seconds = MONSTER_SECONDS.get(design, 8)
+            far = math.hypot(target[0] - start[0], target[1] - start[1])
+            t = min(1.0, MONSTER_WATCH * far / seconds / max(far, 1e-3))
+            end = (start[0] + (target[0] - start[0]) * t, start[1] + (target[1] - start[1]) * t)
+            sweep = segment_sweep(start, end, MONSTER_HALF, name)[1:]
+            if any(gap(s, body_rect(p)) < 0.1 for s, _ in sweep for p in ahead):
+                continue
+            if not all(clear_of_paths(s, 0.3, [x for x in range(k) if x != i]) for s, _ in sweep):
+                continue
+            lv.monster(name, monster_art(name), start, area_c)
+            lv.extra_parts.append(body)
+            placed = True
+            break
+        if not placed:
+            return None
+    # cars and bees keep to a road or a band of their own; a common toilet on the far side
+    # of it tempts a straight line across
+    hazard_rows = []
+    if road is not None:
+        hazard_rows.append(("road", road))
+    for idx, (node_name, art, axis, target) in enumerate(band):
+        hazard_rows.append(("band", 2.5 + 1.5 * idx))
+    if hazard_rows:
+        if road is not None:
+            decoy_pos = (road, round(rng.uniform(0.5, 2.5), 2))
+            decoy_bowl = False
         else:
+            decoy_pos = (round(rng.uniform(-3.5, 3.0), 2), 2.6 + 1.5 * len(band))
+            decoy_bowl = True
+        kind = "common" if not decoy_bowl else sexes[0]
+        if decoy_bowl:
+            dbox = toilet_box(kind, decoy_pos, True)
+        else:
+            dbox = toilet_box(kind, decoy_pos, False)
+        if not on_screen(dbox) or not clear_of_paths(dbox, 0.3):
             return None
-        i = rng.randrange(count)
-        path = lv.solution[i]
-        p = path[max(4, len(path) // 3)]
-        area = (p[0], p[1] + 0.6)
-        lv.monster(name, monster_art(name), start, area)
-        lv.blocks += sweep
-        fixed.append(rect_of(start, MONSTER_HALF))
-    # cars drive a lane again and again
-    for node, art, start, target in cars:
-        if start[0] is None:  # up or down a column
-            x = lanes_x[0]
-            a, b = (x, start[1]), (x, target[1])
-            rotation = 90
-        else:  # across a row along the top or the bottom
-            y = -6.6 if node == "car" else 6.6
-            a, b = (start[0], y), (target[0], y)
-            rotation = 0
-        sweep = segment_sweep(a, b, (CAR_HALF, CAR_HALF), node)
-        if not all(clear_of_paths(s[0], 0.25) for s in sweep):
+        lv.toilet(kind, decoy_pos, decoy_bowl)
+        decoys.append((kind, decoy_pos, decoy_bowl))
+        boxes.append(dbox)
+        # the straight line of the first character that suits the decoy
+        who = [c for c in chars if suits(c[0], kind)]
+        if not who:
             return None
-        if not all(clear_of_fixed(s[0], 0.05) for s in sweep):
+        cpos = who[0][1]
+        end = (dbox[0], dbox[1])
+        line = sample([cpos, end])
+
+        def crossing(test):
+            for p in line:
+                if test(p):
+                    return p
             return None
-        car = n(node, [sprite(art, -7), box((4.2, 2.0))], pos=a, tag="zhangAi", scale=0.5)
-        if rotation:
-            car["rotation"] = rotation
-        lv.obstacles.append(car)
-        lv.blocks += sweep
-    # bees fly their courses
-    if design == 60:
-        x = lanes_x[0]
-        sweep = segment_sweep((x, -8.69), (x, 12.82), (BEE_HALF, BEE_HALF), "miFeng")
-        if not all(clear_of_paths(s[0], 0.25) for s in sweep):
-            return None
-        lv.obstacles.append(n("miFeng", [sprite("miFeng", -6), box((1.7, 1.7))], pos=(x, 0),
-                              tag="zhangAi", scale=0.6))
-        lv.blocks += sweep
-    if design == 70:
-        for name, a, b in BEE70:
-            for _ in range(300):
-                home = (round(rng.uniform(-4.6, 4.6), 2), round(rng.uniform(-6.5, 6.5), 2))
-                sweep = (segment_sweep(home, a, (BEE_HALF, BEE_HALF), name) +
-                         segment_sweep(a, b, (BEE_HALF, BEE_HALF), name) +
-                         segment_sweep(b, home, (BEE_HALF, BEE_HALF), name))
-                if clear_of_fixed(rect_of(home, (BEE_HALF, BEE_HALF)), 0.2) and \
-                        all(clear_of_paths(s[0], 0.25) for s in sweep):
-                    break
-            else:
+        if road is not None:
+            p = crossing(lambda q: abs(q[0] - road) < 0.3)
+            if p is None:
                 return None
-            lv.obstacles.append(n(name, [sprite("miFeng", -6), box((1.7, 1.7))], pos=home,
-                                  tag="zhangAi", scale=0.6))
-            lv.blocks += sweep
-    # walls off the hint paths that close the easy ways; more of them as the levels go on
-    want = 1 + number // 14
-    tries = 0
-    while want > 0 and tries < 400:
-        tries += 1
+            start = (road, round(p[1] + 1.3, 2))
+            for c in cars:
+                if c[2] == "y":
+                    car = n(c[0], [sprite(c[1], -7), box((4.2, 2.0))], pos=start, tag="zhangAi",
+                            scale=0.5)
+                    car["rotation"] = 90
+                    lv.obstacles.append(car)
+            if design == 60:
+                lv.obstacles.append(n("miFeng", [sprite("miFeng", -6), box((1.7, 1.7))],
+                                      pos=start, tag="zhangAi", scale=0.6))
+            half = (CAR_HALF[1], CAR_HALF[0]) if design != 60 else (BEE_HALF, BEE_HALF)
+            sweep = segment_sweep((road, -9.0), (road, 9.0), half, "road")
+            if not all(clear_of_paths(s, 0.3) for s, _ in sweep):
+                return None
+        for idx, (node_name, art, axis, target) in enumerate(band):
+            y = 2.5 + 1.5 * idx
+            p = crossing(lambda q, y=y: abs(q[1] + 1.3 - y) < 0.3)
+            if p is None:
+                return None
+            start = (round(p[0], 2), y)
+            lv.obstacles.append(n(node_name, [sprite(art, -7), box((4.2, 2.0))], pos=start,
+                                  tag="zhangAi", scale=0.5))
+            sweep = segment_sweep((-8, y), (8, y), CAR_HALF, node_name)
+            if not all(clear_of_paths(s, 0.3) for s, _ in sweep):
+                return None
+    # short walls in the way of the straight lines, more as the levels go on
+    all_toilets = toilets + decoys
+    want = 1 + (number - 11) // 15
+    for _ in range(300):
+        if want <= 0:
+            break
         vertical = rng.random() < 0.5
-        length = round(rng.uniform(1.6, 4.2), 1)
-        pos = (round(rng.uniform(-4.6, 4.6), 1), round(rng.uniform(-5.5, 5.5), 1))
+        length = round(rng.uniform(1.2, 2.6), 1)
+        pos = (round(rng.uniform(-4.8, 4.8), 1), round(rng.uniform(-6.0, 4.5), 1))
         _, rect = wall("probe", pos, length, vertical)
-        if not on_screen(rect) or not clear_of_fixed(rect, 0.15) or not clear_of_paths(rect, 0.3):
+        if not on_screen(rect) or not clear_of_paths(rect, 0.3):
+            continue
+        if any(gap(rect, b) < 0.2 for b in boxes + rest + lv.extra_parts):
             continue
         if any(overlap(rect, b, 0.05) for b, _ in lv.blocks):
             continue
+        before = straight_touch(lv, chars, all_toilets)
         lv.wall(pos, length, vertical)
-        fixed.append(rect)
+        if straight_touch(lv, chars, all_toilets) == before:
+            lv.obstacles.pop()
+            lv.blocks.pop()
+            continue
         want -= 1
+    for b in boxes + rest:
+        if not on_screen(b) and b[1] - b[3] < -7.2:
+            return None
+    lv.touch = straight_touch(lv, chars, all_toilets)
+    hazards = len(MONSTERS.get(design, [])) + len(cars) + (design == 60)
+    kinds = (number in DOOR_DESIGNS) + bool(MONSTERS.get(design)) + bool(cars) + (design == 60)
+    lv.score = 2 * k + sum(len(c) - 2 for c in corners) + 2 * hazards + 2 * kinds
     return lv
 
 
@@ -590,17 +666,21 @@ def level70():
     return lv
 
 
-def generated_levels(first, last):
+def generated_levels(first, last, scores):
+    """Levels first..last; `scores` holds the difficulty of the levels made so far."""
     out = []
     for number in range(first, last + 1):
         if number == 70:
             out.append(level70())
             continue
         rng = random.Random(number * 7919)
-        for attempt in range(12000):
-            lv = plan(number, rng, 4 - attempt // 3000)
-            if lv is not None:
+        # the difficulty the level must reach: that of the level ten before, save at a breather
+        floor = 0 if number % 10 == 0 else scores.get(number - 10, 0)
+        for attempt in range(800):
+            lv = lane_plan(number, rng, attempt // 100)
+            if lv is not None and lv.score >= floor:
                 out.append(lv)
+                scores[number] = lv.score
                 break
         else:
             print("Level%d: no layout found" % number)

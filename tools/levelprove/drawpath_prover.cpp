@@ -8,7 +8,7 @@
 
 #include "engine/anim/skeleton_component.h"
 #include "engine/core/node.h"
-#include "engine/render/line_renderer.h"
+#include "engine/core/world.h"
 #include "game/drawpath/character.h"
 #include "game/drawpath/level_moves.h"
 #include "game/drawpath/pvp_game_control.h"
@@ -134,30 +134,24 @@ Outcome play(int level, const Attempt& a, const Layout& layout) {
   if (!a.withoutArea.empty())
     for (fl::Node* area : NodesTagged(lev, "EnemyAreaCollider"))
       if (area->name() == a.withoutArea) area->setActive(false);
-  for (size_t i = 0; i < a.lines.size(); ++i) {
-    g.finger.trace(a.lines[i], a.speeds[i]);
-    if (control->finishCharacterCount != int(i + 1)) return out;
-  }
-  out.kept = true;
-  // Where the walks will be: the walking body at every point of every kept path.
+  // Where the walks go: the walking body of each line's character at every point of its line.
   std::vector<WorldBox> sweep;
-  for (size_t i = 0;
-       i < control->foundToiletLines.size() && i < control->foundToiletCharacters.size(); ++i) {
-    fl::LineRenderer* line = control->foundToiletLines[i].get();
-    fl::Node* who = control->foundToiletCharacters[i].get();
-    auto body = who ? ColliderBoxOf(who->find("bodyCollider")) : std::nullopt;
-    if (!line || !body) continue;
-    fl::Vec3 rest = who->position();
-    for (int j = 0; j < line->positionCount(); ++j) {
-      fl::Vec3 p = line->getPosition(j);
-      sweep.push_back(body->shifted({p.x - rest.x, p.y - rest.y}));
+  for (const Line& line : a.lines) {
+    const Chara* who = nullptr;
+    for (const Chara& c : layout.chars)
+      if (!who || (c.touch - line[0]).length() < (who->touch - line[0]).length()) who = &c;
+    for (size_t j = 1; who && j < line.size(); ++j) {
+      fl::Vec2 p = line[j - 1], q = line[j];
+      int n = std::max(1, int(std::ceil((q - p).length() / 0.3f)));
+      for (int t = 0; t <= n; ++t)
+        sweep.push_back(who->body.shifted(p + (q - p) * (float(t) / n) - who->pos));
     }
   }
-  std::vector<fl::Node*> obstacles = NodesTagged(lev, "zhangAi");
   std::vector<std::pair<fl::Node*, fl::Vec3>> hazards;
   for (const std::string& h : layout.hazards)
     if (fl::Node* n = lev->find("zhangAis/" + h)) hazards.push_back({n, n->position()});
-  for (int f = 0; f < kMaxFrames && !control->gameHasEnd; ++f) {
+  // Each frame of the attempt, drawing and walking: which moving hazards cross those paths.
+  auto frame = [&] {
     g.finger.step();
     for (auto& [n, start] : hazards) {
       if (!n->activeInHierarchy() || (n->position() - start).length() < 0.05f) continue;
@@ -166,6 +160,32 @@ Outcome play(int level, const Attempt& a, const Layout& layout) {
                              [&](const WorldBox& b) { return b.gap(*box) < kCrossingGap; }))
         out.crossed.insert(n->name());
     }
+  };
+  fl::PointerState& pointer = g.world.pointer();
+  for (size_t i = 0; i < a.lines.size(); ++i) {
+    // A finger along the line: down on its first point, one sample a frame about every
+    // `speed` units, up on its last point.
+    const Line& line = a.lines[i];
+    g.finger.moveTo(line[0]);
+    pointer.pressedThisFrame = pointer.held = true;
+    frame();
+    for (size_t j = 1; j < line.size(); ++j) {
+      fl::Vec2 p = line[j - 1], q = line[j];
+      int n = std::max(1, int(std::ceil((q - p).length() / a.speeds[i])));
+      for (int t = 1; t <= n; ++t) {
+        g.finger.moveTo(p + (q - p) * (float(t) / n));
+        frame();
+      }
+    }
+    pointer.held = false;
+    pointer.releasedThisFrame = true;
+    frame();
+    if (control->finishCharacterCount != int(i + 1)) return out;
+  }
+  out.kept = true;
+  std::vector<fl::Node*> obstacles = NodesTagged(lev, "zhangAi");
+  for (int f = 0; f < kMaxFrames && !control->gameHasEnd; ++f) {
+    frame();
     for (auto& c : control->characters) {
       if (!c || !c->activeInHierarchy()) continue;
       auto body = ColliderBoxOf(c->find("bodyCollider"));

@@ -14,8 +14,7 @@ std::string fixed2(float v) {
 }  // namespace
 
 int LevelReport::difficulty() const {
-  if (mode == "pvp")
-    return 2 * characters + bends + straightTouch + 2 * hazardsCrossing + 2 * gadgets;
+  if (mode == "pvp") return 2 * characters + bends + 2 * hazardsCrossing + 2 * gadgets;
   // Cut: more cuts and gadgets, and a narrower window to aim the hint into.
   int window = clearance >= 0.6f ? 0 : clearance >= 0.45f ? 1 : clearance >= 0.3f ? 2 : 3;
   return 3 * cuts + 2 * gadgets + window;
