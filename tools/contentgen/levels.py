@@ -210,6 +210,27 @@ def levels():
     lv.corners = [[(0, -5), (4.3, -5), (4.3, 1.5), (0, 3.8)]]
     out.append(lv)
 
+    lv = Level(5)  # the man has no booth of his own: the common one is his
+    lv.char("man", (-3.2, -4.5))
+    lv.char("woman", (3.2, -4.5))
+    lv.toilet("common", (-3.2, 3))
+    lv.toilet("woman", (3.2, 3))
+    lv.wall((0, -1.2), 3.5)
+    lv.corners = [[(-3.2, -4.5), (-3.2, 3.8)], [(3.2, -4.5), (3.2, 3.8)]]
+    out.append(lv)
+
+    lv = Level(7)  # three characters, three booths
+    lv.char("man", (-3.6, -5))
+    lv.char("woman", (0, -5))
+    lv.char("man", (3.6, -5))
+    lv.toilet("man", (3.6, 3))
+    lv.toilet("woman", (0, 3))
+    lv.toilet("common", (-3.6, 3))
+    lv.wall((-1.8, -0.5), 4, vertical=True)
+    lv.wall((1.8, -1.0), 3.5, vertical=True)
+    lv.corners = [[(-3.6, -5), (-3.6, 3.8)], [(0, -5), (0, 3.8)], [(3.6, -5), (3.6, 3.8)]]
+    out.append(lv)
+
     lv = Level(9)  # a corridor each, one turning twice
     lv.char("man", (-3.8, -5.5))
     lv.char("woman", (3.8, -5.5))
@@ -222,8 +243,10 @@ def levels():
                   [(3.8, -5.5), (3.8, 4.3)]]
     out.append(lv)
 
-    scores = {1: 2, 2: 4, 3: 5, 9: 10}  # the levels drawn by hand
-    out += generated_levels(4, 8, scores)
+    scores = {1: 2, 2: 4, 3: 5, 5: 4, 7: 6, 9: 10}  # the levels drawn by hand
+    out += generated_levels(4, 4, scores)
+    out += generated_levels(6, 6, scores)
+    out += generated_levels(8, 8, scores)
     out += generated_levels(10, 85, scores)
     out.sort(key=lambda lv: lv.number)
     return out
@@ -275,13 +298,12 @@ CARS = {
 BEE70 = [("miFeng1", (-2.1, 1), (-10.8, 9.7)), ("miFeng2", (2.4, 1.1), (11.2, 9.9)),
          ("miFeng3", (0.1, -4.2), (0.1, -12.1))]
 DOOR_DESIGNS = {6, 10, 14, 15, 18, 21, 23, 24, 27, 29, 30, 32, 35, 38, 39}
-# The early levels, each bringing one thing in: toilet bowls (4), a common toilet (5), a door
-# (6), three characters (7), a monster (8), a door for one of two (10).
+# The early levels from the lanes, each bringing one thing in: toilet bowls (4), a door (6), a
+# monster (8), a door for one of two (10); 5 (a common toilet) and 7 (three characters) are
+# drawn by hand, and tests play their layouts.
 EARLY = {
     4: {"lanes": 2, "shelves": [1, 1], "kind": [None, None], "bowl": True},
-    5: {"lanes": 2, "shelves": [1, 1], "kind": ["common", None]},
     6: {"lanes": 1, "shelves": [2], "kind": [None]},
-    7: {"lanes": 3, "shelves": [1, 1, 1], "kind": [None, None, None]},
     8: {"lanes": 1, "shelves": [1], "kind": [None]},
     10: {"lanes": 2, "shelves": [2, 1], "kind": [None, None], "bowl": True},
 }
