@@ -2,6 +2,9 @@
 
 #include <CLI/CLI.hpp>
 #include <charconv>
+#include <cstdio>
+
+#include "kit/analytics/lm_game_analytics.h"
 
 namespace fl::app {
 
@@ -45,19 +48,34 @@ bool parseScreenSize(const std::string& text, int& width, int& height) {
   return true;
 }
 
+namespace {
+// Every option error: one line on stderr and exit code 2.
+int optionError(std::string message) {
+  for (char& c : message)
+    if (c == '\n' || c == '\r') c = ' ';
+  while (!message.empty() && message.back() == ' ') message.pop_back();
+  std::fprintf(stderr, "%s\n", message.c_str());
+  return 2;
+}
+
+// A whole decimal number that fits `T` (no sign for unsigned types), nothing else.
+template <class T>
+bool parseWhole(const std::string& text, T& out) {
+  auto r = std::from_chars(text.data(), text.data() + text.size(), out);
+  return !text.empty() && r.ec == std::errc() && r.ptr == text.data() + text.size();
+}
+}  // namespace
+
 std::optional<int> parseOptions(int argc, char** argv, Options& o) {
   // The README shows this help as it stands: change both together (a test compares them).
   CLI::App cli{"Flushline: draw the path, reach the toilet.", "flushline"};
-  long frames = -1;
-  unsigned long seed = 0;
+  std::string frames, seed;
   std::string screen, platform = o.platform, kit = o.kit ? "on" : "off";
   std::vector<std::string> sets;
   // A check without words, so the help shows only the value's own name.
   auto quiet = [](CLI::Validator v) { return v.description(""); };
   cli.add_flag("--headless", o.headless, "no window; fixed 1/60 s frames");
-  cli.add_option("--frames", frames, "stop after N frames")
-      ->type_name("N")
-      ->check(quiet(CLI::NonNegativeNumber));
+  cli.add_option("--frames", frames, "stop after N frames")->type_name("N");
   cli.add_option("--script", o.scriptFile, "JSON input script (see README)")
       ->type_name("FILE")
       ->check(quiet(CLI::ExistingFile));
@@ -101,22 +119,39 @@ std::optional<int> parseOptions(int argc, char** argv, Options& o) {
                "print where the time to the first frame went (startup PHASE MS lines)");
   try {
     cli.parse(argc, argv);
-  } catch (const CLI::ParseError& e) {
+  } catch (const CLI::CallForHelp& e) {
     return cli.exit(e);
+  } catch (const CLI::CallForAllHelp& e) {
+    return cli.exit(e);
+  } catch (const CLI::ParseError& e) {
+    return optionError(e.what() + std::string(" (see --help)"));
   }
-  if (frames >= 0) o.frames = frames;
-  if (*seedOpt) o.seed = seed;
+  if (!frames.empty()) {
+    long n = -1;
+    if (!parseWhole(frames, n) || n < 0)
+      return optionError("--frames: expected a whole number, 0 or more, got \"" + frames + "\"");
+    o.frames = n;
+  }
+  if (*seedOpt) {
+    unsigned long n = 0;
+    if (!parseWhole(seed, n))
+      return optionError("--seed: expected a whole number, 0 or more, got \"" + seed + "\"");
+    o.seed = n;
+  }
+  if (!o.analyticsUrl.empty()) {
+    std::string why = flushline::LmGameAnalytics::mainUrlRefusal(o.analyticsUrl);
+    if (!why.empty())
+      return optionError("--analytics-url: expected " + why + ", got \"" + o.analyticsUrl + "\"");
+  }
   o.platform = platform;
   o.kit = kit == "on";
   if (!screen.empty() && !parseScreenSize(screen, o.screenWidth, o.screenHeight)) {
-    std::fprintf(stderr, "--screen: expected WxH, got \"%s\"\n", screen.c_str());
-    return 2;
+    return optionError("--screen: expected WxH, got \"" + screen + "\"");
   }
   for (auto& s : sets) {
     PresetSetting p;
     if (!parsePresetSetting(s, p)) {
-      std::fprintf(stderr, "--set: expected KEY=int:V|float:V|string:V, got \"%s\"\n", s.c_str());
-      return 2;
+      return optionError("--set: expected KEY=int:V|float:V|string:V, got \"" + s + "\"");
     }
     o.settings.push_back(p);
   }

@@ -1,6 +1,7 @@
 #include "engine/core/log.h"
 
 #include <cstdio>
+#include <string>
 
 namespace fl::log {
 namespace {
@@ -20,9 +21,23 @@ void write(LogLevel level, std::string_view line) {
 }
 }  // namespace
 
-void info(std::string_view line) { write(LogLevel::Info, line); }
-void warning(std::string_view line) { write(LogLevel::Warning, line); }
-void error(std::string_view line) { write(LogLevel::Error, line); }
+void info(std::string_view line) {
+  write(LogLevel::Info, line);
+}
+void warning(std::string_view line) {
+  write(LogLevel::Warning, line);
+}
+void error(std::string_view line) {
+  write(LogLevel::Error, line);
+}
+
+std::string excerpt(std::string_view text, size_t maxBytes) {
+  if (text.size() <= maxBytes) return std::string(text);
+  size_t cut = maxBytes;
+  // Back up over continuation bytes so no character is split.
+  while (cut > 0 && (static_cast<unsigned char>(text[cut]) & 0xC0) == 0x80) --cut;
+  return std::string(text.substr(0, cut)) + "... (" + std::to_string(text.size()) + " bytes)";
+}
 
 Sink setSink(Sink sink) {
   Sink old = std::move(currentSink());

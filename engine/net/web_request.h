@@ -13,7 +13,10 @@
 // input stage of a frame (WebRequestSystem). Dropping the last shared_ptr before it completes
 // cancels it at once. A routine stopped mid-request lets go of it with its frame; the routine
 // scheduler's own copy goes at the next routine stage. TLS peer and host names are
-// verified; redirects are followed (at most 5); only http and https are allowed.
+// verified; only http and https are allowed. Redirects are followed (at most 5) within the
+// request's origin, to other origins only when its options allow, never from https to http.
+// A POST goes out at most once per request: it never rides on a kept-alive connection that
+// could have died, which libcurl would answer by sending it again.
 #include <memory>
 #include <string>
 
@@ -27,8 +30,18 @@ class WebTransport;
 struct WebRequestOptions {
   /// Seconds allowed to connect (name look-up and TLS handshake included). <= 0 means 10.
   float connectTimeout = 10;
-  /// Seconds allowed for the whole transfer, connecting included. <= 0 means 30.
-  float totalTimeout = 30;
+  /// Seconds allowed for the whole transfer, connecting included. <= 0 (the default): no
+  /// limit, a slow transfer that keeps moving runs to its end.
+  float totalTimeout = 0;
+  /// A transfer that moves fewer than `stallBytes` bytes in `stallSeconds` seconds (whole
+  /// seconds, at least 1) is aborted as stalled. <= 0 means 30 s and 1024 bytes.
+  float stallSeconds = 30;
+  long stallBytes = 1024;
+  /// The longest answer body taken, in bytes (after decompression); a longer one fails the
+  /// request. 0 means the default of 4 MB.
+  size_t maxBodyBytes = 4u << 20;
+  /// Whether redirects may lead to another origin (scheme, host and port).
+  bool crossOriginRedirects = false;
 };
 
 class WebRequest final : public WaitCondition {
@@ -51,11 +64,14 @@ class WebRequest final : public WaitCondition {
   long statusCode() const { return status_; }
   /// The answer's body; empty unless ok().
   const std::string& body() const { return body_; }
-  /// Why it failed ("HTTP 404", "Timeout was reached: ..."); empty while running or when ok.
+  /// Why it failed ("HTTP 404", "Timeout was reached: ...", "stalled: ...", "answer longer
+  /// than ..."); empty while running or when ok.
   const std::string& error() const { return error_; }
   const std::string& url() const { return url_; }
   /// "GET" or "POST".
   const char* method() const { return post_ ? "POST" : "GET"; }
+
+  struct Transfer;  // curl state while running (opaque)
 
  private:
   friend class WebTransport;
@@ -64,18 +80,22 @@ class WebRequest final : public WaitCondition {
                                            WebRequestOptions options);
   /// Called by the transport when curl reports the transfer finished with `curlCode`.
   void completeTransfer(int curlCode);
+  /// Starts the transfer again at `location` after a redirect with `status`; false (with
+  /// `why`) when it may not be followed.
+  bool follow(const std::string& location, long status, std::string& why);
   void finish(long status, std::string error);
   void releaseTransfer();
   /// The curl easy handle while running, else null.
   void* easyHandle() const;
 
   std::string url_;
+  std::string currentUrl_;  // where the last redirect led
+  int redirects_ = 0;
   bool post_;
   bool done_ = false;
   long status_ = 0;
   std::string body_;
   std::string error_;
-  struct Transfer;  // curl state while running
   std::unique_ptr<Transfer> transfer_;
 };
 

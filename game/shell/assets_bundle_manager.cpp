@@ -98,6 +98,16 @@ void AssetsBundleManager::loadAllAssetsBundle(std::function<void()> cb) {
 }
 
 namespace {
+// Bundles come from a content host that may redirect elsewhere (never from https to http), at
+// most the decoded-bundle budget of 64 MB each, with no time limit: a slow link still loads
+// them, and only a transfer that stalls (under 1 kB in 30 s) is given up, with its reason.
+fl::WebRequestOptions bundleDownload() {
+  fl::WebRequestOptions o;
+  o.maxBodyBytes = 64u << 20;
+  o.crossOriginRedirects = true;
+  return o;
+}
+
 std::shared_ptr<fl::AssetBundle> bundleFrom(const fl::WebRequest& request,
                                             const std::string& name) {
   if (!request.ok()) {
@@ -111,7 +121,7 @@ std::shared_ptr<fl::AssetBundle> bundleFrom(const fl::WebRequest& request,
 }  // namespace
 
 fl::Routine AssetsBundleManager::loadFromWeb(std::function<void()> cb) {
-  auto manifestRequest = fl::WebRequest::get(webLoadPath + "webGl");
+  auto manifestRequest = fl::WebRequest::get(webLoadPath + "webGl", bundleDownload());
   co_await fl::WaitFor{manifestRequest};
   auto sumAssetBundle = bundleFrom(*manifestRequest, "webGl");
   manifestRequest.reset();
@@ -125,7 +135,7 @@ fl::Routine AssetsBundleManager::loadFromWeb(std::function<void()> cb) {
       fl::log::error("Manifest entry \"" + name + "\" is not a plain bundle name; skipped.");
       continue;
     }
-    auto request = fl::WebRequest::get(webLoadPath + name);
+    auto request = fl::WebRequest::get(webLoadPath + name, bundleDownload());
     co_await fl::WaitFor{request};
     fl::log::info("包名：" + name);
     keep(bundleFrom(*request, name));

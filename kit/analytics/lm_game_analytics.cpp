@@ -1,5 +1,8 @@
 #include "kit/analytics/lm_game_analytics.h"
 
+#include <arpa/inet.h>
+#include <netinet/in.h>
+
 #include <charconv>
 #include <nlohmann/json.hpp>
 
@@ -49,7 +52,7 @@ void takeLoginAnswer(const std::string& body) {
   std::optional<int> uid;
   if (auto data = answer.find("data"); data != answer.end() && data->is_object())
     if (auto u = data->find("uid"); u != data->end()) uid = readInt(*u);
-  LmGameAnalytics::showLog("登录成功! >>result:" + body +
+  LmGameAnalytics::showLog("登录成功! >>result:" + fl::log::excerpt(body) +
                            " #uid=" + (uid ? std::to_string(*uid) : std::string("null")));
   if (uid) {
     fl::StoredSettings::current().setInt(LmConstant::ST_KEY_UID, *uid);
@@ -80,11 +83,36 @@ std::string LmGameAnalytics::EVENT_LEVEL_URL() {
   return mainUrl() + "ae/glevel";
 }
 
-bool LmGameAnalytics::setMainUrl(std::string url) {
-  bool scheme = url.rfind("https://", 0) == 0 || url.rfind("http://", 0) == 0;
+namespace {
+// Whether the host of the http(s) address `url` is this machine (localhost, 127.0.0.0/8, ::1).
+bool loopbackHost(const std::string& url) {
+  size_t start = url.find("://") + 3;
+  std::string authority = url.substr(start, url.find('/', start) - start);
+  if (authority.find('@') != std::string::npos) return false;
+  std::string host;
+  if (!authority.empty() && authority[0] == '[')
+    host = authority.substr(0, authority.find(']') + 1);
+  else
+    host = authority.substr(0, authority.find(':'));
+  if (host == "localhost" || host == "[::1]") return true;
+  in_addr v4{};
+  return inet_pton(AF_INET, host.c_str(), &v4) == 1 && (ntohl(v4.s_addr) >> 24) == 127;
+}
+}  // namespace
+
+std::string LmGameAnalytics::mainUrlRefusal(const std::string& url) {
+  bool https = url.rfind("https://", 0) == 0, http = url.rfind("http://", 0) == 0;
   bool clean = url.find_first_of(" \t\r\n?#") == std::string::npos;
-  if (!scheme || !clean || url.size() < 10 || url.back() != '/') {
-    fl::log::error("Analytics address refused (an http or https address ending in \"/\"): " + url);
+  if (!(https || http) || !clean || url.size() < 10 || url.back() != '/')
+    return "an http or https address ending in \"/\"";
+  // Plain http would carry the login (device and user ids) readable on the way.
+  if (http && !loopbackHost(url)) return "https, or http to this machine only";
+  return {};
+}
+
+bool LmGameAnalytics::setMainUrl(std::string url) {
+  if (std::string why = mainUrlRefusal(url); !why.empty()) {
+    fl::log::error("Analytics address refused (" + why + "): " + url);
     return false;
   }
   mainUrl() = std::move(url);

@@ -31,9 +31,12 @@ class LmGameAnalytics {
   static std::string EVENT_AD_URL();
   static std::string EVENT_URL();
   static std::string EVENT_LEVEL_URL();
-  /// Points the client at another server (a launch option). Only http or https addresses
-  /// ending in "/" are taken; others are refused with an error line (false).
+  /// Points the client at another server (a launch option). Only https addresses, and http
+  /// ones to this machine (localhost, 127.0.0.0/8, [::1]), ending in "/" are taken; others are
+  /// refused with an error line (false).
   static bool setMainUrl(std::string url);
+  /// Why setMainUrl would refuse `url`; empty when it takes it.
+  static std::string mainUrlRefusal(const std::string& url);
 
   /// Logs in once: static parameters and device fields to LOGIN_URL; a code-0 answer stores the
   /// user id and puts its "app_data" in force. `callBackFunc` gets the transport outcome (in
@@ -82,8 +85,13 @@ class LmGameAnalytics {
   /// those records, anything else keeps them for the next flush. One batch at a time.
   static void processEventAdQueue();
 
-  /// Oldest first; no size limit; never persisted.
+  /// The most records the queue holds; beyond it the oldest is dropped (logged at the first
+  /// drop and every thousandth).
+  static constexpr size_t kMaxQueuedAdRecords = 5000;
+  /// Oldest first; at most kMaxQueuedAdRecords; never persisted.
   static std::deque<EventAdInfo> eventAdList;
+  /// Records dropped from the full queue in this run.
+  static size_t droppedAdRecords;
   static bool isProcessQueue;
   /// The id of the flush timer, -1 when none runs.
   static int eventAdTaskTimer;

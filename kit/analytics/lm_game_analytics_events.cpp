@@ -2,6 +2,7 @@
 #include <cmath>
 #include <nlohmann/json.hpp>
 
+#include "engine/core/log.h"
 #include "engine/platform/application.h"
 #include "kit/ads/lm_ad_location.h"
 #include "kit/ads/lm_ad_manager.h"
@@ -31,7 +32,7 @@ void sendLevel(int level, const std::string& status) {
   Json data = EventLevelInfo(level, status).toJsonData();
   LmGameAnalytics::getStaticParame(data);
   LmGameAnalytics::connect(LmGameAnalytics::EVENT_LEVEL_URL(), data, [](bool ok, std::string body) {
-    LmUtils::showLog((ok ? "上报关卡事件成功:" : "上报关卡事件失败:") + body);
+    LmUtils::showLog((ok ? "上报关卡事件成功:" : "上报关卡事件失败:") + fl::log::excerpt(body));
   });
 }
 
@@ -54,7 +55,7 @@ void sendCustom(const std::string& name, const Json* value, int valueType) {
   data["event_value_type"] = valueType;
   LmGameAnalytics::getStaticParame(data);
   LmGameAnalytics::connect(LmGameAnalytics::EVENT_URL(), data, [](bool ok, std::string body) {
-    LmUtils::showLog((ok ? "上报自定义事件成功:" : "上报自定义事件失败:") + body);
+    LmUtils::showLog((ok ? "上报自定义事件成功:" : "上报自定义事件失败:") + fl::log::excerpt(body));
   });
 }
 

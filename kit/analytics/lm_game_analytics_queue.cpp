@@ -1,4 +1,5 @@
 // LmGameAnalytics: the ad-event queue and its 10-second flush.
+#include <algorithm>
 #include <charconv>
 #include <nlohmann/json.hpp>
 
@@ -17,6 +18,10 @@ using Json = nlohmann::ordered_json;
 
 /// Bumped by resetQueue, so that a batch of an earlier run touches nothing when it completes.
 int queueGeneration = 0;
+/// Records of the batch in flight that were dropped from the front of a full queue meanwhile.
+size_t droppedFromBatch = 0;
+/// Drops are logged at the first and then at every this many.
+constexpr size_t kDropReportEvery = 1000;
 
 /// Whether `body` is a JSON object whose "code" reads 0 (as a number or its text).
 bool answerIsCodeZero(const std::string& body) {
@@ -37,6 +42,7 @@ bool answerIsCodeZero(const std::string& body) {
 }  // namespace
 
 std::deque<EventAdInfo> LmGameAnalytics::eventAdList;
+size_t LmGameAnalytics::droppedAdRecords = 0;
 bool LmGameAnalytics::isProcessQueue = false;
 int LmGameAnalytics::eventAdTaskTimer = -1;
 
@@ -47,6 +53,15 @@ void LmGameAnalytics::EventAd(DnAdType adType, DnAdStatus adStatus) {
 void LmGameAnalytics::EventAdWithObj(DnAdType adType, DnAdStatus adStatus,
                                      std::optional<AdEventParameter> adEventParameter) {
   if (!checkSwitch()) return;
+  // Without a flush (a failed login) the queue would grow for the whole run.
+  if (eventAdList.size() >= kMaxQueuedAdRecords) {
+    eventAdList.pop_front();
+    if (isProcessQueue) ++droppedFromBatch;
+    if (droppedAdRecords++ % kDropReportEvery == 0)
+      fl::log::warning("Ad event queue full (" + std::to_string(kMaxQueuedAdRecords) +
+                       " records): dropped the oldest, " + std::to_string(droppedAdRecords) +
+                       " so far.");
+  }
   eventAdList.emplace_back(adType, adStatus, std::move(adEventParameter));
 }
 
@@ -65,6 +80,7 @@ void LmGameAnalytics::processEventAdQueue() {
     return;
   }
   isProcessQueue = true;
+  droppedFromBatch = 0;
   size_t n = eventAdList.size();
   Json data = Json::object();
   getStaticParame(data);
@@ -74,9 +90,12 @@ void LmGameAnalytics::processEventAdQueue() {
   int generation = queueGeneration;
   connect(EVENT_AD_URL(), data, [n, generation](bool ok, std::string body) {
     if (generation != queueGeneration) return;
-    // Only records are ever appended while a batch is out, so the first n are the batch.
+    // Records are only appended while a batch is out, or dropped from the front when the
+    // queue is full: the first n less those dropped are what is left of the batch.
     if (ok && answerIsCodeZero(body)) {
-      eventAdList.erase(eventAdList.begin(), eventAdList.begin() + static_cast<std::ptrdiff_t>(n));
+      size_t left = std::min(n - std::min(n, droppedFromBatch), eventAdList.size());
+      eventAdList.erase(eventAdList.begin(),
+                        eventAdList.begin() + static_cast<std::ptrdiff_t>(left));
       showLog("上报广告事件队列成功!");
     } else {
       showLog("上报广告事件队列失败！");
@@ -89,6 +108,8 @@ void LmGameAnalytics::resetQueue() {
   ++queueGeneration;
   eventAdList.clear();
   isProcessQueue = false;
+  droppedFromBatch = 0;
+  droppedAdRecords = 0;
   eventAdTaskTimer = -1;
 }
 

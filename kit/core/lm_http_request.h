@@ -2,8 +2,11 @@
 // LmHttpRequest: one HTTP GET or form POST as a routine, reporting through HttpRequestCallBack.
 //
 // Start them with LmUtils::sendGetRequest / sendPostRequest (routines on the kit component).
-// Every request has finite time-outs (defaultOptions), so a hung server cannot stall a caller
-// for ever. A routine stopped before the answer releases its request and calls nothing.
+// Every request has a connect limit and ends when its transfer stalls (defaultOptions), so a
+// hung server cannot hold a caller for ever, while a slow answer still arrives: no total limit,
+// which would make a slow server receive the same report again. Answers are capped at 4 MB and
+// logged as excerpts. A routine stopped before the answer releases its request and calls
+// nothing.
 #include <optional>
 #include <string>
 
@@ -16,7 +19,8 @@ namespace flushline {
 
 class LmHttpRequest {
  public:
-  /// Time-outs of every kit request: 10 s to connect, 20 s for the whole transfer.
+  /// Options of every kit request: 10 s to connect, a stall of 30 s ends it, answers of at most
+  /// 4 MB, redirects within the origin only.
   static fl::WebRequestOptions defaultOptions;
 
   static fl::Routine GetRequest(std::string url, std::optional<HttpRequestCallBack> callBack);

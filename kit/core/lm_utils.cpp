@@ -125,7 +125,7 @@ const Json* LmUtils::loadConfig() {
     auto host = AndroidJavaClassHelper::Instance();
     if (!host) return nullptr;
     std::string text = host->getLocalConfig();
-    showLog("获取到原生端服务器配置:" + text, LmLogType::Info);
+    showLog("获取到原生端服务器配置:" + fl::log::excerpt(text), LmLogType::Info);
     std::string problem = "is not a JSON object";
     Json parsed = fl::parseJson<Json>(text, &problem);
     if (parsed.is_discarded() || !parsed.is_object()) {
@@ -184,7 +184,7 @@ bool LmUtils::receiveHostMessage(std::string_view method, const std::string& arg
 }
 
 void LmUtils::rewardVideoAdCallBack(const std::string& result) {
-  showLog("rewardVideoAdCallBack result：" + result, LmLogType::Info);
+  showLog("rewardVideoAdCallBack result：" + fl::log::excerpt(result), LmLogType::Info);
   if (adManager) adManager->rewardVideoAdCallBack(result);
 }
 

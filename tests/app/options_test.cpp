@@ -2,6 +2,9 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <optional>
+#include <string>
 #include <vector>
 
 namespace fl::app {
@@ -95,6 +98,72 @@ TEST(Options, BadOptionsStopWithAnErrorCode) {
   EXPECT_NE(parseOptions(3, const_cast<char**>(badPlatform), o).value_or(0), 0);
   EXPECT_NE(parseOptions(3, const_cast<char**>(badSet), o).value_or(0), 0);
   EXPECT_NE(parseOptions(3, const_cast<char**>(badScreen), o).value_or(0), 0);
+}
+
+// Every option error is one line on stderr and exit code 2.
+TEST(Options, EveryOptionErrorIsOneLineAndCodeTwo) {
+  const std::vector<std::vector<const char*>> cases = {
+      {"--set", "curPvPLev=int:abc"},
+      {"--set", "curPvPLev=int:99999999999"},
+      {"--set", "nothing"},
+      {"--frames", "abc"},
+      {"--frames", "-1"},
+      {"--frames"},
+      {"--seed", "-5"},
+      {"--seed", "abc"},
+      {"--platform", "ios"},
+      {"--kit", "maybe"},
+      {"--screen", "0x5"},
+      {"--script", "/nonexistent/script.json"},
+      {"--analytics-url", "ftp://x/"},
+      {"--analytics-url", "http://analytics.example/"},
+      {"--bogus"},
+      {"--headless", "extra"},
+  };
+  for (const auto& args : cases) {
+    std::vector<const char*> argv = {"flushline"};
+    argv.insert(argv.end(), args.begin(), args.end());
+    std::string shown;
+    for (const char* a : args) shown += std::string(a) + " ";
+    SCOPED_TRACE(shown);
+    Options o;
+    ::testing::internal::CaptureStderr();
+    ::testing::internal::CaptureStdout();
+    std::optional<int> code = parseOptions(int(argv.size()), const_cast<char**>(argv.data()), o);
+    std::string err = ::testing::internal::GetCapturedStderr();
+    std::string out = ::testing::internal::GetCapturedStdout();
+    EXPECT_EQ(code, std::optional<int>(2));
+    EXPECT_EQ(std::count(err.begin(), err.end(), '\n'), 1) << err;
+    EXPECT_EQ(out, "");
+  }
+}
+
+TEST(Options, AnalyticsAddressesTakeHttpsAndHttpToThisMachineOnly) {
+  for (const char* url : {"https://analytics.example/", "http://127.0.0.1:8080/",
+                          "http://127.9.9.9/", "http://localhost:9/", "http://[::1]:9/"}) {
+    SCOPED_TRACE(url);
+    const char* argv[] = {"flushline", "--analytics-url", url};
+    Options o;
+    EXPECT_EQ(parseOptions(3, const_cast<char**>(argv), o), std::nullopt);
+    EXPECT_EQ(o.analyticsUrl, url);
+  }
+  for (const char* url : {"http://analytics.example/", "http://127.0.0.1.example/",
+                          "http://user@127.0.0.1/", "http://128.0.0.1/", "http://[::2]/"}) {
+    SCOPED_TRACE(url);
+    const char* argv[] = {"flushline", "--analytics-url", url};
+    Options o;
+    ::testing::internal::CaptureStderr();
+    EXPECT_EQ(parseOptions(3, const_cast<char**>(argv), o), std::optional<int>(2));
+    ::testing::internal::GetCapturedStderr();
+  }
+}
+
+TEST(Options, HelpIsNoError) {
+  const char* argv[] = {"flushline", "--help"};
+  Options o;
+  ::testing::internal::CaptureStdout();
+  EXPECT_EQ(parseOptions(2, const_cast<char**>(argv), o), std::optional<int>(0));
+  EXPECT_NE(::testing::internal::GetCapturedStdout().find("--data-dir"), std::string::npos);
 }
 
 }  // namespace

@@ -142,3 +142,32 @@ TEST_F(HostEvents, EditorQueuesNoAdEvents) {
 
 }  // namespace
 }  // namespace flushline::test
+
+namespace flushline::test {
+namespace {
+
+// A login that failed never starts the flush: the queue keeps the newest records only.
+TEST(AdQueue, WithoutAFlushItKeepsTheNewestRecordsAndSaysItDropsTheOldest) {
+  fl::application::setPlatform(fl::RuntimePlatform::Android);  // reports are switched on
+  LmGameAnalytics::resetQueue();
+  LogCapture log;
+  const size_t extra = 1500;
+  for (size_t i = 0; i < LmGameAnalytics::kMaxQueuedAdRecords + extra; ++i)
+    LmGameAnalytics::EventAdWithObj(DnAdType::BANNER, DnAdStatus::SHOW_SUCCESS,
+                                    AdEventParameter(std::to_string(i)));
+  EXPECT_EQ(LmGameAnalytics::eventAdList.size(), LmGameAnalytics::kMaxQueuedAdRecords);
+  EXPECT_EQ(LmGameAnalytics::droppedAdRecords, extra);
+  EXPECT_EQ(LmGameAnalytics::eventAdList.front().adEventParameter->adId, std::to_string(extra));
+  EXPECT_EQ(LmGameAnalytics::eventAdList.back().adEventParameter->adId,
+            std::to_string(LmGameAnalytics::kMaxQueuedAdRecords + extra - 1));
+  size_t warnings = 0;
+  for (const std::string& line : log.lines)
+    if (line.rfind("W:Ad event queue full", 0) == 0) ++warnings;
+  EXPECT_EQ(warnings, 2u) << "one line at the first drop and one at the thousandth more";
+  EXPECT_TRUE(log.has("W:Ad event queue full (5000 records): dropped the oldest, 1 so far."));
+  LmGameAnalytics::resetQueue();
+  fl::application::setPlatform(fl::RuntimePlatform::Editor);
+}
+
+}  // namespace
+}  // namespace flushline::test
