@@ -1,5 +1,10 @@
 #include "app/runner.h"
 
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cerrno>
 #include <cstdlib>
 #include <fstream>
 #include <limits>
@@ -140,12 +145,19 @@ void Runner::reloadIfAsked() {
 }
 
 bool Runner::writeFile(const std::string& file, const std::string& text) const {
-  std::ofstream out(file, std::ios::binary | std::ios::trunc);
-  if (!out || !(out << text)) {
-    log::error("Cannot write " + file + ".");
-    return false;
+  // Dumps carry the stored settings (the device id among them): owner only, also when the file
+  // was there before with a wider mode.
+  int fd = ::open(file.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0600);
+  bool ok = fd >= 0 && ::fchmod(fd, 0600) == 0;
+  for (size_t at = 0; ok && at < text.size();) {
+    ssize_t n = ::write(fd, text.data() + at, text.size() - at);
+    if (n < 0 && errno == EINTR) continue;
+    ok = n > 0;
+    at += ok ? size_t(n) : 0;
   }
-  return true;
+  if (fd >= 0 && ::close(fd) != 0) ok = false;
+  if (!ok) log::error("Cannot write " + file + ".");
+  return ok;
 }
 
 void Runner::setUpUiDriver() {

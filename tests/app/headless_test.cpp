@@ -172,4 +172,23 @@ TEST_F(Headless, PresetSettingsAreStoredAndDumped) {
   ASSERT_EQ(again.exitCode, 0);
   EXPECT_EQ(readJson("d.json")["settings"]["curPvPLev"]["value"], 12);
 }
+// Dumps hold the stored settings, the device id among them: owner only, even over a file that
+// others could read, and in a script's mid-run dump too.
+TEST_F(Headless, DumpsAreOwnerOnly) {
+  std::string atExit = (dir / "exit.json").string(), midRun = (dir / "mid.json").string();
+  std::ofstream(atExit) << "old";
+  fs::permissions(atExit, fs::perms(0644));
+  std::string script =
+      write("s.json", R"({"events": [{"frame": 1, "dump": ")" + midRun + R"("}]})");
+  RunResult r = runGame("--headless --frames 2 --data-dir " + dir.string() + " --script " + script +
+                        " --dump-on-exit " + atExit);
+  ASSERT_EQ(r.exitCode, 0) << r.output;
+  for (const std::string& file : {atExit, midRun}) {
+    SCOPED_TRACE(file);
+    ASSERT_TRUE(fs::exists(file));
+    EXPECT_EQ(fs::status(file).permissions() & fs::perms::all, fs::perms(0600));
+  }
+  EXPECT_TRUE(readJson("exit.json").is_object()) << "the old content was replaced";
+}
+
 }  // namespace

@@ -112,10 +112,16 @@ std::unique_ptr<AnalyticsServer> AnalyticsServer::start(AnalyticsServerOptions o
         s.set_content("ok", "text/plain");
       });
   impl.server.set_keep_alive_max_count(1);
+  // cpp-httplib would also set SO_REUSEPORT, which lets a second server listen on the same port
+  // and take part of the traffic (handing out the same user ids again): address reuse only.
+  impl.server.set_socket_options([](socket_t sock) {
+    int yes = 1;
+    setsockopt(sock, SOL_SOCKET, SO_REUSEADDR, &yes, sizeof yes);
+  });
   impl.port = port == 0 ? impl.server.bind_to_any_port("127.0.0.1")
                         : (impl.server.bind_to_port("127.0.0.1", port) ? port : -1);
   if (impl.port <= 0) {
-    error = "cannot listen on 127.0.0.1:" + std::to_string(port);
+    error = "cannot listen on 127.0.0.1:" + std::to_string(port) + " (is it in use?)";
     return nullptr;
   }
   impl.thread = std::thread([p] { p->server.listen_after_bind(); });

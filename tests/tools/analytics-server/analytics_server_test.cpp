@@ -5,7 +5,10 @@
 #include <gtest/gtest.h>
 #include <httplib.h>
 #include <stdlib.h>
+#include <sys/wait.h>
 
+#include <algorithm>
+#include <cstdio>
 #include <filesystem>
 #include <fstream>
 #include <nlohmann/json.hpp>
@@ -130,6 +133,39 @@ TEST_F(AnalyticsServerTest, BadOptionsRefuseToStart) {
     EXPECT_EQ(AnalyticsServer::start(o, 0, error), nullptr);
     EXPECT_NE(error.find(c.reason), std::string::npos) << error;
   }
+}
+
+}  // namespace
+}  // namespace flushline::tools
+
+namespace flushline::tools {
+namespace {
+
+TEST(AnalyticsServerPort, ASecondServerOnATakenPortRefusesToStart) {
+  std::string error;
+  auto first = AnalyticsServer::start({}, 0, error);
+  ASSERT_TRUE(first) << error;
+  auto second = AnalyticsServer::start({}, first->port(), error);
+  EXPECT_EQ(second, nullptr) << "both listen on one port";
+  EXPECT_EQ(error,
+            "cannot listen on 127.0.0.1:" + std::to_string(first->port()) + " (is it in use?)");
+}
+
+TEST(AnalyticsServerPort, TheToolSaysSoInOneLineAndEndsWithCodeOne) {
+  std::string error;
+  auto first = AnalyticsServer::start({}, 0, error);
+  ASSERT_TRUE(first) << error;
+  std::string command =
+      std::string(ANALYTICS_SERVER_BIN) + " --port " + std::to_string(first->port()) + " 2>&1";
+  FILE* out = popen(command.c_str(), "r");
+  ASSERT_TRUE(out);
+  std::string text;
+  char buffer[512];
+  while (size_t n = fread(buffer, 1, sizeof buffer, out)) text.append(buffer, n);
+  int status = pclose(out);
+  EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 1) << status << ": " << text;
+  EXPECT_EQ(std::count(text.begin(), text.end(), '\n'), 1) << text;
+  EXPECT_NE(text.find("in use"), std::string::npos) << text;
 }
 
 }  // namespace
