@@ -28,10 +28,11 @@ std::string textFor(int n) {
 // text, half, starting with the stored count so that a count the last writer left half done
 // is finished before the next one begins. `grouped`: the three writes of a count are one
 // transaction.
-[[noreturn]] void writeForever(const std::string& dir, bool grouped) {
+[[noreturn]] void writeForever(const std::string& dir, bool grouped, int ready) {
   log::setSink([](LogLevel, std::string_view) {});
   StoredSettings store(dir);
   if (!store.savesToFile()) _exit(3);
+  (void)!write(ready, "R", 1);  // the random delay starts once the store is open
   for (int n = store.getInt("count");; ++n) {
     std::optional<StoredSettings::Transaction> group;
     if (grouped) group.emplace(store);
@@ -55,9 +56,15 @@ TEST_P(KilledWriter, NeverLeavesATornStoreAndTheCounterNeverGoesBack) {
   int advanced = 0;
   for (int round = 0; round < 30; ++round) {
     SCOPED_TRACE("round " + std::to_string(round));
+    int ready[2];
+    ASSERT_EQ(pipe(ready), 0);
     pid_t child = fork();
     ASSERT_GE(child, 0);
-    if (child == 0) writeForever(dir.path(), grouped);
+    if (child == 0) writeForever(dir.path(), grouped, ready[1]);
+    close(ready[1]);
+    char r = 0;
+    EXPECT_EQ(read(ready[0], &r, 1), 1) << "the writer could not open the store";
+    close(ready[0]);
     usleep(static_cast<useconds_t>(delayUs(rng)));
     ASSERT_EQ(kill(child, SIGKILL), 0);
     int status = 0;
