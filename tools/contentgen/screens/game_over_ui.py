@@ -35,8 +35,8 @@ def game_over_ui():
         button("btnSkip", "btnSkipWide", "BtnSkip", (0, -650), [lang("txtSkip", (0, 0))]),
         pin_top(button("btnHome", "btnHome", "BtnBack", (-430, 820), [lang("txtHome", (0, -95))])),
     ])
-    # The coin total at the top, left of the kit's icon corner; what the win earned under it
-    # ("+100"), while the total counts up to take it in.
+    # The coin total at the top, left of the kit's icon corner; what the win earned left of it
+    # ("+100", above the title), while the total counts up to take it in.
     total = text("goldCoinsTex", "0", (40, 0), (220, 90), 56, color="#ffffff")
     total["components"].append({"type": "CountUpText", "seconds": 0.8})
     coins = pin_top(node("coins", [rect((250, 860))], [
@@ -44,7 +44,7 @@ def game_over_ui():
         plain("coin", "coin", (-110, 0)),
         total,
     ]))
-    earned = pin_top(text("earnedTex", "+100", (250, 760), (300, 100), 72, color="#e8541e"))
+    earned = pin_top(text("earnedTex", "+100", (-20, 860), (240, 100), 64, color="#e8541e"))
     new_skin = node("getNewSkinPanel", [rect(stretch=True)], [
         node("dimmer", [rect(stretch=True), image("dimmer", native=False)]),
         node("rays", [rect((0, 150)), image("rays", raycastTarget=False)]),
