@@ -34,6 +34,7 @@ inline std::pair<std::string, std::string> split(std::string_view in) {
 
 }  // namespace fl::fuzz
 
+#include <cstdlib>
 #include <filesystem>
 #include <system_error>
 
@@ -48,17 +49,27 @@ inline void useGameBuild() {
   AssetBundle::setStreamingFolder(std::string(FLUSHLINE_BINARY_DIR) + "/StreamingAssets");
 }
 
-/// A private folder for this process, made empty once.
+/// A private folder for this process, made empty once and removed when the process exits.
 inline const std::filesystem::path& scratch(const std::string& name) {
-  static std::filesystem::path dir = [&] {
-    auto d = std::filesystem::temp_directory_path() /
-             ("flushline-fuzz-" + name + "-" + std::to_string(::getpid()));
+  // Never destroyed, so the exit handler may still read it.
+  static const std::filesystem::path* dir = [&] {
+    auto* d =
+        new std::filesystem::path(std::filesystem::temp_directory_path() /
+                                  ("flushline-fuzz-" + name + "-" + std::to_string(::getpid())));
     std::error_code ec;
-    std::filesystem::remove_all(d, ec);
-    std::filesystem::create_directories(d);
+    std::filesystem::remove_all(*d, ec);
+    std::filesystem::create_directories(*d);
     return d;
   }();
-  return dir;
+  static bool removedAtExit = [] {
+    std::atexit([] {
+      std::error_code ec;
+      std::filesystem::remove_all(*dir, ec);
+    });
+    return true;
+  }();
+  (void)removedAtExit;
+  return *dir;
 }
 
 }  // namespace fl::fuzz
