@@ -4,6 +4,7 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <optional>
 #include <random>
 #include <string>
@@ -54,6 +55,7 @@ TEST_P(KilledWriter, NeverLeavesATornStoreAndTheCounterNeverGoesBack) {
 
   int last = 0;
   int advanced = 0;
+  int stalled = 0;  // rounds in a row that wrote nothing: a busy machine needs longer delays
   for (int round = 0; round < 30; ++round) {
     SCOPED_TRACE("round " + std::to_string(round));
     int ready[2];
@@ -65,7 +67,7 @@ TEST_P(KilledWriter, NeverLeavesATornStoreAndTheCounterNeverGoesBack) {
     char r = 0;
     EXPECT_EQ(read(ready[0], &r, 1), 1) << "the writer could not open the store";
     close(ready[0]);
-    usleep(static_cast<useconds_t>(delayUs(rng)));
+    usleep(static_cast<useconds_t>(delayUs(rng) * (1 + std::min(stalled, 20))));
     ASSERT_EQ(kill(child, SIGKILL), 0);
     int status = 0;
     ASSERT_EQ(waitpid(child, &status, 0), child);
@@ -90,6 +92,7 @@ TEST_P(KilledWriter, NeverLeavesATornStoreAndTheCounterNeverGoesBack) {
           << "count " << count << ", text " << textCount << ", half " << halfCount;
     ASSERT_GE(count, last) << "the counter went back";
     if (count > last) ++advanced;
+    stalled = count > last ? 0 : stalled + 1;
     last = count;
   }
   EXPECT_GT(advanced, 0) << "the writer never got to write";
