@@ -281,6 +281,9 @@ int Runner::runHeadless() {
   long afterLast =
       lastEventFrame < std::numeric_limits<long>::max() ? lastEventFrame + 1 : lastEventFrame;
   long limit = options_.frames.value_or(options_.scriptFile.empty() ? 600 : afterLast);
+  // What start-up sent (the first downloads) has its answer before the first frame, as every
+  // later transfer has before the frame after the one that started it.
+  waitForWebTransfers();
   while (!quit && frame < limit) {
     ++frame;
     applyEvents(next, frame, quit, true);
@@ -361,7 +364,12 @@ int Runner::run() {
     return 2;
   }
   if (!setUp()) return 1;
-  return options_.headless ? runHeadless() : runWindow();
+  if (options_.headless) return runHeadless();
+#ifdef __EMSCRIPTEN__
+  return runBrowser();
+#else
+  return runWindow();
+#endif
 }
 
 }  // namespace fl::app

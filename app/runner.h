@@ -45,6 +45,8 @@ class Runner {
   void waitForWebTransfers();
   static constexpr float kWebWaitSeconds = 60;
   int runWindow();
+  /// The web build: frames driven by the browser's animation frames (see runner_browser.cpp).
+  int runBrowser();
   void setUpUiDriver();
   void setUpAudio();
   void applyEvents(size_t& next, long frame, bool& quit, bool freshPointer);

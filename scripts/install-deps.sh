@@ -17,7 +17,9 @@ for p in "${PACKAGES[@]}"; do
     missing+=("$p")
   fi
 done
-[ ${#missing[@]} -eq 0 ] && exit 0
+# The web build's toolchain, browser and library sources.
+web() { "$(dirname "$0")/web/install.sh"; }
+[ ${#missing[@]} -eq 0 ] && { web; exit 0; }
 if [ "$(id -u)" -ne 0 ]; then
   echo "Missing packages. Run as root:"
   echo "  apt-get update && apt-get install -y ${missing[*]}"
@@ -27,3 +29,4 @@ echo "Installing: ${missing[*]}"
 export DEBIAN_FRONTEND=noninteractive
 apt-get update -qq
 apt-get install -y -qq "${missing[@]}"
+web

@@ -170,8 +170,9 @@ std::vector<RaycastHit2D> PhysicsWorld::raycastAll(Vec2 origin, Vec2 direction, 
   for (auto& entry : cast.nearest) {
     const RaycastHit2D& hit = entry.second;
     if (!hit.collider || !hit.node) continue;
+    const auto* collider = hit.collider;  // a lambda may not name a structured binding on clang 14
     bool inside = std::any_of(hits.begin(), hits.end(),
-                              [&](const RaycastHit2D& h) { return h.collider == hit.collider; });
+                              [&](const RaycastHit2D& h) { return h.collider == collider; });
     if (!inside) hits.push_back(hit);
   }
   std::stable_sort(hits.begin(), hits.end(), [this](const RaycastHit2D& x, const RaycastHit2D& y) {

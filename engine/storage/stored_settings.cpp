@@ -136,28 +136,6 @@ struct Write {
 };
 }  // namespace
 
-std::string_view settingTypeName(SettingType type) {
-  switch (type) {
-    case SettingType::Int:
-      return "int";
-    case SettingType::Float:
-      return "float";
-    case SettingType::String:
-      return "string";
-  }
-  return "unknown";
-}
-
-std::string StoredSetting::text() const {
-  if (const int* i = std::get_if<int>(&value)) return std::to_string(*i);
-  if (const float* f = std::get_if<float>(&value)) {
-    char buffer[32];
-    auto end = std::to_chars(buffer, buffer + sizeof buffer, *f).ptr;
-    return std::string(buffer, end);
-  }
-  return std::get<std::string>(value);
-}
-
 namespace {
 // One SQLite connection to a store (a file or memory) with its prepared statements.
 struct Connection {

@@ -1,10 +1,5 @@
 #include "kit/core/lm_aes_utils.h"
 
-#include <openssl/crypto.h>
-#include <openssl/err.h>
-#include <openssl/evp.h>
-#include <openssl/sha.h>
-
 #include <fstream>
 #include <memory>
 #include <nlohmann/json.hpp>
@@ -12,6 +7,7 @@
 
 #include "engine/core/json_text.h"
 #include "engine/core/log.h"
+#include "kit/core/crypto_primitives.h"
 
 namespace flushline {
 namespace {
@@ -27,25 +23,13 @@ Settings& settings() {
 }
 
 void wipe(std::string& s) {
-  if (!s.empty()) OPENSSL_cleanse(s.data(), s.size());
+  crypto::cleanse(s.data(), s.size());
   s.clear();
 }
 
-std::string cipherError() {
-  unsigned long code = ERR_get_error();
-  ERR_clear_error();
-  if (!code) return "cipher failure";
-  char buf[256];
-  ERR_error_string_n(code, buf, sizeof buf);
-  return buf;
-}
-
-using Digest = std::array<uint8_t, SHA_DIGEST_LENGTH>;
-Digest sha1(const uint8_t* data, size_t size) {
-  Digest out;
-  SHA1(data, size, out.data());
-  return out;
-}
+using Digest = crypto::Sha1Digest;
+using crypto::cleanse;
+using crypto::sha1;
 
 // Runs AES-256-CBC with PKCS#7 one way or the other.
 LmAesResult<LmAesBytes> crypt(const LmAesBytes& input, std::string_view password, bool encrypt) {
@@ -53,24 +37,8 @@ LmAesResult<LmAesBytes> crypt(const LmAesBytes& input, std::string_view password
   if (!s.set) return {std::nullopt, "AES settings are not configured"};
   std::array<uint8_t, 32> key = LmAESUtils::deriveKey(password, s.salt);
   LmAesResult<LmAesBytes> result;
-  std::unique_ptr<EVP_CIPHER_CTX, decltype(&EVP_CIPHER_CTX_free)> ctx(EVP_CIPHER_CTX_new(),
-                                                                      &EVP_CIPHER_CTX_free);
-  LmAesBytes out(input.size() + 16);
-  int n1 = 0, n2 = 0;
-  bool ok = ctx &&
-            EVP_CipherInit_ex(ctx.get(), EVP_aes_256_cbc(), nullptr, key.data(), s.iv.data(),
-                              encrypt ? 1 : 0) == 1 &&
-            EVP_CipherUpdate(ctx.get(), out.data(), &n1, input.data(),
-                             static_cast<int>(input.size())) == 1 &&
-            EVP_CipherFinal_ex(ctx.get(), out.data() + n1, &n2) == 1;
-  OPENSSL_cleanse(key.data(), key.size());
-  if (!ok) {
-    OPENSSL_cleanse(out.data(), out.size());
-    result.error = cipherError();
-    return result;
-  }
-  out.resize(static_cast<size_t>(n1 + n2));
-  result.value = std::move(out);
+  result.value = crypto::aes256Cbc(encrypt, key.data(), s.iv.data(), input, result.error);
+  cleanse(key.data(), key.size());
   return result;
 }
 
@@ -80,29 +48,25 @@ std::array<uint8_t, 32> LmAESUtils::deriveKey(std::string_view password, const L
   LmAesBytes first(password.begin(), password.end());
   first.insert(first.end(), salt.begin(), salt.end());
   Digest t = sha1(first.data(), first.size());
-  OPENSSL_cleanse(first.data(), first.size());
+  cleanse(first.data(), first.size());
   for (int k = 1; k <= 98; ++k) t = sha1(t.data(), t.size());  // t is T99 afterwards
   Digest head = sha1(t.data(), t.size());
-  uint8_t tagged[1 + SHA_DIGEST_LENGTH];
+  uint8_t tagged[1 + std::tuple_size_v<Digest>];
   tagged[0] = '1';
   std::copy(t.begin(), t.end(), tagged + 1);
   Digest tail = sha1(tagged, sizeof tagged);
   std::array<uint8_t, 32> key;
   std::copy(head.begin(), head.end(), key.begin());
   std::copy(tail.begin(), tail.begin() + 12, key.begin() + 20);
-  OPENSSL_cleanse(t.data(), t.size());
-  OPENSSL_cleanse(head.data(), head.size());
-  OPENSSL_cleanse(tail.data(), tail.size());
-  OPENSSL_cleanse(tagged, sizeof tagged);
+  cleanse(t.data(), t.size());
+  cleanse(head.data(), head.size());
+  cleanse(tail.data(), tail.size());
+  cleanse(tagged, sizeof tagged);
   return key;
 }
 
 std::string LmAESUtils::base64Encode(const LmAesBytes& bytes) {
-  std::string out(4 * ((bytes.size() + 2) / 3), '\0');
-  int n = EVP_EncodeBlock(reinterpret_cast<unsigned char*>(out.data()), bytes.data(),
-                          static_cast<int>(bytes.size()));
-  out.resize(static_cast<size_t>(n));
-  return out;
+  return crypto::base64Encode(bytes);
 }
 
 std::optional<LmAesBytes> LmAESUtils::base64Decode(std::string_view text) {
@@ -119,12 +83,7 @@ std::optional<LmAesBytes> LmAESUtils::base64Decode(std::string_view text) {
       return std::nullopt;
     }
   }
-  LmAesBytes out(text.size() / 4 * 3);
-  int n = EVP_DecodeBlock(out.data(), reinterpret_cast<const unsigned char*>(text.data()),
-                          static_cast<int>(text.size()));
-  if (n < 0) return std::nullopt;
-  out.resize(static_cast<size_t>(n) - pad);
-  return out;
+  return crypto::base64Decode(text);
 }
 
 bool LmAESUtils::setSettings(const LmAesSettings& in) {
@@ -184,8 +143,8 @@ bool LmAESUtils::loadSettingsFile(const std::string& path) {
 void LmAESUtils::clearSettings() {
   Settings& s = settings();
   wipe(s.password);
-  if (!s.iv.empty()) OPENSSL_cleanse(s.iv.data(), s.iv.size());
-  if (!s.salt.empty()) OPENSSL_cleanse(s.salt.data(), s.salt.size());
+  if (!s.iv.empty()) cleanse(s.iv.data(), s.iv.size());
+  if (!s.salt.empty()) cleanse(s.salt.data(), s.salt.size());
   s.iv.clear();
   s.salt.clear();
   s.set = false;

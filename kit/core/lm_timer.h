@@ -26,7 +26,15 @@ namespace flushline {
 struct LmTimerFuncKey {
   const void* object = nullptr;
   std::string operation;
-  auto operator<=>(const LmTimerFuncKey&) const = default;
+  bool operator==(const LmTimerFuncKey& o) const {
+    return object == o.object && operation == o.operation;
+  }
+  /// Ordered by object, then operation (spelled out: not every standard library's strings
+  /// have a three-way comparison yet).
+  bool operator<(const LmTimerFuncKey& o) const {
+    if (object != o.object) return std::less<const void*>()(object, o.object);
+    return operation < o.operation;
+  }
 };
 
 /// One timer.

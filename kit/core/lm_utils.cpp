@@ -1,7 +1,5 @@
 #include "kit/core/lm_utils.h"
 
-#include <openssl/rand.h>
-
 #include <algorithm>
 #include <cctype>
 #include <charconv>
@@ -13,6 +11,7 @@
 #include "engine/core/node.h"
 #include "kit/ads/lm_ad_manager.h"
 #include "kit/core/android_java_class_helper.h"
+#include "kit/core/crypto_primitives.h"
 #include "kit/core/lm_common_config.h"
 #include "kit/core/lm_http_request.h"
 #include "kit/core/lm_timer.h"
@@ -308,7 +307,7 @@ int64_t LmUtils::ConvertDateTimeToLong(std::chrono::system_clock::time_point at)
 
 std::string LmUtils::agenerteUUID() {
   unsigned char bytes[16];
-  if (RAND_bytes(bytes, sizeof bytes) != 1) {
+  if (!crypto::randomBytes(bytes, sizeof bytes)) {
     // The generator never fails once seeded by the system; an empty id is refused by callers.
     fl::log::error("Secure random generator failed; no device id made");
     return {};

@@ -111,6 +111,14 @@ std::unique_ptr<AnalyticsServer> AnalyticsServer::start(AnalyticsServerOptions o
         self->answerErrors(status, count);
         s.set_content("ok", "text/plain");
       });
+  if (!impl.options.pageDir.empty()) {
+    if (!impl.server.set_mount_point("/", impl.options.pageDir)) {
+      error = "cannot serve the folder " + impl.options.pageDir;
+      return nullptr;
+    }
+    impl.server.set_file_extension_and_mimetype_mapping("wasm", "application/wasm");
+    impl.server.set_file_extension_and_mimetype_mapping("json", "application/json");
+  }
   impl.server.set_keep_alive_max_count(1);
   // cpp-httplib would also set SO_REUSEPORT, which lets a second server listen on the same port
   // and take part of the traffic (handing out the same user ids again): address reuse only.

@@ -9,7 +9,7 @@
 // request is kept and, when a file is given, appended to it as one JSON line
 // {"path","content_type","body","data"}. It can be told to answer errors: an HTTP status for
 // the next N requests (the options, or POST /control/errors with status and count). Binds to
-// 127.0.0.1 only.
+// 127.0.0.1 only. It can also serve a folder of files (a web page) on the same port.
 #include <cstdint>
 #include <memory>
 #include <optional>
@@ -28,6 +28,9 @@ struct AnalyticsServerOptions {
   /// Status (400..599) to answer instead, for the first errorCount requests (-1: all).
   int errorStatus = 0;
   int errorCount = 0;
+  /// Folder served as plain files under "/" beside the protocol (a web build's page and its
+  /// bundles, so page and analytics share one origin); empty serves no files.
+  std::string pageDir;
 };
 
 /// One received request.

@@ -1,6 +1,6 @@
 // analytics-server: a local analytics server for developing against the kit.
 //   analytics-server [--port 8787] [--app-data FILE] [--requests FILE] [--first-uid N]
-//                    [--error-status S [--error-count N]]
+//                    [--error-status S [--error-count N]] [--page DIR]
 #include <CLI/CLI.hpp>
 #include <fstream>
 #include <iostream>
@@ -20,6 +20,7 @@ int main(int argc, char** argv) {
   app.add_option("--error-status", options.errorStatus, "Answer this HTTP status (400-599)");
   app.add_option("--error-count", options.errorCount, "For this many requests (-1: all)")
       ->default_val(-1);
+  app.add_option("--page", options.pageDir, "Folder served as files under / on the same port");
   CLI11_PARSE(app, argc, argv);
   if (!appDataFile.empty()) {
     std::ifstream in(appDataFile);

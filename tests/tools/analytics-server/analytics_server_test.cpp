@@ -135,6 +135,27 @@ TEST_F(AnalyticsServerTest, BadOptionsRefuseToStart) {
   }
 }
 
+TEST_F(AnalyticsServerTest, APageFolderIsServedOnTheSamePortAsTheProtocol) {
+  std::filesystem::create_directories(std::filesystem::path(dir) / "page");
+  std::ofstream(std::filesystem::path(dir) / "page" / "game.wasm") << "\0asm";
+  AnalyticsServerOptions o;
+  o.pageDir = dir + "/page";
+  start(o);
+  auto file = client->Get("/game.wasm");
+  ASSERT_TRUE(file);
+  EXPECT_EQ(file->status, 200);
+  EXPECT_EQ(file->get_header_value("Content-Type"), "application/wasm")
+      << "browsers compile WebAssembly while it downloads only with its own type";
+  EXPECT_EQ(client->Get("/../analytics_server_test.cpp")->status, 404);
+  EXPECT_EQ(post("/as/login/v2", R"({"uid": 0})").substr(0, 4), "200|");
+
+  std::string error;
+  AnalyticsServerOptions missing;
+  missing.pageDir = dir + "/no-such-folder";
+  EXPECT_FALSE(AnalyticsServer::start(missing, 0, error));
+  EXPECT_NE(error.find("no-such-folder"), std::string::npos) << error;
+}
+
 }  // namespace
 }  // namespace flushline::tools
 

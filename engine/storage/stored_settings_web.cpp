@@ -1,0 +1,227 @@
+// StoredSettings in the browser: the values are held in memory, read whole from IndexedDB
+// before main() (stored_settings_web.js), and every set and delete is written through at once
+// as its own IndexedDB transaction with strict durability (committed to the disk, not just
+// the browser's memory). A reload keeps every write whose transaction completed.
+#include <emscripten.h>
+
+#include <cstdint>
+#include <cstdlib>
+#include <cstring>
+#include <map>
+#include <nlohmann/json.hpp>
+
+#include "engine/core/log.h"
+#include "engine/storage/data_folder.h"
+#include "engine/storage/stored_settings.h"
+
+namespace fl {
+namespace {
+using Value = std::variant<int, float, std::string>;
+
+uint32_t bitsOf(float f) {
+  uint32_t u;
+  std::memcpy(&u, &f, sizeof u);
+  return u;
+}
+float floatOf(uint32_t u) {
+  float f;
+  std::memcpy(&f, &u, sizeof f);
+  return f;
+}
+
+// The JavaScript bodies below are kept as written (a formatter would split its operators).
+// clang-format off
+// The records of folder `dir` as a JSON array of [key, type, value], malloc'ed.
+EM_JS(char*, flushline_settings_read, (const char* dir), {
+  var s = Module['flushlineSettings'];
+  var d = UTF8ToString(dir);
+  var out = [];
+  if (s)
+    s.records.forEach(function(r) {
+      if (r.dir === d) out.push([ r.key, r.type, r.value ]);
+    });
+  var text = JSON.stringify(out);
+  var size = lengthBytesUTF8(text) + 1;
+  var ptr = _malloc(size);
+  stringToUTF8(text, ptr, size);
+  return ptr;
+});
+
+// Puts (value given) or deletes (type null) one record, or every record of `dir` (key null).
+EM_JS(void, flushline_settings_write,
+      (const char* dir, const char* key, const char* type, const char* json), {
+        var s = Module['flushlineSettings'];
+        if (!s || !s.db) return;
+        var d = UTF8ToString(dir);
+        var k = key ? UTF8ToString(key) : null;
+        var t = type ? UTF8ToString(type) : null;
+        var v = json ? JSON.parse(UTF8ToString(json)) : null;
+        var tx;
+        try {
+          tx = s.db.transaction('settings', 'readwrite', {durability : 'strict'});
+        } catch (e) {
+          s.failed++;
+          console.error('Stored settings: cannot write to IndexedDB (' + e + ').');
+          return;
+        }
+        var os = tx.objectStore('settings');
+        if (t !== null) {
+          os.put({dir : d, key : k, type : t, value : v});
+        } else if (k !== null) {
+          os.delete([ d, k ]);
+        } else {
+          os.delete(IDBKeyRange.bound([ d, "" ], [ d, [] ]));
+        }
+        s.pending++;
+        tx.oncomplete = function() {
+          s.pending--;
+        };
+        tx.onerror = tx.onabort = function() {
+          s.pending--;
+          s.failed++;
+          console.error('Stored settings: a write to IndexedDB failed.');
+        };
+      });
+
+// clang-format on
+
+std::optional<Value> decode(const nlohmann::json& type, const nlohmann::json& value,
+                            const std::string& key) {
+  if (type == "string" && value.is_string()) return Value(value.get<std::string>());
+  if (value.is_number_integer()) {
+    auto v = value.get<int64_t>();
+    if (type == "int" && v >= INT32_MIN && v <= INT32_MAX) return Value(static_cast<int>(v));
+    if (type == "float" && v >= 0 && v <= UINT32_MAX)
+      return Value(floatOf(static_cast<uint32_t>(v)));
+  }
+  log::error("Stored setting \"" + key + "\" holds a malformed entry; it reads as missing.");
+  return std::nullopt;
+}
+}  // namespace
+
+struct StoredSettings::Impl {
+  std::string dir;
+  std::string path;
+  std::map<std::string, Value, std::less<>> values;
+
+  void put(std::string_view key, const Value& value) {
+    values.insert_or_assign(std::string(key), value);
+    std::string k(key);
+    nlohmann::json json;
+    if (const int* i = std::get_if<int>(&value))
+      json = *i;
+    else if (const float* f = std::get_if<float>(&value))
+      json = bitsOf(*f);  // the bits, so every float (NaN too) comes back
+    else
+      json = std::get<std::string>(value);
+    std::string text = json.dump(-1, ' ', false, nlohmann::json::error_handler_t::replace);
+    flushline_settings_write(dir.c_str(), k.c_str(),
+                             std::string(settingTypeName(StoredSetting{k, value}.type())).c_str(),
+                             text.c_str());
+  }
+};
+
+StoredSettings::StoredSettings(const std::string& dir) : impl_(std::make_unique<Impl>()) {
+  impl_->dir = dir;
+  impl_->path = "indexeddb:flushline/settings" + (dir.empty() ? std::string() : ":" + dir);
+  char* text = flushline_settings_read(dir.c_str());
+  auto records = nlohmann::json::parse(text, nullptr, false);
+  std::free(text);
+  if (!records.is_array()) return;
+  for (const auto& r : records) {
+    if (!r.is_array() || r.size() != 3 || !r[0].is_string()) continue;
+    std::string key = r[0].get<std::string>();
+    if (auto v = decode(r[1], r[2], key)) impl_->values.insert_or_assign(key, std::move(*v));
+  }
+}
+
+StoredSettings::~StoredSettings() = default;
+
+namespace {
+std::unique_ptr<StoredSettings>& currentStore() {
+  static std::unique_ptr<StoredSettings> store;
+  return store;
+}
+}  // namespace
+
+StoredSettings& StoredSettings::current() {
+  auto& store = currentStore();
+  if (!store) store = std::make_unique<StoredSettings>(dataFolder());
+  return *store;
+}
+
+StoredSettings& StoredSettings::open(const std::string& dir) {
+  auto& store = currentStore();
+  store.reset();
+  store = std::make_unique<StoredSettings>(dir);
+  return *store;
+}
+
+void StoredSettings::closeCurrent() {
+  currentStore().reset();
+}
+
+int StoredSettings::getInt(std::string_view key, int defaultValue) const {
+  auto it = impl_->values.find(key);
+  const int* i = it != impl_->values.end() ? std::get_if<int>(&it->second) : nullptr;
+  return i ? *i : defaultValue;
+}
+
+float StoredSettings::getFloat(std::string_view key, float defaultValue) const {
+  auto it = impl_->values.find(key);
+  const float* f = it != impl_->values.end() ? std::get_if<float>(&it->second) : nullptr;
+  return f ? *f : defaultValue;
+}
+
+std::string StoredSettings::getString(std::string_view key, std::string_view defaultValue) const {
+  auto it = impl_->values.find(key);
+  const std::string* s =
+      it != impl_->values.end() ? std::get_if<std::string>(&it->second) : nullptr;
+  return s ? *s : std::string(defaultValue);
+}
+
+void StoredSettings::setInt(std::string_view key, int value) {
+  impl_->put(key, value);
+}
+
+void StoredSettings::setFloat(std::string_view key, float value) {
+  impl_->put(key, value);
+}
+
+void StoredSettings::setString(std::string_view key, std::string_view value) {
+  impl_->put(key, std::string(value));
+}
+
+bool StoredSettings::hasKey(std::string_view key) const {
+  return impl_->values.find(key) != impl_->values.end();
+}
+
+void StoredSettings::deleteKey(std::string_view key) {
+  auto it = impl_->values.find(key);
+  if (it == impl_->values.end()) return;
+  impl_->values.erase(it);
+  std::string k(key);
+  flushline_settings_write(impl_->dir.c_str(), k.c_str(), nullptr, nullptr);
+}
+
+void StoredSettings::deleteAll() {
+  impl_->values.clear();
+  flushline_settings_write(impl_->dir.c_str(), nullptr, nullptr, nullptr);
+}
+
+bool StoredSettings::save() {
+  // Every write is already its own strictly durable transaction.
+  return true;
+}
+
+std::vector<StoredSetting> StoredSettings::all() const {
+  std::vector<StoredSetting> out;
+  for (const auto& [key, value] : impl_->values) out.push_back({key, value});
+  return out;
+}
+
+const std::string& StoredSettings::path() const {
+  return impl_->path;
+}
+
+}  // namespace fl

@@ -1,0 +1,108 @@
+#!/usr/bin/env bash
+# Builds the libraries of the web build as static WebAssembly libraries from Debian's source
+# packages (apt-get source), with Debian's emscripten. Everything goes to a cache outside the
+# build folders, one stamp per library, so a second run takes seconds:
+#   ${FLUSHLINE_WEB_CACHE:-~/.cache/flushline-web}/{src,build,prefix}
+# Prints the prefix the web build is configured with. Uses at most ${JOBS:-4} jobs.
+set -euo pipefail
+cache=${FLUSHLINE_WEB_CACHE:-$HOME/.cache/flushline-web}
+jobs=${JOBS:-4}
+[ "$jobs" -gt 4 ] && jobs=4
+prefix=$cache/prefix
+mkdir -p "$cache/src" "$cache/build" "$prefix"
+log=$cache/deps.log
+: >"$log"
+
+# fetch SOURCE_PACKAGE: unpacks the source package once; prints its folder.
+fetch() {
+  local pkg=$1 dir
+  dir=$(find "$cache/src/$pkg" -mindepth 1 -maxdepth 1 -type d 2>/dev/null | head -1)
+  if [ -z "$dir" ]; then
+    rm -rf "$cache/src/$pkg" && mkdir -p "$cache/src/$pkg"
+    (cd "$cache/src/$pkg" && apt-get source -qq "$pkg" >>"$log" 2>&1) || {
+      echo "apt-get source $pkg failed (see $log); run scripts/web/install.sh as root first" >&2
+      exit 1
+    }
+    dir=$(find "$cache/src/$pkg" -mindepth 1 -maxdepth 1 -type d | head -1)
+  fi
+  echo "$dir"
+}
+
+# build NAME SOURCE_PACKAGE [cmake options...]: configures, builds and installs into the prefix.
+build() {
+  local name=$1 pkg=$2; shift 2
+  local stamp=$prefix/.$name.stamp
+  [ -f "$stamp" ] && return 0
+  local src
+  src=$(fetch "$pkg")
+  echo "web dependency: building $name from $(basename "$src")" >&2
+  rm -rf "$cache/build/$name"
+  emcmake cmake -S "$src" -B "$cache/build/$name" -DCMAKE_BUILD_TYPE=Release \
+    -DCMAKE_INSTALL_PREFIX="$prefix" -DCMAKE_PREFIX_PATH="$prefix" \
+    -DCMAKE_FIND_ROOT_PATH="$prefix" -DBUILD_SHARED_LIBS=OFF \
+    -DCMAKE_POLICY_DEFAULT_CMP0077=NEW "$@" >>"$log" 2>&1 &&
+    cmake --build "$cache/build/$name" -j"$jobs" >>"$log" 2>&1 &&
+    cmake --install "$cache/build/$name" >>"$log" 2>&1 || {
+    echo "building $name failed; the last lines of $log:" >&2
+    tail -30 "$log" >&2
+    exit 1
+  }
+  rm -rf "$cache/build/$name"
+  touch "$stamp"
+}
+
+# zlib's own build files want the Windows resources Debian leaves out: compile its sources.
+build_zlib() {
+  local stamp=$prefix/.zlib.stamp
+  [ -f "$stamp" ] && return 0
+  local src out=$cache/build/zlib
+  src=$(fetch zlib)
+  echo "web dependency: building zlib from $(basename "$src")" >&2
+  rm -rf "$out" && mkdir -p "$out" "$prefix/lib" "$prefix/include"
+  [ -f "$src/zconf.h" ] || cp "$src/zconf.h.included" "$src/zconf.h"
+  local objs=()
+  for f in adler32 compress crc32 deflate gzclose gzlib gzread gzwrite infback inffast inflate \
+    inftrees trees uncompr zutil; do
+    emcc -O2 -DHAVE_UNISTD_H -c "$src/$f.c" -o "$out/$f.o" >>"$log" 2>&1 || {
+      echo "building zlib failed (see $log)" >&2
+      exit 1
+    }
+    objs+=("$out/$f.o")
+  done
+  emar rcs "$prefix/lib/libz.a" "${objs[@]}"
+  cp "$src/zlib.h" "$src/zconf.h" "$prefix/include/"
+  rm -rf "$out"
+  touch "$stamp"
+}
+
+build_zlib
+build sdl2 libsdl2 -DSDL_SHARED=OFF -DSDL_STATIC=ON -DSDL_TEST=OFF
+# FreeType reads compressed fonts through the zlib above (its own copy would clash with it).
+build freetype freetype -DFT_REQUIRE_ZLIB=ON -DZLIB_LIBRARY="$prefix/lib/libz.a" \
+  -DZLIB_INCLUDE_DIR="$prefix/include" -DFT_DISABLE_BZIP2=ON -DFT_DISABLE_PNG=ON \
+  -DFT_DISABLE_HARFBUZZ=ON -DFT_DISABLE_BROTLI=ON
+build sdl2_image libsdl2-image -DSDL2IMAGE_BACKEND_STB=ON -DSDL2IMAGE_VENDORED=OFF \
+  -DSDL2IMAGE_SAMPLES=OFF -DSDL2IMAGE_TESTS=OFF -DSDL2IMAGE_AVIF=OFF -DSDL2IMAGE_JXL=OFF \
+  -DSDL2IMAGE_TIF=OFF -DSDL2IMAGE_WEBP=OFF -DSDL2IMAGE_DEPS_SHARED=OFF
+build sdl2_ttf libsdl2-ttf -DSDL2TTF_VENDORED=OFF -DSDL2TTF_HARFBUZZ=OFF -DSDL2TTF_SAMPLES=OFF
+build sdl2_mixer libsdl2-mixer -DSDL2MIXER_VENDORED=OFF -DSDL2MIXER_SAMPLES=OFF \
+  -DSDL2MIXER_CMD=OFF -DSDL2MIXER_FLAC=OFF -DSDL2MIXER_MOD=OFF -DSDL2MIXER_MIDI=OFF \
+  -DSDL2MIXER_OPUS=OFF -DSDL2MIXER_VORBIS=OFF -DSDL2MIXER_MP3=OFF -DSDL2MIXER_WAVPACK=OFF \
+  -DSDL2MIXER_DEPS_SHARED=OFF
+build box2d box2d -DBOX2D_BUILD_UNIT_TESTS=OFF -DBOX2D_BUILD_TESTBED=OFF -DBOX2D_BUILD_DOCS=OFF
+# CMake reads type sizes wrongly out of WebAssembly objects: give wasm32's.
+build libzip libzip -DHAVE_SIZEOF_OFF_T=TRUE -DSIZEOF_OFF_T=8 -DHAVE_SIZEOF_SIZE_T=TRUE \
+  -DSIZEOF_SIZE_T=4 -DENABLE_BZIP2=OFF -DENABLE_LZMA=OFF -DENABLE_ZSTD=OFF \
+  -DENABLE_COMMONCRYPTO=OFF -DENABLE_GNUTLS=OFF -DENABLE_MBEDTLS=OFF -DENABLE_OPENSSL=OFF \
+  -DENABLE_WINDOWS_CRYPTO=OFF -DBUILD_TOOLS=OFF -DBUILD_REGRESS=OFF -DBUILD_EXAMPLES=OFF \
+  -DBUILD_DOC=OFF
+build mbedtls mbedtls -DENABLE_PROGRAMS=OFF -DENABLE_TESTING=OFF -DMBEDTLS_FATAL_WARNINGS=OFF \
+  -DUSE_SHARED_MBEDTLS_LIBRARY=OFF -DUSE_STATIC_MBEDTLS_LIBRARY=ON
+build pugixml pugixml -DPUGIXML_BUILD_TESTS=OFF
+
+# Header-only libraries come straight from their Debian packages.
+mkdir -p "$prefix/include"
+for h in nlohmann CLI; do
+  [ -d "$prefix/include/$h" ] || cp -r "/usr/include/$h" "$prefix/include/$h"
+done
+echo "$prefix"
