@@ -44,6 +44,9 @@ constexpr const char* kNoDisplay =
 
 // A window needs a display server, or a video driver the user chose.
 bool displayAvailable() {
+#ifdef __EMSCRIPTEN__
+  return true;  // the page's canvas
+#endif
   for (const char* name : {"DISPLAY", "WAYLAND_DISPLAY", "SDL_VIDEODRIVER"}) {
     const char* v = std::getenv(name);
     if (v && *v) return true;

@@ -47,42 +47,45 @@ EM_JS(char*, flushline_settings_read, (const char* dir), {
   return ptr;
 });
 
-// Puts (value given) or deletes (type null) one record, or every record of `dir` (key null).
-EM_JS(void, flushline_settings_write,
-      (const char* dir, const char* key, const char* type, const char* json), {
-        var s = Module['flushlineSettings'];
-        if (!s || !s.db) return;
-        var d = UTF8ToString(dir);
-        var k = key ? UTF8ToString(key) : null;
-        var t = type ? UTF8ToString(type) : null;
-        var v = json ? JSON.parse(UTF8ToString(json)) : null;
-        var tx;
-        try {
-          tx = s.db.transaction('settings', 'readwrite', {durability : 'strict'});
-        } catch (e) {
-          s.failed++;
-          console.error('Stored settings: cannot write to IndexedDB (' + e + ').');
-          return;
-        }
-        var os = tx.objectStore('settings');
-        if (t !== null) {
-          os.put({dir : d, key : k, type : t, value : v});
-        } else if (k !== null) {
-          os.delete([ d, k ]);
-        } else {
-          os.delete(IDBKeyRange.bound([ d, "" ], [ d, [] ]));
-        }
-        s.pending++;
-        tx.oncomplete = function() {
-          s.pending--;
-        };
-        tx.onerror = tx.onabort = function() {
-          s.pending--;
-          s.failed++;
-          console.error('Stored settings: a write to IndexedDB failed.');
-        };
-      });
+// Writes one group of changes of folder `dir` as one transaction: a JSON array of
+// [key, type, value] (put), [key] (delete) and [] (delete every key of the folder).
+EM_JS(void, flushline_settings_commit, (const char* dir, const char* json), {
+  var s = Module['flushlineSettings'];
+  if (!s || !s.db) return;
+  var d = UTF8ToString(dir);
+  var ops = JSON.parse(UTF8ToString(json));
+  var tx;
+  try {
+    tx = s.db.transaction('settings', 'readwrite', {durability: 'strict'});
+  } catch (e) {
+    s.failed++;
+    console.error('Stored settings: cannot write to IndexedDB (' + e + ').');
+    return;
+  }
+  var os = tx.objectStore('settings');
+  ops.forEach(function(op) {
+    if (op.length === 3) {
+      os.put({dir: d, key: op[0], type: op[1], value: op[2]});
+    } else if (op.length === 1) {
+      os.delete([d, op[0]]);
+    } else {
+      os.delete(IDBKeyRange.bound([d, ""], [d, []]));
+    }
+  });
+  s.pending++;
+  tx.oncomplete = function() { s.pending--; };
+  tx.onerror = tx.onabort = function() {
+    s.pending--;
+    s.failed++;
+    console.error('Stored settings: a write to IndexedDB failed.');
+  };
+});
 
+// Whether the settings reach IndexedDB (false: they live in this page's memory only).
+EM_JS(int, flushline_settings_persistent, (), {
+  var s = Module['flushlineSettings'];
+  return s && s.db ? 1 : 0;
+});
 // clang-format on
 
 std::optional<Value> decode(const nlohmann::json& type, const nlohmann::json& value,
@@ -104,20 +107,30 @@ struct StoredSettings::Impl {
   std::string path;
   std::map<std::string, Value, std::less<>> values;
 
+  int depth = 0;  // open transactions
+  nlohmann::json group = nlohmann::json::array();
+
+  void write(nlohmann::json op) {
+    group.push_back(std::move(op));
+    if (depth == 0) commit();
+  }
+  void commit() {
+    if (group.empty()) return;
+    std::string text = group.dump(-1, ' ', false, nlohmann::json::error_handler_t::replace);
+    group = nlohmann::json::array();
+    flushline_settings_commit(dir.c_str(), text.c_str());
+  }
   void put(std::string_view key, const Value& value) {
     values.insert_or_assign(std::string(key), value);
-    std::string k(key);
-    nlohmann::json json;
+    nlohmann::json v;
     if (const int* i = std::get_if<int>(&value))
-      json = *i;
+      v = *i;
     else if (const float* f = std::get_if<float>(&value))
-      json = bitsOf(*f);  // the bits, so every float (NaN too) comes back
+      v = bitsOf(*f);  // the bits, so every float (NaN too) comes back
     else
-      json = std::get<std::string>(value);
-    std::string text = json.dump(-1, ' ', false, nlohmann::json::error_handler_t::replace);
-    flushline_settings_write(dir.c_str(), k.c_str(),
-                             std::string(settingTypeName(StoredSetting{k, value}.type())).c_str(),
-                             text.c_str());
+      v = std::get<std::string>(value);
+    std::string k(key);
+    write({k, std::string(settingTypeName(StoredSetting{k, value}.type())), std::move(v)});
   }
 };
 
@@ -200,13 +213,12 @@ void StoredSettings::deleteKey(std::string_view key) {
   auto it = impl_->values.find(key);
   if (it == impl_->values.end()) return;
   impl_->values.erase(it);
-  std::string k(key);
-  flushline_settings_write(impl_->dir.c_str(), k.c_str(), nullptr, nullptr);
+  impl_->write(nlohmann::json::array({std::string(key)}));
 }
 
 void StoredSettings::deleteAll() {
   impl_->values.clear();
-  flushline_settings_write(impl_->dir.c_str(), nullptr, nullptr, nullptr);
+  impl_->write(nlohmann::json::array());
 }
 
 bool StoredSettings::save() {
@@ -222,6 +234,19 @@ std::vector<StoredSetting> StoredSettings::all() const {
 
 const std::string& StoredSettings::path() const {
   return impl_->path;
+}
+
+bool StoredSettings::savesToFile() const {
+  return flushline_settings_persistent() != 0;
+}
+
+// A group goes out as one IndexedDB transaction: a closed page keeps all of it or none.
+StoredSettings::Transaction::Transaction(StoredSettings& store) : store_(store) {
+  ++store_.impl_->depth;
+}
+
+StoredSettings::Transaction::~Transaction() {
+  if (--store_.impl_->depth == 0) store_.impl_->commit();
 }
 
 }  // namespace fl

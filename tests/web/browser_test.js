@@ -201,7 +201,8 @@ function checkAnalytics(server) {
   return requests;
 }
 
-// The same script on the desktop's headless runner and in the page.
+// The same script on the desktop's headless runner and in the page (whose screen is its
+// canvas: 540 x 960 pixels).
 async function sameScriptSameDump(server, desktopServer) {
   const menuFrame = 90, startFrame = menuFrame + 40;
   // The level's hint from a desktop dump of the started level.
@@ -249,6 +250,7 @@ function runDesktop(script, server, name) {
   const file = writeJson(`${name}-script.json`, script);
   execFileSync(path.join(binDir, 'app/flushline'),
                ['--headless', '--script', file, '--platform', 'wechat', '--lang', 'en', '--seed', '1',
+                '--screen', '540x960',
                 '--set', 'hasSignDays=int:7', '--data-dir', path.join(work, `${name}-data`),
                 '--asset-url', `${server.url}StreamingAssets/`, '--analytics-url', server.url],
                {stdio: ['ignore', 'ignore', 'inherit'], timeout: 120000});
