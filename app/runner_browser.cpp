@@ -83,6 +83,9 @@ int Runner::runBrowser() {
       }
       if (scripted) r.applyEvents(l->next, l->frame + 1, quit, false);
       r.world_->step(FrameClock::kFixedStep);
+      // A press or release read by this call's pump belongs to its first step only.
+      r.world_->pointer().pressedThisFrame = false;
+      r.world_->pointer().releasedThisFrame = false;
       r.reloadIfAsked();
       ++l->frame;
       ++steps;

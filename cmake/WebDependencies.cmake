@@ -33,6 +33,7 @@ flushline_web_library(PkgConfig::SDL2_IMAGE LIBS SDL2_image DEPS PkgConfig::SDL2
 flushline_web_library(PkgConfig::SDL2_TTF LIBS SDL2_ttf freetype z DEPS PkgConfig::SDL2)
 flushline_web_library(PkgConfig::SDL2_MIXER LIBS SDL2_mixer DEPS PkgConfig::SDL2)
 flushline_web_library(PkgConfig::LIBZIP LIBS zip z)
+flushline_web_library(PkgConfig::LIBPNG LIBS png16 z)
 
 # emscripten's libc++ lacks a few C++20 pieces the code uses (<coroutine>, floating-point
 # <charconv>): small stand-ins in engine/web_include, on the web build's include path only.

@@ -69,7 +69,11 @@ void SpriteDecodeBatch::decodeAll() {
     for (size_t i = next++; i < work.size(); i = next++)
       out[i] = png::decode(work[i]->png_, "sprite " + work[i]->name_);
   };
+#ifdef __EMSCRIPTEN__
+  size_t threads = 1;  // a web page's game runs on its one thread
+#else
   size_t threads = std::min<size_t>(std::max(1u, std::thread::hardware_concurrency()), 8);
+#endif
   threads = std::min(threads, work.size() - 1);
   std::vector<std::thread> pool;
   for (size_t t = 1; t < threads; ++t) pool.emplace_back(worker);
