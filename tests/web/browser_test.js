@@ -110,7 +110,13 @@ async function openGame(browser, url) {
   return page;
 }
 
-const frameGap = () => new Promise((r) => setTimeout(r, 1000 / 60));
+// Waits until the page has stepped and drawn at least one more frame, so each touch sample is
+// read by its own frame however slowly the machine runs.
+async function frameGap(page) {
+  const before = await page.eval('Module.lastFrame || 0');
+  await page.until(async () => (await page.eval('Module.lastFrame || 0')) > before, 10000,
+                   'the page draws another frame');
+}
 
 async function playMenuLevelAndReload(server) {
   const browser = Browser.launch();
@@ -140,7 +146,7 @@ async function playMenuLevelAndReload(server) {
     const button = node(await dumpOf(page), 'Root/UICanvas/MainUI/pvpMode/btnPvP');
     const [bx, by] = canvasToCss(button.position);
     await page.touch('touchStart', bx, by);
-    await frameGap();
+    await frameGap(page);
     await page.touch('touchEnd', bx, by);
     await untilShown(page, 'Root/UICanvas/GameUI', 20000);
     await page.until(async () => hintLines(await dumpOf(page)).length > 0, 20000, 'the level has hint lines');
@@ -150,10 +156,10 @@ async function playMenuLevelAndReload(server) {
       const points = tracePoints(line).map(worldToCss);
       await page.touch('touchStart', ...points[0]);
       for (const p of points.slice(1)) {
-        await frameGap();
+        await frameGap(page);
         await page.touch('touchMove', ...p);
       }
-      await frameGap();
+      await frameGap(page);
       if (line === lines[lines.length - 1]) await saveShot(page, 'level.png');
       await page.touch('touchEnd', ...points[points.length - 1]);
     }

@@ -152,7 +152,7 @@ class Page {
       const v = await check();
       if (v) return v;
       if (Date.now() > end) throw new Error(`timed out waiting until ${what}`);
-      await new Promise((r) => setTimeout(r, 100));
+      await new Promise((r) => setTimeout(r, 20));
     }
   }
 
