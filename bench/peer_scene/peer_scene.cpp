@@ -127,13 +127,15 @@ Result runRaw(int frames, bool draw) {
   Clock::time_point start = Clock::now();
   for (int f = 0; f < frames; ++f) {
     Clock::time_point t0 = Clock::now();
+    if (draw) {  // events are read where ours reads them: before the step
+      SDL_Event e;
+      while (SDL_PollEvent(&e)) {
+      }
+    }
     world.Step(kStep, 8, 3);
     Clock::time_point t1 = Clock::now();
     physics += t1 - t0;
     if (!draw) continue;
-    SDL_Event e;
-    while (SDL_PollEvent(&e)) {
-    }
     SDL_SetRenderDrawColor(renderer, 48, 77, 120, 255);
     SDL_RenderClear(renderer);
     for (b2Body* b : boxes) {

@@ -179,15 +179,27 @@ class WindowBackend : public RenderBackend {
     int ow = 0, oh = 0;
     SDL_GetRendererOutputSize(r, &ow, &oh);
     view_ = anyShape_ ? ViewportRect{0, 0, std::max(ow, 0), std::max(oh, 0)} : portraitView(ow, oh);
+    // The background as it shows over the black bars' colour, so it is drawn opaque, once:
+    // a plain clear when the drawing area is the whole output, else bars then a copy-mode fill.
+    SDL_Color c = toSdl({clear.r * clear.a, clear.g * clear.a, clear.b * clear.a, 1});
     SDL_RenderSetViewport(r, nullptr);
-    SDL_SetRenderDrawColor(r, 0, 0, 0, 255);
-    SDL_RenderClear(r);
+    bool whole = view_.x == 0 && view_.y == 0 && view_.w == ow && view_.h == oh;
+    if (whole) {
+      SDL_SetRenderDrawColor(r, c.r, c.g, c.b, 255);
+      SDL_RenderClear(r);
+    } else {
+      SDL_SetRenderDrawColor(r, 0, 0, 0, 255);
+      SDL_RenderClear(r);
+    }
     SDL_Rect rect{view_.x, view_.y, view_.w, view_.h};
     SDL_RenderSetViewport(r, &rect);
-    SDL_Color c = toSdl(clear);
-    SDL_SetRenderDrawColor(r, c.r, c.g, c.b, c.a);
-    SDL_Rect all{0, 0, view_.w, view_.h};
-    SDL_RenderFillRect(r, &all);
+    if (!whole) {
+      SDL_SetRenderDrawBlendMode(r, SDL_BLENDMODE_NONE);
+      SDL_SetRenderDrawColor(r, c.r, c.g, c.b, 255);
+      SDL_Rect all{0, 0, view_.w, view_.h};
+      SDL_RenderFillRect(r, &all);
+      SDL_SetRenderDrawBlendMode(r, SDL_BLENDMODE_BLEND);
+    }
   }
   void drawTriangles(const std::vector<Vertex>& v, const std::vector<int>& i,
                      const std::shared_ptr<const Bitmap>& t) override {
