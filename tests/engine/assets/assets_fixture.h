@@ -1,7 +1,8 @@
 #pragma once
-// Shared helpers for the asset tests: a fresh temporary folder per test, files written into
-// it, bundles built in memory, and the error lines logged meanwhile.
+// Shared helpers for the asset tests: a fresh temporary folder per test (and process), files
+// written into it, bundles built in memory, and the error lines logged meanwhile.
 #include <gtest/gtest.h>
+#include <unistd.h>
 
 #include <cstdint>
 #include <filesystem>
@@ -24,7 +25,9 @@ class AssetsTest : public ::testing::Test {
     std::string name = std::string(info->test_suite_name()) + "_" + info->name();
     for (char& c : name)
       if (c == '/') c = '_';
-    dir = std::filesystem::temp_directory_path() / ("flushline-assets-" + name);
+    // The process id keeps suites that run at once on one machine (other checkouts) apart.
+    dir = std::filesystem::temp_directory_path() /
+          ("flushline-assets-" + name + "-" + std::to_string(getpid()));
     std::filesystem::remove_all(dir);
     std::filesystem::create_directories(dir);
     oldSink = log::setSink([this](LogLevel level, std::string_view line) {
