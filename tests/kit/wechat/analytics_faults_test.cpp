@@ -116,7 +116,8 @@ class AnalyticsFaults : public WeChatKitTest, public ::testing::WithParamInterfa
  protected:
   void start(FaultyServer& faulty) {
     ASSERT_TRUE(LmGameAnalytics::setMainUrl(faulty.baseUrl()));
-    platform = std::make_shared<fl::SimulatedWeChatPlatform>(fl::SimulatedWeChatOptions{});
+    fl::SimulatedWeChatOptions options;  // a named default: g++ 12 -O3 sees no uninitialised string
+    platform = std::make_shared<fl::SimulatedWeChatPlatform>(std::move(options));
     fl::wechat::install(platform);
     fl::SimulatedWeChatPlatform::attach(platform, world);
     startKit();
