@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "engine/core/check.h"
 #include "engine/core/log.h"
 #include "engine/time/routine_state.h"
 
@@ -38,6 +39,7 @@ World::~World() {
 }
 
 World& World::current() {
+  FL_ASSERT(g_current, "no current world: construct a World first");
   return *g_current;
 }
 bool World::exists() {

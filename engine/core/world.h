@@ -38,7 +38,8 @@ class World {
   World();
   ~World();
   World(const World&) = delete;
-  /// The current world (the most recently constructed one that is still alive).
+  /// The current world (the most recently constructed one that is still alive); asserts that
+  /// there is one (exists() says so).
   static World& current();
   static bool exists();
 

@@ -283,13 +283,13 @@ void PvEGameControl::CheckEndStage() {
   bool fell = character && character->isFail;
   if (!won && !fell) {
     if (remainTime > 0) return;
-    if (gameManager) gameManager->PlaySound("", false);
+    if (gameManager) gameManager->StopSound();
     if (gameUI) setActive(gameUI->countDownObj, false);
     if (gameUI) gameUI->GameOver(false);
     isCheckEndStage = false;
     return;
   }
-  if (gameManager) gameManager->PlaySound("", false);
+  if (gameManager) gameManager->StopSound();
   if (countDown_) stopRoutine(*countDown_);
   countDown_.reset();
   if (gameUI) setActive(gameUI->countDownObj, false);

@@ -63,7 +63,7 @@ void PvPGameControl::initGame(int count) {
   curCharactertSex.clear();
   curTargetToiletSort.clear();
   DataManager* data = gameManager ? gameManager->dataManager.get() : nullptr;
-  bool pvp = !gameManager || gameManager->curGameMode == GameMode::pvp;
+  bool pvp = GameManager::isPvp(gameManager.get());
   curLev = data ? (pvp ? data->CurPvPLev() : data->CurPvELev()) : 0;
   canOperation = true;
   gameHasEnd = false;

@@ -70,7 +70,7 @@ fl::Routine PvPGameControl::CharacterMove(int index) {
       }
     } else {
       gameHasEnd = true;
-      if (gameManager) gameManager->PlaySound("", false);
+      if (gameManager) gameManager->StopSound();
       GameEnd(false, CharacterIsTouPlayer(character.get()),
               character ? character->position() : fl::Vec3{});
       break;
@@ -78,7 +78,7 @@ fl::Routine PvPGameControl::CharacterMove(int index) {
   }
   ++finishAniCount;
   if (finishAniCount == characterCount && !gameHasEnd) {
-    if (gameManager) gameManager->PlaySound("", false);
+    if (gameManager) gameManager->StopSound();
     gameHasEnd = true;
     for (auto& c : useMaTongCharas)
       if (c) c->setActive(false);

@@ -130,7 +130,7 @@ void GameOverUI::onEnable() {
   if (nextLevelBtnObj) nextLevelBtnObj->setLocalPosition(lifted);
   if (restartGameBtnObj) restartGameBtnObj->setLocalPosition(lifted);
   if (GameManager::openAd) {
-    bool pvp = !gameManager || gameManager->curGameMode == GameMode::pvp;
+    bool pvp = GameManager::isPvp(gameManager.get());
     int played = 0;
     if (dataManager)
       played = pvp ? dataManager->CurPvPLev() : dataManager->CurPvELev() + Const::PvELevelAddPosNum;
@@ -141,7 +141,7 @@ void GameOverUI::onEnable() {
   if (winPanel) winPanel->setActive(isWin);
   if (failPanel) failPanel->setActive(!isWin);
   if (pveWinAniObj) pveWinAniObj->setActive(false);
-  bool pvp = !gameManager || gameManager->curGameMode == GameMode::pvp;
+  bool pvp = GameManager::isPvp(gameManager.get());
   DataManager* data = dataManager.get();
   int coinsBefore = data ? data->OwnGoldCoins() : 0;
   // The level, the coins, the skin progress and a skin it earns are one saved change.
@@ -192,7 +192,7 @@ void GameOverUI::onDisable() {
 }
 
 void GameOverUI::settleSkinProgress() {
-  bool pvp = !gameManager || gameManager->curGameMode == GameMode::pvp;
+  bool pvp = GameManager::isPvp(gameManager.get());
   if (hasAllSkins() || !pvp || !isWin || !dataManager) {
     if (skinProgressObj) skinProgressObj->setActive(false);
     return;

@@ -90,7 +90,7 @@ void GameUI::ShowAd() {
   if (!GameManager::openAd) return;
   bool androidLike = PlatUtils::isAndroid() || (PlatUtils::isDebug() && !PlatUtils::isWechat);
   if (!androidLike && !PlatUtils::isWechat) return;
-  bool pvp = !gameManager || gameManager->curGameMode == GameMode::pvp;
+  bool pvp = GameManager::isPvp(gameManager.get());
   int level = 0;
   if (dataManager)
     level = pvp ? dataManager->CurPvPLev() : dataManager->CurPvELev() + Const::PvELevelAddPosNum;
@@ -111,7 +111,7 @@ void GameUI::initGame() {
   time = 0;
   lastMousePos = {0, 0, 0};
   int characterCount = loadLev();
-  bool pvp = !gameManager || gameManager->curGameMode == GameMode::pvp;
+  bool pvp = GameManager::isPvp(gameManager.get());
   if (pvp) {
     if (gameManager && gameManager->pvpGameControl)
       gameManager->pvpGameControl->initGame(characterCount);
@@ -133,7 +133,7 @@ void GameUI::initGame() {
 }
 
 int GameUI::loadLev() {
-  bool pvp = !gameManager || gameManager->curGameMode == GameMode::pvp;
+  bool pvp = GameManager::isPvp(gameManager.get());
   int n = dataManager ? (pvp ? dataManager->CurPvPLev() : dataManager->CurPvELev()) : 1;
   fl::Node* level = nullptr;
   if (!gameManager || gameManager->isTestSkipLoadBundle) {

@@ -48,8 +48,9 @@ class GameManager : public fl::Component {
   GameMode curGameMode = GameMode::pvp;
   bool isHideDashHallMode = false;
 
-  /// The platform is the web player and not the WeChat build (never, on our flavours).
-  bool isWeb() const { return false; }
+  /// Whether the draw-path mode is on; `gm` null (no game manager wired) counts as the
+  /// draw-path mode, the one a level starts in.
+  static bool isPvp(const GameManager* gm) { return !gm || gm->curGameMode == GameMode::pvp; }
   void ShowProjectLoadingUI();
   void HideProjectLoadingUI();
   void muteAllSound();
@@ -59,6 +60,8 @@ class GameManager : public fl::Component {
   void PlayBgm(const std::string& bgmName);
   /// Plays the named effect (replacing the current one); "" stops the effect.
   void PlaySound(const std::string& soundName, bool isLoop);
+  /// Stops the current effect (the effect source keeps no clip).
+  void StopSound() { PlaySound("", false); }
   void PlayBtnSound();
 
   void load(const fl::Fields& fields) override;
