@@ -134,18 +134,23 @@ TEST(TwoProcesses, TheSecondReadsTheProgressSaysItIsNotSavedAndOverwritesNothing
 
 TEST(TwoProcesses, AKilledHolderFreesTheFolder) {
   TempFolder dir;
+  int written[2];
+  ASSERT_EQ(pipe(written), 0);
   pid_t child = fork();
   ASSERT_GE(child, 0);
   if (child == 0) {
     log::setSink([](LogLevel, std::string_view) {});
     StoredSettings store(dir.path());
     store.setInt("curPvPLev", 7);
+    (void)!write(written[1], "W", 1);
     alarm(10);
     for (;;) pause();
   }
-  // Wait until the child has written, then kill it while it holds the folder.
-  for (int i = 0; i < 1000 && !fs::exists(dir / "settings.db-wal"); ++i) usleep(2000);
-  usleep(20000);
+  // Wait until the child's write has returned, then kill it while it holds the folder.
+  close(written[1]);
+  char w = 0;
+  EXPECT_EQ(read(written[0], &w, 1), 1) << "the child could not write";
+  close(written[0]);
   ASSERT_EQ(kill(child, SIGKILL), 0);
   ASSERT_EQ(waitpid(child, nullptr, 0), child);
   ErrorLog errors;
