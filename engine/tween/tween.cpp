@@ -160,7 +160,7 @@ double checkedSeconds(float seconds, const char* what) {
   return 0;
 }
 
-using P = NodeTweenSpec::Property;
+using P = NodeTweenMotion::Property;
 
 /// The current world's tween store, or null (with an error line) when there is no world.
 TweenStore* storeFor(const char* what) {
@@ -183,10 +183,10 @@ uint32_t startNode(Node* node, P property, uint8_t axes, Vec3 end, float seconds
   TweenStore* store = storeFor(what);
   if (!store) return 0;
   NodeRecord& r = store->addNode();
-  r.spec.property = property;
-  r.spec.axes = axes;
-  r.spec.rotateMode = mode;
-  r.spec.end = end;
+  r.motion.property = property;
+  r.motion.axes = axes;
+  r.motion.rotateMode = mode;
+  r.motion.end = end;
   r.duration = duration;
   r.target = node;
   r.hasTarget = true;
@@ -200,15 +200,15 @@ uint32_t startNumber(std::function<float()> get, std::function<void(float)> set,
   TweenStore* store = storeFor(what);
   if (!store) return 0;
   NumberRecord& r = store->addNumber();
-  r.spec.get = std::move(get);
-  r.spec.set = std::move(set);
-  r.spec.from = from;
-  r.spec.end = end;
+  r.motion.get = std::move(get);
+  r.motion.set = std::move(set);
+  r.motion.from = from;
+  r.motion.end = end;
   r.duration = duration;
   return r.slot;
 }
 
-constexpr uint8_t kAll = NodeTweenSpec::kAll, kX = NodeTweenSpec::kX, kY = NodeTweenSpec::kY;
+constexpr uint8_t kAll = NodeTweenMotion::kAll, kX = NodeTweenMotion::kX, kY = NodeTweenMotion::kY;
 constexpr RotateMode kShortest = RotateMode::Shortest;
 
 }  // namespace

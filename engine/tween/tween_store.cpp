@@ -41,7 +41,7 @@ template <class S, class R>
 std::shared_ptr<TweenState> toState(R& r) {
   auto s = std::make_shared<S>(r.slot);
   static_cast<TweenCommon&>(*s) = static_cast<const TweenCommon&>(r);
-  s->spec = std::move(r.spec);
+  s->motion = std::move(r.motion);
   if (r.cb) s->cb = std::move(*r.cb);
   r.cb.reset();
   r.moved = true;

@@ -67,7 +67,7 @@ struct TweenRecord : TweenCommon {
 };
 
 struct NodeRecord : TweenRecord {
-  NodeTweenSpec spec;
+  NodeTweenMotion motion;
   /// The target as found by the last lostTarget(), which every update and kill asks first.
   mutable Node* live = nullptr;
   bool lostTarget() const {
@@ -75,17 +75,17 @@ struct NodeRecord : TweenRecord {
     return hasTarget && !live;
   }
   void begin() {
-    if (live) spec.begin(*live);
+    if (live) motion.begin(*live);
   }
   void render(float t, int64_t loop) {
-    if (live) spec.render(*live, *this, t, loop);
+    if (live) motion.render(*live, *this, t, loop);
   }
 };
 
 struct NumberRecord : TweenRecord {
-  NumberTweenSpec spec;
-  void begin() { spec.begin(); }
-  void render(float t, int64_t loop) { spec.render(*this, t, loop); }
+  NumberTweenMotion motion;
+  void begin() { motion.begin(); }
+  void render(float t, int64_t loop) { motion.render(*this, t, loop); }
 };
 
 class TweenStore {

@@ -12,13 +12,13 @@ float shortestTurn(float a, float b) {
   return d > 180.0f ? d - 360.0f : d;
 }
 
-bool isRotation(NodeTweenSpec::Property p) {
-  return p == NodeTweenSpec::Property::Rotation || p == NodeTweenSpec::Property::LocalRotation;
+bool isRotation(NodeTweenMotion::Property p) {
+  return p == NodeTweenMotion::Property::Rotation || p == NodeTweenMotion::Property::LocalRotation;
 }
 
 }  // namespace
 
-Vec3 NodeTweenSpec::read(const Node& node) const {
+Vec3 NodeTweenMotion::read(const Node& node) const {
   switch (property) {
     case Property::Position:
       return node.position();
@@ -34,7 +34,7 @@ Vec3 NodeTweenSpec::read(const Node& node) const {
   return {};
 }
 
-void NodeTweenSpec::write(Node& node, Vec3 value) const {
+void NodeTweenMotion::write(Node& node, Vec3 value) const {
   if (axes != kAll) {
     Vec3 now = read(node);
     if (!(axes & kX)) value.x = now.x;
@@ -60,7 +60,7 @@ void NodeTweenSpec::write(Node& node, Vec3 value) const {
   }
 }
 
-void NodeTweenSpec::begin(const Node& node) {
+void NodeTweenMotion::begin(const Node& node) {
   from = read(node);
   if (isRotation(property) && rotateMode == RotateMode::Shortest) {
     change = {shortestTurn(from.x, end.x), shortestTurn(from.y, end.y),
@@ -71,7 +71,7 @@ void NodeTweenSpec::begin(const Node& node) {
   }
 }
 
-void NodeTweenSpec::render(Node& node, const TweenCommon& c, float t, int64_t loop) const {
+void NodeTweenMotion::render(Node& node, const TweenCommon& c, float t, int64_t loop) const {
   float e = easedAt(c, t, loop);
   write(node, {tweenValue(c, from.x, change.x, end.x, e, loop),
                tweenValue(c, from.y, change.y, end.y, e, loop),

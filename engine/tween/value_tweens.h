@@ -9,7 +9,7 @@
 namespace fl {
 
 /// One transform property of a node, from the value read at the start to `end`.
-struct NodeTweenSpec {
+struct NodeTweenMotion {
   enum class Property : uint8_t { Position, LocalPosition, Rotation, LocalRotation, LocalScale };
   enum Axes : uint8_t { kX = 1, kY = 2, kZ = 4, kAll = 7 };
 
@@ -31,7 +31,7 @@ struct NodeTweenSpec {
 };
 
 /// A number through a setter (and a getter for the start value).
-struct NumberTweenSpec {
+struct NumberTweenMotion {
   std::function<float()> get;  ///< empty: `from` is fixed
   std::function<void(float)> set;
   float from = 0;
@@ -60,28 +60,28 @@ inline float tweenValue(const TweenCommon& c, float from, float change, float en
   return static_cast<float>(from + change * (static_cast<double>(loop) + e));
 }
 
-void NumberTweenSpec::render(const TweenCommon& c, float t, int64_t loop) const {
+void NumberTweenMotion::render(const TweenCommon& c, float t, int64_t loop) const {
   if (set) set(tweenValue(c, from, end - from, end, easedAt(c, t, loop), loop));
 }
 
 /// A node tween appended to a sequence.
 struct NodeTween : TweenState {
   explicit NodeTween(uint32_t slot) : TweenState(slot) {}
-  NodeTweenSpec spec;
+  NodeTweenMotion motion;
   void begin() override {
-    if (Node* n = target.get()) spec.begin(*n);
+    if (Node* n = target.get()) motion.begin(*n);
   }
   void render(float t, int64_t loop) override {
-    if (Node* n = target.get()) spec.render(*n, *this, t, loop);
+    if (Node* n = target.get()) motion.render(*n, *this, t, loop);
   }
 };
 
 /// A number tween appended to a sequence.
 struct NumberTween : TweenState {
   explicit NumberTween(uint32_t slot) : TweenState(slot) {}
-  NumberTweenSpec spec;
-  void begin() override { spec.begin(); }
-  void render(float t, int64_t loop) override { spec.render(*this, t, loop); }
+  NumberTweenMotion motion;
+  void begin() override { motion.begin(); }
+  void render(float t, int64_t loop) override { motion.render(*this, t, loop); }
 };
 
 }  // namespace fl
