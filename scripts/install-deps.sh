@@ -9,7 +9,7 @@ PACKAGES=(
   libcurl4-openssl-dev libcpp-httplib-dev libzip-dev libsqlite3-dev libcli11-dev
   libgtest-dev libgmock-dev libbenchmark-dev libtweeny-dev
   fonts-wqy-microhei librsvg2-bin xvfb xauth python3
-  clang-14 libclang-rt-14-dev
+  clang-14 libclang-rt-14-dev clang-format
 )
 missing=()
 for p in "${PACKAGES[@]}"; do

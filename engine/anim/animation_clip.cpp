@@ -4,9 +4,9 @@
 #include <cmath>
 
 #include "engine/anim/internal/json_reader.h"
-#include "engine/core/tintable.h"
 #include "engine/core/log.h"
 #include "engine/core/node.h"
+#include "engine/core/tintable.h"
 
 namespace fl {
 

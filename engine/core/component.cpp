@@ -29,8 +29,12 @@ bool Component::isActiveAndEnabled() const {
 RoutineId Component::startRoutine(Routine routine) {
   return World::current().startRoutine(this, std::move(routine));
 }
-void Component::stopRoutine(RoutineId id) { World::current().stopRoutine(this, id); }
-void Component::stopAllRoutines() { World::current().stopRoutines(this); }
+void Component::stopRoutine(RoutineId id) {
+  World::current().stopRoutine(this, id);
+}
+void Component::stopAllRoutines() {
+  World::current().stopRoutines(this);
+}
 
 void Component::invoke(const std::string& name, float delay, std::function<void()> fn) {
   World::current().addDelayedCall(this, name, delay, 0, std::move(fn));
@@ -42,7 +46,9 @@ void Component::invokeRepeating(const std::string& name, float delay, float repe
 void Component::cancelInvoke(const std::string& name) {
   World::current().cancelDelayedCalls(this, &name);
 }
-void Component::cancelAllInvokes() { World::current().cancelDelayedCalls(this, nullptr); }
+void Component::cancelAllInvokes() {
+  World::current().cancelDelayedCalls(this, nullptr);
+}
 bool Component::isInvoking(const std::string& name) const {
   return World::current().hasDelayedCall(this, name);
 }

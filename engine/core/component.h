@@ -73,7 +73,8 @@ class Component : public Object {
   /// Calls fn after `delay` seconds of scaled time; keeps its time while the node is inactive.
   void invoke(const std::string& name, float delay, std::function<void()> fn);
   /// Calls fn after `delay` seconds and then every `repeat` seconds until cancelled.
-  void invokeRepeating(const std::string& name, float delay, float repeat, std::function<void()> fn);
+  void invokeRepeating(const std::string& name, float delay, float repeat,
+                       std::function<void()> fn);
   /// Cancels every pending delayed call of that name on this component.
   void cancelInvoke(const std::string& name);
   void cancelAllInvokes();
@@ -98,10 +99,16 @@ class Component : public Object {
 };
 
 /// Declares the boilerplate of a concrete component type. Put it first in the class body.
-#define FL_COMPONENT(T)                                                                   \
- public:                                                                                  \
-  static constexpr const char* staticTypeName() { return #T; }                            \
-  const char* typeName() const override { return #T; }                                    \
-  std::unique_ptr<::fl::Component> clone() const override { return std::make_unique<T>(*this); }
+#define FL_COMPONENT(T)                                     \
+ public:                                                    \
+  static constexpr const char* staticTypeName() {           \
+    return #T;                                              \
+  }                                                         \
+  const char* typeName() const override {                   \
+    return #T;                                              \
+  }                                                         \
+  std::unique_ptr<::fl::Component> clone() const override { \
+    return std::make_unique<T>(*this);                      \
+  }
 
 }  // namespace fl

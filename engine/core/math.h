@@ -31,8 +31,12 @@ struct Vec3 {
 };
 
 /// Linear interpolation of vectors; t is not clamped.
-constexpr Vec3 lerp(Vec3 a, Vec3 b, float t) { return a + (b - a) * t; }
-inline float distance(Vec3 a, Vec3 b) { return (b - a).length(); }
+constexpr Vec3 lerp(Vec3 a, Vec3 b, float t) {
+  return a + (b - a) * t;
+}
+inline float distance(Vec3 a, Vec3 b) {
+  return (b - a).length();
+}
 
 /// RGBA colour with components in [0, 1].
 struct Color {

@@ -122,7 +122,8 @@ Node* Node::findActive(std::string_view path) {
   std::string_view first = path.substr(0, slash);
   for (auto& root : World::current().roots()) {
     if (root->name_ != first || !root->activeInHierarchy_) continue;
-    Node* target = slash == std::string_view::npos ? root.get() : root->find(path.substr(slash + 1));
+    Node* target =
+        slash == std::string_view::npos ? root.get() : root->find(path.substr(slash + 1));
     if (target && target->activeInHierarchy_) return target;
   }
   if (slash != std::string_view::npos) return nullptr;
@@ -283,8 +284,7 @@ Node* Node::instantiate(const Node* original, Node* parent) {
 Affine2 Node::localMatrix() const {
   float fx = std::cos(localEuler_.y * kDegToRad);
   float fy = std::cos(localEuler_.x * kDegToRad);
-  return Affine2::trs(localPosition_.xy(), localEuler_.z,
-                      {localScale_.x * fx, localScale_.y * fy});
+  return Affine2::trs(localPosition_.xy(), localEuler_.z, {localScale_.x * fx, localScale_.y * fy});
 }
 
 Affine2 Node::worldMatrix() const {

@@ -19,7 +19,17 @@
 
 namespace fl {
 
-enum class Stage { Input, Physics, Pointer, Update, Routines, DelayedCalls, Tweens, Destroy, Render };
+enum class Stage {
+  Input,
+  Physics,
+  Pointer,
+  Update,
+  Routines,
+  DelayedCalls,
+  Tweens,
+  Destroy,
+  Render
+};
 
 /// A per-frame service of an engine module, stepped at its stage.
 class System {

@@ -10,7 +10,9 @@ std::mt19937_64& engine() {
 }
 }  // namespace
 
-void seed(uint64_t s) { engine().seed(s); }
+void seed(uint64_t s) {
+  engine().seed(s);
+}
 
 int range(int minInclusive, int maxExclusive) {
   if (maxExclusive <= minInclusive) return minInclusive;
@@ -24,6 +26,8 @@ float range(float minInclusive, float maxInclusive) {
   return static_cast<float>(minInclusive + (maxInclusive - minInclusive) * u);
 }
 
-float value() { return range(0.0f, 1.0f); }
+float value() {
+  return range(0.0f, 1.0f);
+}
 
 }  // namespace fl::random

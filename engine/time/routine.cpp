@@ -22,7 +22,8 @@ Routine::~Routine() {
   if (h_) h_.destroy();
 }
 
-std::coroutine_handle<> Routine::await_suspend(std::coroutine_handle<promise_type> parent) noexcept {
+std::coroutine_handle<> Routine::await_suspend(
+    std::coroutine_handle<promise_type> parent) noexcept {
   RoutineState* state = parent.promise().state;
   h_.promise().state = state;
   h_.promise().continuation = parent;

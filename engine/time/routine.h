@@ -85,8 +85,12 @@ struct WaitUntil {
   void await_resume() const noexcept {}
 };
 
-inline WaitSeconds wait(float seconds) { return {seconds}; }
-inline NextFrame nextFrame() { return {}; }
+inline WaitSeconds wait(float seconds) {
+  return {seconds};
+}
+inline NextFrame nextFrame() {
+  return {};
+}
 
 struct Routine::promise_type {
   RoutineState* state = nullptr;

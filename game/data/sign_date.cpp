@@ -11,9 +11,9 @@ std::function<std::tm()>& todaySource() {
 }
 const char* const kWeekdays[] = {"Sunday",   "Monday", "Tuesday", "Wednesday",
                                  "Thursday", "Friday", "Saturday"};
-const char* const kMonths[] = {"January", "February", "March",     "April",   "May",      "June",
-                               "July",    "August",   "September", "October", "November",
-                               "December"};
+const char* const kMonths[] = {"January",   "February", "March",    "April",
+                               "May",       "June",     "July",     "August",
+                               "September", "October",  "November", "December"};
 bool isChinese(const std::string& code) {
   return code == "zh" || code.rfind("zh-", 0) == 0 || code.rfind("zh_", 0) == 0;
 }
@@ -42,6 +42,8 @@ std::string TodayDateText() {
   return LongDateText(today, fl::application::systemLanguage());
 }
 
-void SetTodaySource(std::function<std::tm()> source) { todaySource() = std::move(source); }
+void SetTodaySource(std::function<std::tm()> source) {
+  todaySource() = std::move(source);
+}
 
 }  // namespace flushline

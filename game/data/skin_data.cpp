@@ -13,8 +13,8 @@ bool parseInt(std::string_view text, int& out) {
   while (!text.empty() && (text.front() == ' ' || text.front() == '\n' || text.front() == '\t' ||
                            text.front() == '\r'))
     text.remove_prefix(1);
-  while (!text.empty() && (text.back() == ' ' || text.back() == '\n' || text.back() == '\t' ||
-                           text.back() == '\r'))
+  while (!text.empty() &&
+         (text.back() == ' ' || text.back() == '\n' || text.back() == '\t' || text.back() == '\r'))
     text.remove_suffix(1);
   int v = 0;
   auto r = std::from_chars(text.data(), text.data() + text.size(), v);
@@ -49,11 +49,16 @@ std::optional<SkinCatalogue> parseSkinCatalogue(std::string_view xml) {
           fl::log::error("Skin catalogue: \"" + std::string(value) + "\" is not a number in " +
                          std::string(name) + ".");
       };
-      if (name == "id") number(d.id);
-      else if (name == "skinType") d.skinType = value == "Toilet" ? SkinType::Toilet : SkinType::Skin;
-      else if (name == "costGoldCoins") number(d.costGoldCoins);
-      else if (name == "costWatchAdTimes") number(d.costWatchAdTimes);
-      else if (name == "sex") d.sex = value == "woman" ? Sex::woman : Sex::man;
+      if (name == "id")
+        number(d.id);
+      else if (name == "skinType")
+        d.skinType = value == "Toilet" ? SkinType::Toilet : SkinType::Skin;
+      else if (name == "costGoldCoins")
+        number(d.costGoldCoins);
+      else if (name == "costWatchAdTimes")
+        number(d.costWatchAdTimes);
+      else if (name == "sex")
+        d.sex = value == "woman" ? Sex::woman : Sex::man;
     }
     (d.skinType == SkinType::Toilet ? cat.toilets : cat.skins).push_back(d);
   }

@@ -11,11 +11,11 @@ enum class Sex { man = 0, woman = 1 };
 
 /// One catalogue entry.
 struct SkinData {
-  int id = 0;                 // 1-based within its kind
+  int id = 0;  // 1-based within its kind
   SkinType skinType = SkinType::Skin;
-  int costGoldCoins = 0;      // 0: unlocked by rewarded videos instead
-  int costWatchAdTimes = 0;   // videos shown as the unlock target in the shop
-  Sex sex = Sex::man;         // who wears a character skin
+  int costGoldCoins = 0;     // 0: unlocked by rewarded videos instead
+  int costWatchAdTimes = 0;  // videos shown as the unlock target in the shop
+  Sex sex = Sex::man;        // who wears a character skin
 };
 
 struct SkinCatalogue {

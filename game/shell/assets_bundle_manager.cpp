@@ -49,8 +49,7 @@ void registerBundleAssets(const fl::AssetBundle& bundle) {
     auto bytes = bundle.loadText(name, fl::AssetKind::Sprite);
     auto meta = bundle.spriteMeta(name);
     if (bytes && meta)
-      fl::SpriteLibrary::global().addPng(name, std::move(*bytes), meta->pivot,
-                                         meta->pixelsPerUnit);
+      fl::SpriteLibrary::global().addPng(name, std::move(*bytes), meta->pivot, meta->pixelsPerUnit);
   }
   for (const std::string& name : bundle.assetNames(fl::AssetKind::AudioClip)) {
     if (auto bytes = bundle.loadBytes(name, fl::AssetKind::AudioClip))
@@ -115,8 +114,7 @@ std::shared_ptr<fl::AssetBundle> bundleFrom(const fl::WebRequest& request,
     return nullptr;
   }
   const std::string& body = request.body();
-  return fl::AssetBundle::loadFromMemory(std::vector<std::uint8_t>(body.begin(), body.end()),
-                                         name);
+  return fl::AssetBundle::loadFromMemory(std::vector<std::uint8_t>(body.begin(), body.end()), name);
 }
 }  // namespace
 

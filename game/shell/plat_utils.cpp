@@ -7,7 +7,11 @@ namespace flushline {
 bool PlatUtils::isWechat = false;
 std::string PlatUtils::native_channel;
 
-bool PlatUtils::isAndroid() { return fl::application::platform() == fl::RuntimePlatform::Android; }
-bool PlatUtils::isDebug() { return fl::application::platform() == fl::RuntimePlatform::Editor; }
+bool PlatUtils::isAndroid() {
+  return fl::application::platform() == fl::RuntimePlatform::Android;
+}
+bool PlatUtils::isDebug() {
+  return fl::application::platform() == fl::RuntimePlatform::Editor;
+}
 
 }  // namespace flushline

@@ -7,7 +7,9 @@
 
 namespace flushline {
 
-void ProjectLoadingUI::load(const fl::Fields& f) { f.getComponent("progress", progress); }
+void ProjectLoadingUI::load(const fl::Fields& f) {
+  f.getComponent("progress", progress);
+}
 
 void ProjectLoadingUI::onEnable() {
   if (progress) progress->setFillAmount(0);

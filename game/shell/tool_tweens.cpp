@@ -12,8 +12,8 @@ fl::Tween finish(fl::Tween tw, fl::Node* trans, int loopTime, LoopType loopType)
 }
 }  // namespace
 
-fl::Tween ToolTweens::TweenMove(fl::Node* trans, fl::Vec3 targetPos, float moveTime,
-                                int loopTime, LoopType loopType) {
+fl::Tween ToolTweens::TweenMove(fl::Node* trans, fl::Vec3 targetPos, float moveTime, int loopTime,
+                                LoopType loopType) {
   return finish(fl::Tween::move(trans, targetPos, moveTime), trans, loopTime, loopType);
 }
 
@@ -39,8 +39,7 @@ void ToolTweens::CheckTween(fl::Tween& tw, fl::Node* checkTrans) {
 
 void ToolTweens::DelayToDo(std::function<void()> delayToDo, float delayTime) {
   auto counter = std::make_shared<int>(0);
-  fl::Tween::toInt([counter] { return *counter; }, [counter](int v) { *counter = v; }, 0,
-                   delayTime)
+  fl::Tween::toInt([counter] { return *counter; }, [counter](int v) { *counter = v; }, 0, delayTime)
       .onComplete(std::move(delayToDo));
 }
 

@@ -7,8 +7,8 @@
 // Without a host class (binding failed) no host call is made; timers and switches still run.
 #include <memory>
 
-#include "kit/core/android_host.h"
 #include "kit/ads/lm_ad_agent_common.h"
+#include "kit/core/android_host.h"
 
 namespace flushline {
 

@@ -22,8 +22,8 @@
 #include "engine/core/component.h"
 #include "engine/core/node_template.h"
 #include "engine/net/form_encoding.h"
-#include "kit/core/android_host.h"
 #include "engine/platform/application.h"
+#include "kit/core/android_host.h"
 #include "kit/core/http_request_call_back.h"
 #include "kit/core/lm_log_type.h"
 

@@ -22,8 +22,9 @@ struct Shot {
 Shot renderDemo(const fs::path& dir) {
   fs::create_directories(dir);
   std::string png = (dir / "demo.png").string();
-  std::ofstream(dir / "s.json") << R"({"events": [{"frame": 2, "screenshot": ")" << png
-                                << R"("}, {"frame": 3, "press": "DemoButton"}, {"frame": 4, "quit": true}]})";
+  std::ofstream(dir / "s.json")
+      << R"({"events": [{"frame": 2, "screenshot": ")" << png
+      << R"("}, {"frame": 3, "press": "DemoButton"}, {"frame": 4, "quit": true}]})";
   std::string cmd = std::string(FLUSHLINE_BIN) + " --headless --scene " + FLUSHLINE_SOURCE_DIR +
                     "/content/demo/demo_scene.json --script " + (dir / "s.json").string() +
                     " --data-dir " + (dir / "data").string() + " 2>&1";

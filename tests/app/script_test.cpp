@@ -34,8 +34,8 @@ TEST(Script, ParsesEveryActionAndSortsByFrame) {
   using K = ScriptEvent::Kind;
   std::vector<K> kinds;
   for (auto& e : s->events) kinds.push_back(e.kind);
-  EXPECT_EQ(kinds, (std::vector<K>{K::Pointer, K::Pointer, K::Pointer, K::Click, K::Press,
-                                   K::Dump, K::Screenshot, K::Quit}));
+  EXPECT_EQ(kinds, (std::vector<K>{K::Pointer, K::Pointer, K::Pointer, K::Click, K::Press, K::Dump,
+                                   K::Screenshot, K::Quit}));
   EXPECT_TRUE(s->events[0].worldSpace);
   EXPECT_EQ(s->events[0].position, (Vec2{1.5f, -2}));
   EXPECT_FALSE(s->events[1].worldSpace) << "stable order within a frame";

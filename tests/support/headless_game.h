@@ -18,9 +18,9 @@ class TempFolder {
  public:
   explicit TempFolder(const std::string& prefix) {
     auto* info = ::testing::UnitTest::GetInstance()->current_test_info();
-    path_ = std::filesystem::temp_directory_path() /
-            (prefix + "-" + std::to_string(::getpid()) + "-" + info->test_suite_name() + "-" +
-             info->name());
+    path_ =
+        std::filesystem::temp_directory_path() / (prefix + "-" + std::to_string(::getpid()) + "-" +
+                                                  info->test_suite_name() + "-" + info->name());
     std::filesystem::remove_all(path_);
     std::filesystem::create_directories(path_);
   }
@@ -71,9 +71,9 @@ inline GameDump playGame(const std::filesystem::path& folder, const std::string&
   std::string dumpFile = (folder / "dump.json").string();
   std::filesystem::remove(dumpFile);
   std::ofstream(script) << R"({"events": [)" << events << "]}";
-  std::string cmd = std::string(FLUSHLINE_BIN) + " --headless --script " + script +
-                    " --data-dir " + (folder / "data").string() + " --dump-on-exit " + dumpFile +
-                    " " + options + " 2>&1";
+  std::string cmd = std::string(FLUSHLINE_BIN) + " --headless --script " + script + " --data-dir " +
+                    (folder / "data").string() + " --dump-on-exit " + dumpFile + " " + options +
+                    " 2>&1";
   GameDump d;
   FILE* p = popen(cmd.c_str(), "r");
   char buf[4096];

@@ -5,9 +5,9 @@
 #include <string_view>
 #include <vector>
 
-#include "engine/core/tintable.h"
 #include "engine/core/component.h"
 #include "engine/core/log.h"
+#include "engine/core/tintable.h"
 
 namespace fl::test {
 

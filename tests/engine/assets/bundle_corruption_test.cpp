@@ -188,10 +188,12 @@ TEST_F(CorruptBundles, EntriesTogetherBeyondTheBudgetAreRefusedWhileReading) {
 
 TEST(EntryPaths, OnlyPlainRelativePathsAreSafe) {
   const std::pair<const char*, bool> cases[] = {
-      {"Root.json", true},        {"levels/Level1.json", true}, {"a..b/c", true},
-      {"", false},                {"/Root.json", false},        {"../Root.json", false},
-      {"a/..", false},            {"./a", false},               {"a\\b", false},
-      {"D:", false},              {"D:/x", false},              {"a/b/../../..", false},
+      {"Root.json", true},   {"levels/Level1.json", true},
+      {"a..b/c", true},      {"", false},
+      {"/Root.json", false}, {"../Root.json", false},
+      {"a/..", false},       {"./a", false},
+      {"a\\b", false},       {"D:", false},
+      {"D:/x", false},       {"a/b/../../..", false},
   };
   for (auto [path, safe] : cases) EXPECT_EQ(zip::safeEntryPath(path), safe) << path;
 }

@@ -133,8 +133,8 @@ TEST_F(Templates, MalformedDataLogsAndNeverCrashes) {
       {"array root", "[1,2]", false, 1},
       {"empty nodes", R"({"nodes": []})", false, 1},
       {"unknown type", R"({"name":"N","components":[{"type":"Nope"}]})", true, 1},
-      {"missing reference", R"({"name":"N","components":[{"type":"Wired","child":"X/Y"}]})",
-       true, 1},
+      {"missing reference", R"({"name":"N","components":[{"type":"Wired","child":"X/Y"}]})", true,
+       1},
       {"wrong field types",
        R"({"name":"N","position":"x","scale":[1],"components":[{"type":"Wired","speed":"fast",
           "offset":[1,"a"],"tint":[1],"list":"no"}],"children":[3, null]})",
@@ -230,8 +230,8 @@ TEST_F(Templates, SceneFileWithSeveralRootsReplacesTheScene) {
   Node* keep = Node::create("Kept");
   keep->setPersistent(true);
   Node::create("Old");
-  auto scene = NodeTemplate::parse(R"({"nodes":[{"name":"GameStart"},{"name":"Camera"}]})",
-                                   "scene");
+  auto scene =
+      NodeTemplate::parse(R"({"nodes":[{"name":"GameStart"},{"name":"Camera"}]})", "scene");
   ASSERT_TRUE(scene);
   scene->loadAsScene();
   std::vector<std::string> names;

@@ -104,9 +104,12 @@ TEST_F(PlayerData, AddedCoinsSaturateAtBothEnds) {
   const struct {
     int start, delta, out;
   } cases[] = {
-      {INT32_MAX - 50, 100, INT32_MAX}, {INT32_MAX, INT32_MAX, INT32_MAX},
-      {100, -30, 70},                   {100, -300, 0},
-      {0, INT32_MIN, 0},                {5, 0, 5},
+      {INT32_MAX - 50, 100, INT32_MAX},
+      {INT32_MAX, INT32_MAX, INT32_MAX},
+      {100, -30, 70},
+      {100, -300, 0},
+      {0, INT32_MIN, 0},
+      {5, 0, 5},
   };
   for (const auto& c : cases) {
     dm->OwnGoldCoins(c.start);

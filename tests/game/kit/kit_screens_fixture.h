@@ -11,13 +11,13 @@
 
 #include "app/kit_setup.h"
 #include "engine/core/log.h"
-#include "engine/platform/host_bridge.h"
-#include "kit/hosts/simulated_android_host.h"
 #include "engine/platform/application.h"
+#include "engine/platform/host_bridge.h"
 #include "game/shell/plat_utils.h"
 #include "kit/analytics/lm_game_analytics.h"
 #include "kit/core/lm_constant.h"
 #include "kit/core/lm_utils.h"
+#include "kit/hosts/simulated_android_host.h"
 #include "tests/game/drawpath/game_fixture.h"
 #include "tools/analytics-server/analytics_server.h"
 

@@ -124,7 +124,8 @@ TEST_F(BundleLoading, LookupsBeforeLoadingLogTheirBundlesLine) {
 }
 
 TEST_F(BundleLoading, WebBundlesLoadInManifestOrderAndLandByName) {
-  server.put("webGl", manifestBytes(R"(["soundbundle", "extra", "pvplevelsbunle", "gamerootbunle"])"));
+  server.put("webGl",
+             manifestBytes(R"(["soundbundle", "extra", "pvplevelsbunle", "gamerootbunle"])"));
   server.put("soundbundle", bundleBytes({{"notes.txt", "la"}}));
   server.put("extra", bundleBytes({{"x.txt", "x"}}));
   server.put("pvplevelsbunle", bundleBytes({{"Level12.json", R"({"name": "Level12"})"}}));
@@ -133,9 +134,9 @@ TEST_F(BundleLoading, WebBundlesLoadInManifestOrderAndLandByName) {
   manager->loadAllAssetsBundle([&] { ++finished; });
   runUntil([&] { return finished > 0; });
   ASSERT_EQ(finished, 1);
-  EXPECT_EQ(server.asked(), (std::vector<std::string>{"/assets/webGl", "/assets/soundbundle",
-                                                      "/assets/extra", "/assets/pvplevelsbunle",
-                                                      "/assets/gamerootbunle"}));
+  EXPECT_EQ(server.asked(),
+            (std::vector<std::string>{"/assets/webGl", "/assets/soundbundle", "/assets/extra",
+                                      "/assets/pvplevelsbunle", "/assets/gamerootbunle"}));
   EXPECT_TRUE(logged(infos, "sumAssetBundle.name == webGl"));
   EXPECT_TRUE(logged(infos, "包名：extra")) << "downloaded, though not kept";
   EXPECT_TRUE(manager->soundBundle && manager->pvpLevelsBundle && manager->gameRootBundle);
@@ -185,8 +186,8 @@ TEST_F(BundleLoading, FileLoadingKeepsWhatLoadsAndLogsEachNamedBundle) {
   int finished = 0;
   files->loadAllAssetsBundle([&] { ++finished; });
   EXPECT_EQ(finished, 1) << "synchronous";
-  for (const char* line : {"包名：gamerootbunle", "包名：pvplevelsbunle", "包名：pvelevelsbunle",
-                           "包名：soundbundle"})
+  for (const char* line :
+       {"包名：gamerootbunle", "包名：pvplevelsbunle", "包名：pvelevelsbunle", "包名：soundbundle"})
     EXPECT_TRUE(logged(infos, line)) << line;
   EXPECT_TRUE(files->imagebundle && files->skeltonbundle && files->soundBundle);
   EXPECT_TRUE(files->Load_Sprite("7"));

@@ -12,8 +12,8 @@ TEST(Tool, InspectorRotationRoundsHalvesToEven) {
     float z;
     float expected;
   };
-  const Case cases[] = {{330, -30}, {180.5f, -180}, {90.5f, 90}, {2.5f, 2}, {3.5f, 4},
-                        {182.5f, -178}, {0, 0}, {180, 180}, {359.4f, -1}};
+  const Case cases[] = {{330, -30},     {180.5f, -180}, {90.5f, 90}, {2.5f, 2},   {3.5f, 4},
+                        {182.5f, -178}, {0, 0},         {180, 180},  {359.4f, -1}};
   for (auto c : cases) {
     fl::World world;
     fl::Node* n = fl::Node::create("N");

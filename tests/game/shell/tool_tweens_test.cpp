@@ -32,8 +32,9 @@ TEST_F(ToolTweensTest, MoveStopsInPlaceWhenItsParentGoesInactive) {
   fl::Node* parent = fl::Node::create("P");
   fl::Node* n = fl::Node::create("N", parent);
   bool done = false;
-  auto tw = ToolTweens::TweenLocalMove(n, {10, 0, 0}, 1.0f, 1, LoopType::Restart)
-                .onComplete([&] { done = true; });
+  auto tw = ToolTweens::TweenLocalMove(n, {10, 0, 0}, 1.0f, 1, LoopType::Restart).onComplete([&] {
+    done = true;
+  });
   frames(20);
   float x = n->localPosition().x;
   parent->setActive(false);

@@ -102,8 +102,8 @@ TEST_F(AdManager, HostVideoResultGoesToThePendingCallbackOnce) {
     manager().showReardVideoAd(std::make_shared<RewardVideoCallBack>(
         [&] { got.push_back("success"); }, [&](std::string m) { got.push_back("fail:" + m); }));
     Json result = {{"code", c.code}, {"msg", c.msg}};
-    EXPECT_TRUE(fl::host_bridge::sendMessage("LmUtilsPar/LmUtils", "rewardVideoAdCallBack",
-                                              result.dump()));
+    EXPECT_TRUE(
+        fl::host_bridge::sendMessage("LmUtilsPar/LmUtils", "rewardVideoAdCallBack", result.dump()));
     EXPECT_EQ(got, std::vector<std::string>{c.expected});
     fl::host_bridge::sendMessage("LmUtilsPar/LmUtils", "rewardVideoAdCallBack", result.dump());
     EXPECT_EQ(got.size(), 1u) << "a second identical message calls nothing";
@@ -125,12 +125,11 @@ TEST_F(AdManager, MalformedHostResultsDeliverNothingAndKeepTheCallback) {
   int calls = 0;
   manager().showReardVideoAd(
       std::make_shared<RewardVideoCallBack>([&] { ++calls; }, [&](std::string) { ++calls; }));
-  std::string deepCode = R"({"msg": "x", "code": )" + std::string(60000, '[') + "1" +
-                         std::string(60000, ']') + "}";
-  for (const std::string& bad :
-       std::vector<std::string>{"", "not json", "[1]", R"({"code": 1})", R"({"msg": "x"})",
-                                R"({"code": "one", "msg": "x"})", R"({"code": 1.5, "msg": "x"})",
-                                deepCode}) {
+  std::string deepCode =
+      R"({"msg": "x", "code": )" + std::string(60000, '[') + "1" + std::string(60000, ']') + "}";
+  for (const std::string& bad : std::vector<std::string>{
+           "", "not json", "[1]", R"({"code": 1})", R"({"msg": "x"})",
+           R"({"code": "one", "msg": "x"})", R"({"code": 1.5, "msg": "x"})", deepCode}) {
     SCOPED_TRACE(bad);
     log.lines.clear();
     manager().rewardVideoAdCallBack(bad);

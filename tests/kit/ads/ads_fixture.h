@@ -4,9 +4,9 @@
 #include <memory>
 #include <string>
 
-#include "kit/hosts/simulated_android_host.h"
 #include "kit/ads/lm_ad_manager.h"
 #include "kit/core/lm_constant.h"
+#include "kit/hosts/simulated_android_host.h"
 #include "tests/kit/core/kit_fixture.h"
 
 namespace flushline::test {

@@ -124,8 +124,8 @@ TEST_F(EditorWidgets, BannerRestsOnTheLowerEdgeAtEveryScreenWidth) {
     int w, h;
     float scale;
   };
-  for (const Case& c : {Case{720, 1280, 1}, Case{1080, 1920, 1}, Case{2160, 3840, 2},
-                        Case{1920, 1080, 0.7f}}) {
+  for (const Case& c :
+       {Case{720, 1280, 1}, Case{1080, 1920, 1}, Case{2160, 3840, 2}, Case{1920, 1080, 0.7f}}) {
     SCOPED_TRACE(std::to_string(c.w) + "x" + std::to_string(c.h));
     fl::application::setScreenSize(c.w, c.h);
     start();

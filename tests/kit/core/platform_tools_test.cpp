@@ -2,14 +2,14 @@
 // mini-game tool's device information and login code on a scripted WeChat platform.
 #include <gtest/gtest.h>
 
-#include "kit/hosts/simulated_android_host.h"
 #include "engine/platform/wechat_platform.h"
-#include "kit/hosts/simulated_wechat_platform.h"
 #include "engine/storage/stored_settings.h"
 #include "kit/core/lm_constant.h"
 #include "kit/core/lm_tool_debug.h"
 #include "kit/core/lm_tool_native_android.h"
 #include "kit/core/lm_tool_wechat.h"
+#include "kit/hosts/simulated_android_host.h"
+#include "kit/hosts/simulated_wechat_platform.h"
 #include "kit_fixture.h"
 
 namespace flushline::test {
@@ -70,8 +70,7 @@ TEST_F(PlatformTools, AndroidStartUpInitialisesWithoutARequestAndContainsListene
   fl::application::setPlatform(fl::RuntimePlatform::Android);
   fl::SimulatedAndroidHostOptions o;
   o.localConfig = "{}";
-  fl::host_bridge::install(LmConstant::JniClassName,
-                            std::make_shared<fl::SimulatedAndroidHost>(o));
+  fl::host_bridge::install(LmConstant::JniClassName, std::make_shared<fl::SimulatedAndroidHost>(o));
   startKit();
   EXPECT_TRUE(LmUtils::commonIsInit);
   LmUtils::commonIsInit = false;

@@ -7,10 +7,10 @@
 #include <string>
 #include <thread>
 
-#include "kit/hosts/simulated_wechat_platform.h"
 #include "engine/storage/stored_settings.h"
 #include "kit/ads/lm_ad_manager.h"
 #include "kit/analytics/lm_game_analytics.h"
+#include "kit/hosts/simulated_wechat_platform.h"
 #include "tests/kit/core/kit_fixture.h"
 #include "tools/analytics-server/analytics_server.h"
 
