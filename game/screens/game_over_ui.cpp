@@ -15,6 +15,7 @@
 #include "game/shell/const.h"
 #include "game/shell/game_manager.h"
 #include "game/shell/plat_utils.h"
+#include "kit/ads/lm_ad_location.h"
 #include "kit/ads/lm_ad_manager.h"
 #include "kit/ads/lm_ad_parame.h"
 #include "kit/analytics/lm_game_analytics.h"
@@ -53,7 +54,7 @@ void showResultAds(GameOverUI& ui, int level) {
   LmAdManager* ads = LmUtils::adManager.get();
   if (!ads) return;
   if (android) {
-    ads->showBannerAd(6);
+    ads->showBannerAd(LmAdLocation::Over);
     return;
   }
   if (!wechat) return;
@@ -63,13 +64,14 @@ void showResultAds(GameOverUI& ui, int level) {
     ads->showCustomAd(record);
   }
   if (ui.gameManager && ui.gameManager->trueGame == TrueGame::dashHall) {
-    ads->showBannerAd(6);
+    ads->showBannerAd(LmAdLocation::Over);
     return;
   }
   ads->hideBannerAd();
   if (ui.nextLevelBtnObj) ui.nextLevelBtnObj->setLocalPosition(ui.nextLevelBtnObjZeroPos);
   if (ui.restartGameBtnObj) ui.restartGameBtnObj->setLocalPosition(ui.restartGameBtnObjZeroPos);
-  ads->ShowMoveBtnBanner(6, ui.isWin ? ui.nextLevelBtnObj.get() : ui.restartGameBtnObj.get());
+  ads->ShowMoveBtnBanner(LmAdLocation::Over,
+                         ui.isWin ? ui.nextLevelBtnObj.get() : ui.restartGameBtnObj.get());
 }
 }  // namespace
 

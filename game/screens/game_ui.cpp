@@ -25,6 +25,7 @@
 #include "game/shell/const.h"
 #include "game/shell/game_manager.h"
 #include "game/shell/plat_utils.h"
+#include "kit/ads/lm_ad_location.h"
 #include "kit/ads/lm_ad_manager.h"
 #include "kit/ads/lm_ad_parame.h"
 #include "kit/analytics/lm_game_analytics.h"
@@ -96,7 +97,7 @@ void GameUI::ShowAd() {
     level = pvp ? dataManager->CurPvPLev() : dataManager->CurPvELev() + Const::PvELevelAddPosNum;
   LmGameAnalytics::GameStart(level);
   if (!LmUtils::adManager) return;
-  LmUtils::adManager->showBannerAd(pvp ? 5 : 4);
+  LmUtils::adManager->showBannerAd(pvp ? LmAdLocation::Pause : LmAdLocation::Game);
   if (androidLike) return;
   for (int location : customAdLocations(gameManager.get())) {
     LmAdParame record;

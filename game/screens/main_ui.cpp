@@ -11,6 +11,7 @@
 #include "game/shell/game_manager.h"
 #include "game/shell/plat_utils.h"
 #include "game/shell/tool.h"
+#include "kit/ads/lm_ad_location.h"
 #include "kit/ads/lm_ad_manager.h"
 #include "kit/ads/lm_ad_parame.h"
 #include "kit/core/lm_utils.h"
@@ -104,7 +105,7 @@ void MainUI::onKitReady() {
     showAndroidMenuAds();
   } else if (PlatUtils::isWechat) {
     if (LmUtils::adManager) {
-      LmUtils::adManager->showBannerAd(1);
+      LmUtils::adManager->showBannerAd(LmAdLocation::Home);
       for (int location : {1, 2}) {
         LmAdParame record;
         record.location = location;
@@ -128,7 +129,7 @@ void MainUI::showAndroidMenuAds() {
     privacy.right = 0;
     LmUtils::showPrivacyWidget(&privacy);
   }
-  if (LmUtils::adManager) LmUtils::adManager->showBannerAd(1);
+  if (LmUtils::adManager) LmUtils::adManager->showBannerAd(LmAdLocation::Home);
   LmAdParame moreGames;
   moreGames.parent = node();
   moreGames.left = 0;

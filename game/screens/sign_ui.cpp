@@ -10,6 +10,7 @@
 #include "game/data/sign_date.h"
 #include "game/shell/const.h"
 #include "game/shell/game_manager.h"
+#include "kit/ads/lm_ad_location.h"
 
 namespace flushline {
 
@@ -35,7 +36,7 @@ void SignUI::awake() {
 void SignUI::onEnable() {
   setUI();
   showCoins();
-  ShowScreenAds(2, {"isInterstitial_Sign"});
+  ShowScreenAds(LmAdLocation::Level, {"isInterstitial_Sign"});
 }
 
 bool SignUI::signedToday() const {

@@ -11,13 +11,14 @@
 #include "game/data/data_manager.h"
 #include "game/shell/const.h"
 #include "game/shell/game_manager.h"
+#include "kit/ads/lm_ad_location.h"
 
 namespace flushline {
 
 namespace {
 
 void showShopAds() {
-  UIBase::ShowScreenAds(3, {"isInterstitial_Toilet", "isInterstitial_Skin"});
+  UIBase::ShowScreenAds(LmAdLocation::Skin, {"isInterstitial_Toilet", "isInterstitial_Skin"});
 }
 
 void setActive(fl::Node* item, const char* path, bool on) {

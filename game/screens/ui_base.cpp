@@ -15,6 +15,7 @@
 #include "game/shell/game_manager.h"
 #include "game/shell/game_scene_manager.h"
 #include "game/shell/plat_utils.h"
+#include "kit/ads/lm_ad_location.h"
 #include "kit/ads/lm_ad_manager.h"
 #include "kit/ads/reward_video_call_back.h"
 #include "kit/core/lm_utils.h"
@@ -161,6 +162,6 @@ void UIBase::ShowScreenAds(int bannerLocation, std::initializer_list<const char*
     return;
   }
   LmUtils::adManager->showBannerAd(bannerLocation);
-  if (interstitial) LmUtils::adManager->showIntersititialAd(2);
+  if (interstitial) LmUtils::adManager->showIntersititialAd(LmAdLocation::Level);
 }
 }  // namespace flushline

@@ -3,11 +3,11 @@
 // widgets (LmUtils::createNativeBanner and friends); rewarded videos are granted at once.
 // Unlike the other agents it sets no timed interstitial when "ad_location_configs" is empty
 // or absent, and reads "interval_time_show_cp" as a float.
-#include "kit/ads/lm_ad_agent_common.h"
+#include "kit/ads/ad_agent_common.h"
 
 namespace flushline {
 
-class LmAdAgentDebug final : public LmAdAgentCommon {
+class LmAdAgentDebug final : public AdAgentCommon {
  public:
   void init() override {}
   /// onSuccess at once (before the request returns); no event, no log.

@@ -7,12 +7,12 @@
 // Without a host class (binding failed) no host call is made; timers and switches still run.
 #include <memory>
 
-#include "kit/ads/lm_ad_agent_common.h"
+#include "kit/ads/ad_agent_common.h"
 #include "kit/core/android_host.h"
 
 namespace flushline {
 
-class LmAdAgentNativeAndroid final : public LmAdAgentCommon {
+class LmAdAgentNativeAndroid final : public AdAgentCommon {
  public:
   /// Binds the host class.
   void init() override;

@@ -11,11 +11,11 @@
 #include <string>
 
 #include "engine/platform/wechat_platform.h"
-#include "kit/ads/lm_ad_agent_common.h"
+#include "kit/ads/ad_agent_common.h"
 
 namespace flushline {
 
-class LmAdAgentWechat final : public LmAdAgentCommon {
+class LmAdAgentWechat final : public AdAgentCommon {
  public:
   void init() override {}
   void showReardVideo(RewardVideoCallBackPtr rewardVideoCallBack) override;

@@ -3,6 +3,7 @@
 #include <charconv>
 #include <nlohmann/json.hpp>
 
+#include "engine/core/check.h"
 #include "engine/core/json_text.h"
 #include "engine/core/log.h"
 #include "engine/core/node.h"
@@ -23,8 +24,9 @@ int64_t elapsedSeconds(int64_t now, int64_t since) {
 
 }  // namespace
 
-LmAdManager::LmAdManager() {
-  bannerHeight = 315;
+LmAdManager::LmAdManager() : adAgent(makeAdAgent(fl::application::platform())) {
+  FL_ASSERT(adAgent, "the ad agent factory made no agent");
+  bannerHeight = kDefaultBannerHeight;
   init();
 }
 
@@ -32,17 +34,11 @@ LmAdManager::~LmAdManager() = default;
 
 void LmAdManager::init() {
   LmUtils::showLog("LmAdManager init!");
-  adAgent = makeAdAgent(fl::application::platform());
-  if (adAgent) adAgent->init();
-}
-
-bool LmAdManager::hasAgent() const {
-  if (!adAgent) fl::log::error("No ad agent for this platform; the ad request is skipped");
-  return adAgent != nullptr;
+  adAgent->init();
 }
 
 void LmAdManager::initAdConfig() {
-  if (hasAgent()) adAgent->initAdConfig();
+  adAgent->initAdConfig();
 }
 
 bool LmAdManager::checkShowAdTime() {
@@ -70,20 +66,19 @@ bool LmAdManager::checkInsertAdTime() {
 
 void LmAdManager::showBannerAd(int lmAdLocation) {
   LmUtils::showLog("展示Banner广告 #location=" + std::to_string(lmAdLocation));
-  if (!LmUtils::checkCommonIsInit() || !checkShowAdTime() || !hasAgent()) return;
+  if (!LmUtils::checkCommonIsInit() || !checkShowAdTime()) return;
   adAgent->showBannerAd(LmAdParame(lmAdLocation, false));
 }
 
 void LmAdManager::hideBannerAd() {
-  if (!LmUtils::checkCommonIsInit() || !hasAgent()) return;
+  if (!LmUtils::checkCommonIsInit()) return;
   LmUtils::showLog("隐藏Banner广告");
   adAgent->hideBannerAd();
 }
 
 void LmAdManager::showIntersititialAd(int lmAdLocation) {
   LmUtils::showLog("展示插屏广告 #location=" + std::to_string(lmAdLocation));
-  if (!LmUtils::checkCommonIsInit() || !checkShowAdTime() || !checkInsertAdTime() || !hasAgent())
-    return;
+  if (!LmUtils::checkCommonIsInit() || !checkShowAdTime() || !checkInsertAdTime()) return;
   LmAdParame record(lmAdLocation, false);
   float delay = LmUtils::getConfigFloatValue("interstitial_delay_show_time", 0);
   if (delay > 0) {
@@ -100,18 +95,13 @@ void LmAdManager::showIntersititialAd(int lmAdLocation) {
 
 void LmAdManager::showIntersitialVideoAd() {
   LmUtils::showLog("展示插屏视频广告");
-  if (!LmUtils::checkCommonIsInit() || !checkShowAdTime() || !hasAgent()) return;
+  if (!LmUtils::checkCommonIsInit() || !checkShowAdTime()) return;
   adAgent->showIntersititialVideoAd();
 }
 
 void LmAdManager::showReardVideoAd(RewardVideoCallBackPtr rewardVideoCallBack) {
   LmUtils::showLog("展示激励视频广告");
   if (!LmUtils::checkCommonIsInit()) {
-    if (rewardVideoCallBack && rewardVideoCallBack->onFail)
-      rewardVideoCallBack->onFail("激励视频加载失败！");
-    return;
-  }
-  if (!hasAgent()) {
     if (rewardVideoCallBack && rewardVideoCallBack->onFail)
       rewardVideoCallBack->onFail("激励视频加载失败！");
     return;
@@ -127,24 +117,24 @@ fl::Node* LmAdManager::showNativeIconAd(LmAdParame lmAdParame) {
     LmUtils::showLog("服务器未开启原生悬浮ICON");
     return nullptr;
   }
-  if (hasAgent()) adAgent->showNativeIcon(std::move(lmAdParame));
+  adAgent->showNativeIcon(std::move(lmAdParame));
   return nullptr;
 }
 
 void LmAdManager::hideNativeIcon() {
-  if (!LmUtils::checkCommonIsInit() || !hasAgent()) return;
+  if (!LmUtils::checkCommonIsInit()) return;
   LmUtils::showLog("隐藏原生悬浮ICON广告");
   adAgent->hideNativeIcon();
 }
 
 void LmAdManager::showCustomAd(LmAdParame lmAdParame) {
-  if (!LmUtils::checkCommonIsInit() || !checkShowAdTime() || !hasAgent()) return;
+  if (!LmUtils::checkCommonIsInit() || !checkShowAdTime()) return;
   LmUtils::showLog("显示原生模版广告");
   adAgent->showCustomAd(std::move(lmAdParame));
 }
 
 void LmAdManager::hideCustomAd(int location) {
-  if (!LmUtils::checkCommonIsInit() || !hasAgent()) return;
+  if (!LmUtils::checkCommonIsInit()) return;
   LmUtils::showLog("隐藏原生模版广告");
   adAgent->hideCustomAd(location);
 }
@@ -215,8 +205,9 @@ void LmAdManager::moveBannerAdButton() {
   isMoveBtnBanner = false;
   fl::Node* button = moveButton.get();
   if (!button) return;
-  float offset =
-      fl::application::platform() == fl::RuntimePlatform::Editor ? 170 : bannerHeight + 10;
+  float offset = fl::application::platform() == fl::RuntimePlatform::Editor
+                     ? kEditorButtonLift
+                     : bannerHeight + kBannerButtonGap;
   bannerHeight = offset;
   fl::Vec3 p = button->localPosition();
   p.y += offset;
@@ -230,7 +221,7 @@ void LmAdManager::adShowListener(DnAdType adType, DnAdStatus dnAdStatus, const J
                 adType == DnAdType::NATIVE_TEMPLATE_BANNER;
   if (!banner || dnAdStatus != DnAdStatus::SHOW_SUCCESS) return;
   ++bannerShowCount;
-  float height = 315;
+  float height = kDefaultBannerHeight;
   if (jsonData && jsonData->is_object() && jsonData->contains("height")) {
     std::string text = configTextForm((*jsonData)["height"]);
     float parsed = 0;

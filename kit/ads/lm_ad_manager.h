@@ -25,14 +25,22 @@ namespace flushline {
 
 class LmAdManager {
  public:
-  /// Sets bannerHeight to 315 and runs init.
+  /// A banner's height (screen pixels) until a platform reports one.
+  static constexpr float kDefaultBannerHeight = 315;
+  /// The space kept between a banner and the button moved up above it.
+  static constexpr float kBannerButtonGap = 10;
+  /// How far the editor moves the button: its widget banner has a fixed size.
+  static constexpr float kEditorButtonLift = 170;
+
+  /// Makes the running platform's agent (there is one for every platform), sets bannerHeight
+  /// to kDefaultBannerHeight and runs init.
   LmAdManager();
   ~LmAdManager();
   LmAdManager(const LmAdManager&) = delete;
   LmAdManager& operator=(const LmAdManager&) = delete;
 
-  /// Picks the agent for the running platform (Android, else WeChat, else the editor), makes it
-  /// and calls its init.
+  /// Calls the agent's init. The agent (Android's, else WeChat's, else the editor's) is the
+  /// one made at construction.
   void init();
   /// At the kit's server init: the agent reads its configuration.
   void initAdConfig();
@@ -60,7 +68,8 @@ class LmAdManager {
   /// banner and bring it back after a delay; otherwise `button` moves up at once and the
   /// banner is shown.
   void ShowMoveBtnBanner(int location, fl::Node* button);
-  /// Moves the stored button up by the banner height + 10 (170 in the editor).
+  /// Moves the stored button up by the banner height + kBannerButtonGap (kEditorButtonLift in
+  /// the editor).
   void moveBannerAdButton();
   /// A platform's ad status report; counts successful banner displays and takes their height.
   void adShowListener(DnAdType adType, DnAdStatus dnAdStatus,
@@ -70,7 +79,7 @@ class LmAdManager {
   RewardVideoCallBackPtr rewardVideoCallBackObj;
   int32_t bannerShowCount = 0;
   /// The last reported banner height, or the last offset applied to the moved button.
-  float bannerHeight = 315;
+  float bannerHeight = kDefaultBannerHeight;
 
   // Read-only views for tests and the scene dump.
   AdAgent* agent() const { return adAgent.get(); }
@@ -81,8 +90,6 @@ class LmAdManager {
  private:
   bool checkShowAdTime();
   bool checkInsertAdTime();
-  /// Logs and refuses when no agent exists for the platform.
-  bool hasAgent() const;
 
   std::shared_ptr<AdAgent> adAgent;
   int64_t _insertLastShowTime = 0;

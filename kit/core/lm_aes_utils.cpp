@@ -14,7 +14,7 @@ namespace {
 
 struct Settings {
   std::string password;
-  LmAesBytes iv, salt;
+  AesBytes iv, salt;
   bool set = false;
 };
 Settings& settings() {
@@ -32,11 +32,11 @@ using crypto::cleanse;
 using crypto::sha1;
 
 // Runs AES-256-CBC with PKCS#7 one way or the other.
-LmAesResult<LmAesBytes> crypt(const LmAesBytes& input, std::string_view password, bool encrypt) {
+AesResult<AesBytes> crypt(const AesBytes& input, std::string_view password, bool encrypt) {
   const Settings& s = settings();
   if (!s.set) return {std::nullopt, "AES settings are not configured"};
   std::array<uint8_t, 32> key = LmAESUtils::deriveKey(password, s.salt);
-  LmAesResult<LmAesBytes> result;
+  AesResult<AesBytes> result;
   result.value = crypto::aes256Cbc(encrypt, key.data(), s.iv.data(), input, result.error);
   cleanse(key.data(), key.size());
   return result;
@@ -44,8 +44,8 @@ LmAesResult<LmAesBytes> crypt(const LmAesBytes& input, std::string_view password
 
 }  // namespace
 
-std::array<uint8_t, 32> LmAESUtils::deriveKey(std::string_view password, const LmAesBytes& salt) {
-  LmAesBytes first(password.begin(), password.end());
+std::array<uint8_t, 32> LmAESUtils::deriveKey(std::string_view password, const AesBytes& salt) {
+  AesBytes first(password.begin(), password.end());
   first.insert(first.end(), salt.begin(), salt.end());
   Digest t = sha1(first.data(), first.size());
   cleanse(first.data(), first.size());
@@ -65,11 +65,11 @@ std::array<uint8_t, 32> LmAESUtils::deriveKey(std::string_view password, const L
   return key;
 }
 
-std::string LmAESUtils::base64Encode(const LmAesBytes& bytes) {
+std::string LmAESUtils::base64Encode(const AesBytes& bytes) {
   return crypto::base64Encode(bytes);
 }
 
-std::optional<LmAesBytes> LmAESUtils::base64Decode(std::string_view text) {
+std::optional<AesBytes> LmAESUtils::base64Decode(std::string_view text) {
   if (text.size() % 4 != 0) return std::nullopt;
   size_t pad = 0;
   for (size_t i = 0; i < text.size(); ++i) {
@@ -86,7 +86,7 @@ std::optional<LmAesBytes> LmAESUtils::base64Decode(std::string_view text) {
   return crypto::base64Decode(text);
 }
 
-bool LmAESUtils::setSettings(const LmAesSettings& in) {
+bool LmAESUtils::setSettings(const AesSettings& in) {
   auto iv = base64Decode(in.ivBase64);
   auto salt = base64Decode(in.saltBase64);
   if (in.password.empty() || !iv || iv->size() != 16 || !salt || salt->size() != 16) {
@@ -115,7 +115,7 @@ bool LmAESUtils::loadSettingsFile(const std::string& path) {
   std::string content = text.str();
   auto json = fl::parseJson<nlohmann::json>(content);
   wipe(content);
-  LmAesSettings s;
+  AesSettings s;
   bool shaped = json.is_object();
   for (auto [key, field] : {std::pair{"password", &s.password}, std::pair{"iv", &s.ivBase64},
                             std::pair{"salt", &s.saltBase64}}) {
@@ -150,19 +150,19 @@ void LmAESUtils::clearSettings() {
   s.set = false;
 }
 
-LmAesResult<std::string> LmAESUtils::AESEncrypt(std::string_view EncryptString) {
-  auto bytes = AESEncrypt(LmAesBytes(EncryptString.begin(), EncryptString.end()));
+AesResult<std::string> LmAESUtils::AESEncrypt(std::string_view EncryptString) {
+  auto bytes = AESEncrypt(AesBytes(EncryptString.begin(), EncryptString.end()));
   if (!bytes.ok()) return {std::nullopt, bytes.error};
   return {base64Encode(*bytes.value), {}};
 }
 
-LmAesResult<LmAesBytes> LmAESUtils::AESEncrypt(const LmAesBytes& EncryptByte) {
+AesResult<AesBytes> LmAESUtils::AESEncrypt(const AesBytes& EncryptByte) {
   if (EncryptByte.empty()) return {std::nullopt, "明文不得为空"};
   if (settings().password.empty()) return {std::nullopt, "密钥不得为空"};
   return crypt(EncryptByte, settings().password, true);
 }
 
-LmAesResult<std::string> LmAESUtils::AESDecrypt(std::string_view DecryptString) {
+AesResult<std::string> LmAESUtils::AESDecrypt(std::string_view DecryptString) {
   if (DecryptString.empty()) return {std::nullopt, "密文不得为空"};
   auto bytes = base64Decode(DecryptString);
   if (!bytes) return {std::nullopt, "cipher text is not Base64"};
@@ -171,8 +171,8 @@ LmAesResult<std::string> LmAESUtils::AESDecrypt(std::string_view DecryptString) 
   return {std::string(plain.value->begin(), plain.value->end()), {}};
 }
 
-LmAesResult<LmAesBytes> LmAESUtils::AESDecrypt(const LmAesBytes& DecryptByte,
-                                               std::string_view DecryptKey) {
+AesResult<AesBytes> LmAESUtils::AESDecrypt(const AesBytes& DecryptByte,
+                                           std::string_view DecryptKey) {
   if (DecryptByte.empty()) return {std::nullopt, "密文不得为空"};
   if (DecryptKey.empty()) return {std::nullopt, "密钥不得为空"};
   return crypt(DecryptByte, DecryptKey, false);

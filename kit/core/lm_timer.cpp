@@ -10,7 +10,7 @@ namespace flushline {
 
 std::vector<std::shared_ptr<TimerComponent>> LmTimer::_components;
 int LmTimer::_tagCount = 1000;
-std::set<LmTimerFuncKey> LmTimer::lateChannel;
+std::set<TimerFuncKey> LmTimer::lateChannel;
 bool LmTimer::_inited = false;
 
 namespace {
@@ -82,11 +82,11 @@ int LmTimer::SetTimeout(float delay, std::function<void()> func) {
   return SetInterval(delay, std::move(func), 1);
 }
 
-void LmTimer::CallerLate(float delay, LmTimerFuncKey key, std::function<void()> func) {
+void LmTimer::CallerLate(float delay, TimerFuncKey key, std::function<void()> func) {
   if (lateChannel.count(key)) return;
   lateChannel.insert(key);
   int tag = SetTimeout(delay, std::move(func));
-  if (TimerComponent* t = GetTimer(tag)) t->key = std::make_shared<LmTimerFuncKey>(std::move(key));
+  if (TimerComponent* t = GetTimer(tag)) t->key = std::make_shared<TimerFuncKey>(std::move(key));
 }
 
 TimerComponent* LmTimer::GetTimer(int tag) {

@@ -23,15 +23,15 @@
 namespace flushline {
 
 /// Identity of a late-call function: the same operation on the same object.
-struct LmTimerFuncKey {
+struct TimerFuncKey {
   const void* object = nullptr;
   std::string operation;
-  bool operator==(const LmTimerFuncKey& o) const {
+  bool operator==(const TimerFuncKey& o) const {
     return object == o.object && operation == o.operation;
   }
   /// Ordered by object, then operation (spelled out: not every standard library's strings
   /// have a three-way comparison yet).
-  bool operator<(const LmTimerFuncKey& o) const {
+  bool operator<(const TimerFuncKey& o) const {
     if (object != o.object) return std::less<const void*>()(object, o.object);
     return operation < o.operation;
   }
@@ -48,7 +48,7 @@ struct TimerComponent {
   int count = 1;
   std::function<void()> func;
   /// Set for late calls (CallerLate), so that firing frees the function.
-  std::shared_ptr<LmTimerFuncKey> key;
+  std::shared_ptr<TimerFuncKey> key;
 };
 
 class LmTimer : public fl::Component {
@@ -63,7 +63,7 @@ class LmTimer : public fl::Component {
   /// Runs `func` once after `delay` seconds. Returns the id.
   static int SetTimeout(float delay, std::function<void()> func);
   /// A one-shot, ignored while the same function (`key`) already has a pending late call.
-  static void CallerLate(float delay, LmTimerFuncKey key, std::function<void()> func);
+  static void CallerLate(float delay, TimerFuncKey key, std::function<void()> func);
   /// The timer with that id, or null (valid until the timer leaves the list).
   static TimerComponent* GetTimer(int tag);
   /// Cancels that timer; an unknown id changes nothing. A cancelled late call keeps its function
@@ -78,7 +78,7 @@ class LmTimer : public fl::Component {
 
   static std::vector<std::shared_ptr<TimerComponent>> _components;
   static int _tagCount;
-  static std::set<LmTimerFuncKey> lateChannel;
+  static std::set<TimerFuncKey> lateChannel;
   static bool _inited;
 
  private:

@@ -3,7 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "ads_fixture.h"
-#include "kit/ads/lm_ad_agent_common.h"
+#include "kit/ads/ad_agent_common.h"
 
 namespace flushline::test {
 namespace {
@@ -38,7 +38,7 @@ TEST_F(AndroidAgent, BannerRefreshesUntilHiddenWithOneTimerForTwoRequests) {
   EXPECT_EQ(hostCalls(showBanner(4, true)), 2);
   manager().hideBannerAd();
   EXPECT_EQ(host->calls().back(), R"(hideBanner(""))");
-  auto* agent = dynamic_cast<LmAdAgentCommon*>(manager().agent());
+  auto* agent = dynamic_cast<AdAgentCommon*>(manager().agent());
   ASSERT_NE(agent, nullptr);
   EXPECT_EQ(agent->refreshBannerTimerId(), -1);
   seconds(60);
@@ -92,7 +92,7 @@ TEST_F(AndroidAgent, MissingHostClassMakesNoCallsButKeepsTheTimers) {
   manager().init();  // a fresh agent that finds no host class
   EXPECT_TRUE(log.has("E:Host class not found: aa.b.c.a"));
   manager().showBannerAd(1);
-  auto* agent = dynamic_cast<LmAdAgentCommon*>(manager().agent());
+  auto* agent = dynamic_cast<AdAgentCommon*>(manager().agent());
   ASSERT_NE(agent, nullptr);
   EXPECT_GE(agent->refreshBannerTimerId(), 1001);
   seconds(10);

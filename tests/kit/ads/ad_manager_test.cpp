@@ -4,6 +4,9 @@
 
 #include "ads_fixture.h"
 #include "engine/core/node.h"
+#include "kit/ads/lm_ad_agent_debug.h"
+#include "kit/ads/lm_ad_agent_native_android.h"
+#include "kit/ads/lm_ad_agent_wechat.h"
 
 namespace flushline::test {
 namespace {
@@ -11,6 +14,27 @@ namespace {
 using Json = nlohmann::ordered_json;
 
 using AdManager = AdsTest;
+
+TEST_F(AdManager, EveryPlatformHasItsAgentFromConstruction) {
+  struct Case {
+    fl::RuntimePlatform platform;
+    bool (*isItsAgent)(AdAgent*);
+  };
+  const Case cases[] = {
+      {fl::RuntimePlatform::Android,
+       [](AdAgent* a) { return dynamic_cast<LmAdAgentNativeAndroid*>(a) != nullptr; }},
+      {fl::RuntimePlatform::WeChat,
+       [](AdAgent* a) { return dynamic_cast<LmAdAgentWechat*>(a) != nullptr; }},
+      {fl::RuntimePlatform::Editor,
+       [](AdAgent* a) { return dynamic_cast<LmAdAgentDebug*>(a) != nullptr; }},
+  };
+  for (const Case& c : cases) {
+    fl::application::setPlatform(c.platform);
+    LmAdManager made;  // before any init of the kit
+    EXPECT_TRUE(c.isItsAgent(made.agent())) << static_cast<int>(c.platform);
+    made.hideBannerAd();  // refused by the server-init gate, with an agent behind it
+  }
+}
 
 TEST_F(AdManager, FirstShowTimeCountsWholeSecondsSinceLaunch) {
   startAndroid(R"({"first_show_ad_time": 30})");

@@ -63,17 +63,17 @@ TEST_F(Aes, RoundTripsAnyNonEmptyTextAndPadsFullBlocks) {
     auto encrypted = LmAESUtils::AESEncrypt(std::string_view(text));
     ASSERT_TRUE(encrypted.ok());
     EXPECT_EQ(*LmAESUtils::AESDecrypt(std::string_view(*encrypted.value)).value, text);
-    auto bytes = LmAESUtils::AESEncrypt(LmAesBytes(text.begin(), text.end()));
+    auto bytes = LmAESUtils::AESEncrypt(AesBytes(text.begin(), text.end()));
     EXPECT_EQ(bytes.value->size(), (text.size() / 16 + 1) * 16);
   }
 }
 
 TEST_F(Aes, RefusalsCarryTheirMessages) {
   EXPECT_EQ(LmAESUtils::AESEncrypt(std::string_view("")).error, "明文不得为空");
-  EXPECT_EQ(LmAESUtils::AESEncrypt(LmAesBytes{}).error, "明文不得为空");
+  EXPECT_EQ(LmAESUtils::AESEncrypt(AesBytes{}).error, "明文不得为空");
   EXPECT_EQ(LmAESUtils::AESDecrypt(std::string_view("")).error, "密文不得为空");
-  EXPECT_EQ(LmAESUtils::AESDecrypt(LmAesBytes{1}, "").error, "密钥不得为空");
-  auto cipher = *LmAESUtils::AESEncrypt(LmAesBytes{1, 2, 3}).value;
+  EXPECT_EQ(LmAESUtils::AESDecrypt(AesBytes{1}, "").error, "密钥不得为空");
+  auto cipher = *LmAESUtils::AESEncrypt(AesBytes{1, 2, 3}).value;
   auto wrongKey = LmAESUtils::AESDecrypt(cipher, "another-password");
   EXPECT_FALSE(wrongKey.ok());
   EXPECT_NE(wrongKey.error.find("bad decrypt"), std::string::npos) << wrongKey.error;

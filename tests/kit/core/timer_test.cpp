@@ -123,10 +123,10 @@ TEST_F(Timers, RemovalAtTheCurrentPositionSkipsTheTimerThatShiftsIn) {
 
 TEST_F(Timers, LateCallIsScheduledOnceUntilItFires) {
   int target = 0;
-  LmTimerFuncKey key{&target, "refresh"};
+  TimerFuncKey key{&target, "refresh"};
   LmTimer::CallerLate(1, key, mark("late"));
   LmTimer::CallerLate(1, key, mark("late"));
-  LmTimer::CallerLate(1, LmTimerFuncKey{&target, "other"}, mark("other"));
+  LmTimer::CallerLate(1, TimerFuncKey{&target, "other"}, mark("other"));
   steps(2, 0.6f);
   EXPECT_EQ(fired, (std::vector<std::string>{"late", "other"}));
   LmTimer::CallerLate(1, key, mark("again"));
@@ -136,7 +136,7 @@ TEST_F(Timers, LateCallIsScheduledOnceUntilItFires) {
 
 TEST_F(Timers, ClearedLateCallKeepsItsFunctionBlocked) {
   int target = 0;
-  LmTimerFuncKey key{&target, "refresh"};
+  TimerFuncKey key{&target, "refresh"};
   LmTimer::CallerLate(1, key, mark("late"));
   LmTimer::ClearTimers();
   LmTimer::CallerLate(1, key, mark("late"));

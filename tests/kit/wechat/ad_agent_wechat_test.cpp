@@ -178,7 +178,7 @@ TEST_F(WeChatAgent, IconsOnlyRefreshTheirTimerAndBannersGoToTheHooks) {
                   "banner_refresh_time": 30})");
   platform->clearCalls();
   manager().showNativeIconAd(LmAdParame());
-  auto* agent = dynamic_cast<LmAdAgentCommon*>(manager().agent());
+  auto* agent = dynamic_cast<AdAgentCommon*>(manager().agent());
   ASSERT_NE(agent, nullptr);
   EXPECT_GE(agent->refreshIconTimerId(), 0);
   seconds(20);

@@ -1,5 +1,5 @@
 #pragma once
-// LmAdAgentCommon: the behaviour every platform agent shares: the per-location switches read
+// AdAgentCommon: the behaviour every platform agent shares: the per-location switches read
 // from "ad_location_configs", the banner and icon refresh timers, and the timed interstitial.
 // Each agent supplies its platform actions and the few points where the agents differ.
 //
@@ -13,12 +13,12 @@
 
 namespace flushline {
 
-class LmAdAgentCommon : public AdAgent {
+class AdAgentCommon : public AdAgent {
  public:
-  LmAdAgentCommon() = default;
-  ~LmAdAgentCommon() override;
-  LmAdAgentCommon(const LmAdAgentCommon&) = delete;
-  LmAdAgentCommon& operator=(const LmAdAgentCommon&) = delete;
+  AdAgentCommon() = default;
+  ~AdAgentCommon() override;
+  AdAgentCommon(const AdAgentCommon&) = delete;
+  AdAgentCommon& operator=(const AdAgentCommon&) = delete;
 
   void showBannerAd(LmAdParame lmAdParame) override;
   void hideBannerAd() override;

@@ -1,4 +1,4 @@
-#include "kit/ads/lm_ad_agent_common.h"
+#include "kit/ads/ad_agent_common.h"
 
 #include <nlohmann/json.hpp>
 
@@ -11,35 +11,35 @@ namespace flushline {
 
 using Json = nlohmann::ordered_json;
 
-LmAdAgentCommon::~LmAdAgentCommon() {
+AdAgentCommon::~AdAgentCommon() {
   clearTimer(refreshBannerTimer);
   clearTimer(refreshIconTimer);
   clearTimer(timedInterstitialTimer);
 }
 
-void LmAdAgentCommon::clearTimer(int& id) {
+void AdAgentCommon::clearTimer(int& id) {
   if (id >= 0) {
     LmTimer::ClearTimer(id);
     id = -1;
   }
 }
 
-LmAdConfig LmAdAgentCommon::lookUp(int location) const {
+LmAdConfig AdAgentCommon::lookUp(int location) const {
   auto it = adConfigs.find(location);
   return it != adConfigs.end() ? it->second : LmAdConfig{};
 }
 
-void LmAdAgentCommon::logLocationList(const Json&) {}
+void AdAgentCommon::logLocationList(const Json&) {}
 
-float LmAdAgentCommon::timedInterstitialInterval() const {
+float AdAgentCommon::timedInterstitialInterval() const {
   return static_cast<float>(LmUtils::getConfigIntValue("interval_time_show_cp", -1));
 }
 
-std::string LmAdAgentCommon::bannerRefreshLog(int seconds) const {
+std::string AdAgentCommon::bannerRefreshLog(int seconds) const {
   return "服务器Banner 配置：#refreshBannerTime" + std::to_string(seconds);
 }
 
-void LmAdAgentCommon::initAdConfig() {
+void AdAgentCommon::initAdConfig() {
   adConfigs.clear();
   Json list = LmUtils::getConfigJsonArryValue("ad_location_configs");
   logLocationList(list);
@@ -62,7 +62,7 @@ void LmAdAgentCommon::initAdConfig() {
   afterInitAdConfig();
 }
 
-void LmAdAgentCommon::showBannerAd(LmAdParame lmAdParame) {
+void AdAgentCommon::showBannerAd(LmAdParame lmAdParame) {
   int location = lmAdParame.location;
   LmAdConfig config = lookUp(location);
   LmUtils::showLog("当前位置服务器Banner的配置：" + config.ToString());
@@ -86,12 +86,12 @@ void LmAdAgentCommon::showBannerAd(LmAdParame lmAdParame) {
   }
 }
 
-void LmAdAgentCommon::hideBannerAd() {
+void AdAgentCommon::hideBannerAd() {
   clearTimer(refreshBannerTimer);
   hideBannerAction();
 }
 
-void LmAdAgentCommon::showIntersititialAd(LmAdParame lmAdParame) {
+void AdAgentCommon::showIntersititialAd(LmAdParame lmAdParame) {
   LmAdConfig config = lookUp(lmAdParame.location);
   LmUtils::showLog("当前位置服务器插屏的配置：" + config.ToString());
   if (!config.show_intersitial_ad) {
@@ -101,7 +101,7 @@ void LmAdAgentCommon::showIntersititialAd(LmAdParame lmAdParame) {
   showIntersititialAction(lmAdParame);
 }
 
-fl::Node* LmAdAgentCommon::showNativeIcon(LmAdParame lmAdParame) {
+fl::Node* AdAgentCommon::showNativeIcon(LmAdParame lmAdParame) {
   showNativeIconAction(lmAdParame);
   clearTimer(refreshIconTimer);
   int period = LmUtils::getConfigIntValue("native_icon_refresh_time", 15);
@@ -120,7 +120,7 @@ fl::Node* LmAdAgentCommon::showNativeIcon(LmAdParame lmAdParame) {
   return nullptr;
 }
 
-void LmAdAgentCommon::hideNativeIcon() {
+void AdAgentCommon::hideNativeIcon() {
   clearTimer(refreshIconTimer);
   hideNativeIconAction();
 }
