@@ -11,7 +11,7 @@
 #include "engine/physics/circle_collider_2d.h"
 #include "engine/physics/collider_pointer_system.h"
 #include "engine/physics/edge_collider_2d.h"
-#include "engine/physics/physics_world_impl.h"
+#include "engine/physics/internal/physics_world_impl.h"
 #include "engine/physics/polygon_collider_2d.h"
 
 namespace fl {

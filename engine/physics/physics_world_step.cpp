@@ -1,7 +1,7 @@
 // PhysicsWorld: one fixed step, the contacts heard during it and their delivery.
 #include <vector>
 
-#include "engine/physics/physics_world_impl.h"
+#include "engine/physics/internal/physics_world_impl.h"
 
 namespace fl {
 

@@ -5,7 +5,7 @@
 #include <unordered_map>
 
 #include "engine/core/log.h"
-#include "engine/physics/physics_world_impl.h"
+#include "engine/physics/internal/physics_world_impl.h"
 
 namespace fl {
 

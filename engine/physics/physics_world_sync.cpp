@@ -2,7 +2,7 @@
 #include <string>
 
 #include "engine/core/log.h"
-#include "engine/physics/physics_world_impl.h"
+#include "engine/physics/internal/physics_world_impl.h"
 #include "engine/physics/shape_geometry.h"
 
 namespace fl {
