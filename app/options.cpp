@@ -1,9 +1,9 @@
 #include "app/options.h"
 
 #include <CLI/CLI.hpp>
-#include <charconv>
 #include <cstdio>
 
+#include "engine/core/number_text.h"
 #include "kit/analytics/lm_game_analytics.h"
 
 namespace fl::app {
@@ -17,14 +17,10 @@ bool parsePresetSetting(const std::string& text, PresetSetting& out) {
   std::string type = rest.substr(0, colon), value = rest.substr(colon + 1);
   PresetSetting s{key, PresetSetting::Type::String, value};
   if (type == "int") {
-    int v;
-    auto r = std::from_chars(value.data(), value.data() + value.size(), v);
-    if (value.empty() || r.ec != std::errc() || r.ptr != value.data() + value.size()) return false;
+    if (!parseWhole(value)) return false;
     s.type = PresetSetting::Type::Int;
   } else if (type == "float") {
-    float v;
-    auto r = std::from_chars(value.data(), value.data() + value.size(), v);
-    if (value.empty() || r.ec != std::errc() || r.ptr != value.data() + value.size()) return false;
+    if (!parseDecimal(value)) return false;
     s.type = PresetSetting::Type::Float;
   } else if (type != "string") {
     return false;
@@ -36,15 +32,11 @@ bool parsePresetSetting(const std::string& text, PresetSetting& out) {
 bool parseScreenSize(const std::string& text, int& width, int& height) {
   auto x = text.find('x');
   if (x == std::string::npos) return false;
-  int w = 0, h = 0;
-  const char* b = text.data();
-  auto r1 = std::from_chars(b, b + x, w);
-  auto r2 = std::from_chars(b + x + 1, b + text.size(), h);
-  if (r1.ec != std::errc() || r1.ptr != b + x || r2.ec != std::errc() ||
-      r2.ptr != b + text.size() || w <= 0 || h <= 0 || w > 16384 || h > 16384)
-    return false;
-  width = w;
-  height = h;
+  std::string_view all = text;
+  std::optional<int> w = parseWhole(all.substr(0, x)), h = parseWhole(all.substr(x + 1));
+  if (!w || !h || *w <= 0 || *h <= 0 || *w > 16384 || *h > 16384) return false;
+  width = *w;
+  height = *h;
   return true;
 }
 
@@ -61,8 +53,9 @@ int optionError(std::string message) {
 // A whole decimal number that fits `T` (no sign for unsigned types), nothing else.
 template <class T>
 bool parseWhole(const std::string& text, T& out) {
-  auto r = std::from_chars(text.data(), text.data() + text.size(), out);
-  return !text.empty() && r.ec == std::errc() && r.ptr == text.data() + text.size();
+  std::optional<T> v = fl::parseWhole<T>(text);
+  if (v) out = *v;
+  return v.has_value();
 }
 }  // namespace
 

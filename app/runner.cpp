@@ -17,6 +17,7 @@
 #include "engine/audio/sdl_audio_backend.h"
 #include "engine/core/log.h"
 #include "engine/core/node_template.h"
+#include "engine/core/number_text.h"
 #include "engine/core/startup_trace.h"
 #include "engine/core/world.h"
 #include "engine/net/web_transport.h"
@@ -86,9 +87,9 @@ bool Runner::setUp() {
   StoredSettings& settings = StoredSettings::open(dataFolder());
   for (const PresetSetting& p : options_.settings) {
     if (p.type == PresetSetting::Type::Int)
-      settings.setInt(p.key, std::stoi(p.value));
+      settings.setInt(p.key, parseWhole(p.value).value_or(0));
     else if (p.type == PresetSetting::Type::Float)
-      settings.setFloat(p.key, std::stof(p.value));
+      settings.setFloat(p.key, parseDecimal(p.value).value_or(0));
     else
       settings.setString(p.key, p.value);
   }

@@ -1,9 +1,8 @@
 #include "game/cut/obj_on_collider.h"
 
-#include <charconv>
-
 #include "engine/core/fields.h"
 #include "engine/core/log.h"
+#include "engine/core/number_text.h"
 #include "game/cut/cut_context.h"
 #include "game/cut/cut_level_table.h"
 #include "game/cut/pve_game_control.h"
@@ -55,17 +54,12 @@ void ObjOnCollider::onCollisionEnter(fl::Node* other) {
 
 void ObjOnCollider::SwitchFun() {
   std::vector<std::string> parts = SplitName(node()->name());
-  int n = 0;
-  bool ok = parts.size() > 1;
-  if (ok) {
-    const std::string& s = parts[1];
-    auto [end, ec] = std::from_chars(s.data(), s.data() + s.size(), n);
-    ok = ec == std::errc() && end == s.data() + s.size();
-  }
-  if (!ok) {
+  std::optional<int> number = parts.size() > 1 ? fl::parseWhole(parts[1]) : std::nullopt;
+  if (!number) {
     fl::log::error("Red button " + node()->name() + " carries no number.");
     return;
   }
+  int n = *number;
   fl::Node* grand = node()->parent() ? node()->parent()->parent() : nullptr;
   std::string path = "redKuais/redKuai_" + std::to_string(n);
   fl::Node* block = grand ? grand->find(path) : nullptr;

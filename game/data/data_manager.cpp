@@ -1,10 +1,10 @@
 #include "game/data/data_manager.h"
 
 #include <algorithm>
-#include <charconv>
 #include <cstdint>
 
 #include "engine/core/log.h"
+#include "engine/core/number_text.h"
 #include "engine/storage/stored_settings.h"
 #include "game/data/resource_text.h"
 #include "game/shell/const.h"
@@ -161,10 +161,8 @@ std::vector<int> DataManager::ParseIds(const std::string& text, size_t limit) {
     size_t end = text.find('_', pos);
     if (end == std::string::npos) end = text.size();
     std::string_view piece(text.data() + pos, end - pos);
-    int v = 0;
-    auto r = std::from_chars(piece.data(), piece.data() + piece.size(), v);
-    if (!piece.empty() && r.ec == std::errc() && r.ptr == piece.data() + piece.size()) {
-      ids.push_back(v);
+    if (std::optional<int> v = fl::parseWhole(piece)) {
+      ids.push_back(*v);
     } else {
       fl::log::error("Owned-id text \"" + text + "\": piece \"" + std::string(piece) +
                      "\" skipped.");

@@ -1,10 +1,10 @@
 #include "game/data/skin_data.h"
 
-#include <charconv>
 #include <pugixml.hpp>
 #include <string>
 
 #include "engine/core/log.h"
+#include "engine/core/number_text.h"
 
 namespace flushline {
 
@@ -16,11 +16,9 @@ bool parseInt(std::string_view text, int& out) {
   while (!text.empty() &&
          (text.back() == ' ' || text.back() == '\n' || text.back() == '\t' || text.back() == '\r'))
     text.remove_suffix(1);
-  int v = 0;
-  auto r = std::from_chars(text.data(), text.data() + text.size(), v);
-  if (text.empty() || r.ec != std::errc() || r.ptr != text.data() + text.size()) return false;
-  out = v;
-  return true;
+  std::optional<int> v = fl::parseWhole(text);
+  if (v) out = *v;
+  return v.has_value();
 }
 }  // namespace
 

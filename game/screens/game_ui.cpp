@@ -1,13 +1,13 @@
 #include "game/screens/game_ui.h"
 
 #include <algorithm>
-#include <charconv>
 
 #include "engine/anim/skeleton_component.h"
 #include "engine/assets/resources.h"
 #include "engine/core/fields.h"
 #include "engine/core/log.h"
 #include "engine/core/node_template.h"
+#include "engine/core/number_text.h"
 #include "engine/core/world.h"
 #include "engine/render/camera.h"
 #include "engine/render/line_renderer.h"
@@ -169,13 +169,12 @@ int GameUI::ReadOriginLev(const fl::Node* level, int fallback) {
     return fallback;
   }
   const std::string& s = first->name();
-  int value = 0;
-  auto [end, ec] = std::from_chars(s.data(), s.data() + s.size(), value);
-  if (ec != std::errc() || end != s.data() + s.size()) {
+  std::optional<int> value = fl::parseWhole(s);
+  if (!value) {
     fl::log::error("Level design number \"" + s + "\" is not a whole number.");
     return fallback;
   }
-  return value;
+  return *value;
 }
 
 int GameUI::GetOriginLev() const {

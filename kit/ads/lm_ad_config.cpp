@@ -2,11 +2,11 @@
 
 #include <algorithm>
 #include <cctype>
-#include <charconv>
 #include <nlohmann/json.hpp>
 #include <optional>
 
 #include "engine/core/log.h"
+#include "engine/core/number_text.h"
 #include "kit/core/lm_utils.h"
 #include "kit/core/text_form.h"
 
@@ -38,12 +38,7 @@ std::optional<bool> readFlag(const Json& element, const char* key) {
 std::optional<int> readLocation(const Json& element) {
   auto it = element.find("location");
   if (it == element.end()) return std::nullopt;
-  std::string text = trimmedLower(configTextForm(*it));
-  int out = 0;
-  auto r = std::from_chars(text.data(), text.data() + text.size(), out);
-  if (text.empty() || r.ec != std::errc() || r.ptr != text.data() + text.size())
-    return std::nullopt;
-  return out;
+  return fl::parseWhole(trimmedLower(configTextForm(*it)));
 }
 
 }  // namespace

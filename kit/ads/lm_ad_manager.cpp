@@ -1,12 +1,12 @@
 #include "kit/ads/lm_ad_manager.h"
 
-#include <charconv>
 #include <nlohmann/json.hpp>
 
 #include "engine/core/check.h"
 #include "engine/core/json_text.h"
 #include "engine/core/log.h"
 #include "engine/core/node.h"
+#include "engine/core/number_text.h"
 #include "engine/platform/application.h"
 #include "kit/ads/ad_agent_factory.h"
 #include "kit/core/lm_timer.h"
@@ -146,13 +146,12 @@ void LmAdManager::rewardVideoAdCallBack(const std::string& result) {
     fl::log::error("Rewarded-video result is not {\"code\", \"msg\"}: " + result);
     return;
   }
-  std::string codeText = configTextForm(parsed["code"]);
-  int code = 0;
-  auto r = std::from_chars(codeText.data(), codeText.data() + codeText.size(), code);
-  if (codeText.empty() || r.ec != std::errc() || r.ptr != codeText.data() + codeText.size()) {
+  std::optional<int> parsedCode = fl::parseWhole(configTextForm(parsed["code"]));
+  if (!parsedCode) {
     fl::log::error("Rewarded-video result code is not a whole number: " + result);
     return;
   }
+  int code = *parsedCode;
   std::string msg = configTextForm(parsed["msg"]);
   LmUtils::showLog("rewardVideoAdCallBack #code=" + std::to_string(code) + " #msg=" + msg);
   if (!rewardVideoCallBackObj) return;
@@ -224,10 +223,8 @@ void LmAdManager::adShowListener(DnAdType adType, DnAdStatus dnAdStatus, const J
   float height = kDefaultBannerHeight;
   if (jsonData && jsonData->is_object() && jsonData->contains("height")) {
     std::string text = configTextForm((*jsonData)["height"]);
-    float parsed = 0;
-    auto r = std::from_chars(text.data(), text.data() + text.size(), parsed);
-    if (!text.empty() && r.ec == std::errc() && r.ptr == text.data() + text.size())
-      height = parsed;
+    if (std::optional<float> parsed = fl::parseDecimal(text))
+      height = *parsed;
     else
       fl::log::error("Banner report height is not a number: " + text);
   }

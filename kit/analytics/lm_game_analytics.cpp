@@ -3,11 +3,11 @@
 #include <arpa/inet.h>
 #include <netinet/in.h>
 
-#include <charconv>
 #include <nlohmann/json.hpp>
 
 #include "engine/core/json_text.h"
 #include "engine/core/log.h"
+#include "engine/core/number_text.h"
 #include "engine/platform/application.h"
 #include "engine/storage/stored_settings.h"
 #include "kit/analytics/wire_json.h"
@@ -33,12 +33,7 @@ std::optional<int> readInt(const Json& v) {
     if (n < INT32_MIN || n > INT32_MAX) return std::nullopt;
     return static_cast<int>(n);
   }
-  if (v.is_string()) {
-    const std::string& s = v.get_ref<const std::string&>();
-    int out = 0;
-    auto r = std::from_chars(s.data(), s.data() + s.size(), out);
-    if (!s.empty() && r.ec == std::errc() && r.ptr == s.data() + s.size()) return out;
-  }
+  if (v.is_string()) return fl::parseWhole(v.get_ref<const std::string&>());
   return std::nullopt;
 }
 

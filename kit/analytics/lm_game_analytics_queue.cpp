@@ -1,10 +1,10 @@
 // LmGameAnalytics: the ad-event queue and its 10-second flush.
 #include <algorithm>
-#include <charconv>
 #include <nlohmann/json.hpp>
 
 #include "engine/core/json_text.h"
 #include "engine/core/log.h"
+#include "engine/core/number_text.h"
 #include "kit/analytics/lm_game_analytics.h"
 #include "kit/analytics/wire_json.h"
 #include "kit/core/lm_timer.h"
@@ -31,10 +31,7 @@ bool answerIsCodeZero(const std::string& body) {
   if (code == answer.end()) return false;
   if (code->is_number_integer()) return code->get<int64_t>() == 0;
   if (code->is_string()) {
-    const std::string& s = code->get_ref<const std::string&>();
-    int out = -1;
-    auto r = std::from_chars(s.data(), s.data() + s.size(), out);
-    return !s.empty() && r.ec == std::errc() && r.ptr == s.data() + s.size() && out == 0;
+    return fl::parseWhole(code->get_ref<const std::string&>()) == 0;
   }
   return false;
 }

@@ -2,13 +2,13 @@
 
 #include <algorithm>
 #include <cctype>
-#include <charconv>
 #include <nlohmann/json.hpp>
 
 #include "engine/assets/resources.h"
 #include "engine/core/json_text.h"
 #include "engine/core/log.h"
 #include "engine/core/node.h"
+#include "engine/core/number_text.h"
 #include "kit/ads/lm_ad_manager.h"
 #include "kit/core/android_java_class_helper.h"
 #include "kit/core/crypto_primitives.h"
@@ -229,11 +229,9 @@ int LmUtils::getConfigIntValue(std::string_view key, int defaultValue) {
   std::string text = trimmed(configTextForm(*v));
   std::string_view digits = text;
   if (digits.size() > 1 && digits.front() == '+') digits.remove_prefix(1);
-  int out = 0;
-  auto r = std::from_chars(digits.data(), digits.data() + digits.size(), out);
-  if (digits.empty() || r.ec != std::errc() || r.ptr != digits.data() + digits.size())
-    return logUnreadable(key, "an integer", text), defaultValue;
-  return out;
+  std::optional<int> out = fl::parseWhole(digits);
+  if (!out) return logUnreadable(key, "an integer", text), defaultValue;
+  return *out;
 }
 
 float LmUtils::getConfigFloatValue(std::string_view key, float defaultValue) {
@@ -242,11 +240,9 @@ float LmUtils::getConfigFloatValue(std::string_view key, float defaultValue) {
   std::string text = trimmed(configTextForm(*v));
   std::string_view digits = text;
   if (digits.size() > 1 && digits.front() == '+') digits.remove_prefix(1);
-  float out = 0;
-  auto r = std::from_chars(digits.data(), digits.data() + digits.size(), out);
-  if (digits.empty() || r.ec != std::errc() || r.ptr != digits.data() + digits.size())
-    return logUnreadable(key, "a number", text), defaultValue;
-  return out;
+  std::optional<float> out = fl::parseDecimal(digits);
+  if (!out) return logUnreadable(key, "a number", text), defaultValue;
+  return *out;
 }
 
 bool LmUtils::getConfigBooleanValue(std::string_view key, bool defaultValue) {

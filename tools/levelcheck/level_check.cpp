@@ -6,14 +6,16 @@
 #include <nlohmann/json.hpp>
 #include <set>
 
+#include "engine/core/number_text.h"
 #include "game/drawpath/level_moves.h"
+#include "game/shell/const.h"
 
 namespace flushline::levelcheck {
 
 namespace {
 using json = nlohmann::json;
 
-constexpr int kLevelCount = 85;
+constexpr int kLevelCount = Const::MaxPvPLevel;
 
 struct Vec {
   float x = 0, y = 0;
@@ -153,13 +155,7 @@ class Checker {
       return;
     }
     std::string word = nameOf(childrenOf(*origin)[0]);
-    try {
-      size_t used = 0;
-      design_ = std::stoi(word, &used);
-      if (used != word.size()) design_ = 0;
-    } catch (...) {
-      design_ = 0;
-    }
+    design_ = fl::parseWhole(word).value_or(0);
     if (design_ < 1 || design_ > kLevelCount) {
       problem("\"originLev\" names \"" + word + "\", not a design number 1 to " +
               std::to_string(kLevelCount));

@@ -1,11 +1,14 @@
 // levelcheck: checks every draw-path level file of a folder and prints its problems by level.
-// Usage: levelcheck <folder> [count]   (count: levels Level1..Level<count>, 85 unless given)
+// Usage: levelcheck <folder> [count]   (count: levels Level1..Level<count>, the game's number of
+// draw-path levels unless given)
 // Exit code 0 when every level is clean, 1 when any has a problem, 2 on bad arguments.
 #include <fstream>
 #include <iostream>
 #include <sstream>
 #include <string>
 
+#include "engine/core/number_text.h"
+#include "game/shell/const.h"
 #include "tools/levelcheck/level_check.h"
 
 int main(int argc, char** argv) {
@@ -13,13 +16,9 @@ int main(int argc, char** argv) {
     std::cerr << "usage: levelcheck <folder> [count]\n";
     return 2;
   }
-  int count = 85;
+  int count = flushline::Const::MaxPvPLevel;
   if (argc == 3) {
-    try {
-      count = std::stoi(argv[2]);
-    } catch (...) {
-      count = 0;
-    }
+    count = fl::parseWhole(argv[2]).value_or(0);
     if (count <= 0) {
       std::cerr << "levelcheck: count must be a positive number, not \"" << argv[2] << "\"\n";
       return 2;
