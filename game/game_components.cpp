@@ -16,6 +16,7 @@
 #include "game/cut/red_kuai_move.h"
 #include "game/data/data_manager.h"
 #include "game/drawpath/character.h"
+#include "game/drawpath/fading_path.h"
 #include "game/drawpath/pvp_game_control.h"
 #include "game/screens/count_up_text.h"
 #include "game/screens/game_over_ui.h"
@@ -54,6 +55,7 @@ void registerGameComponents() {
   fl::registry::add<GameOverUI>();
   fl::registry::add<PvPGameControl>();
   fl::registry::add<Character>();
+  fl::registry::add<FadingPath>();
   fl::registry::add<PvEGameControl>();
   fl::registry::add<MouseDownControl>();
   fl::registry::add<CutSprite>();

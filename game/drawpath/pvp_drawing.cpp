@@ -1,6 +1,8 @@
 // Path drawing: a press on a character without a path starts one, the held pointer adds one
 // point a frame where it has not sampled before in this level, and the release keeps the path
 // when it ends on a free toilet that suits the character. The last kept path starts the walk.
+// A refused attempt (lifted off a toilet, on the wrong or a taken one, or a drag that started off
+// a free character) fades out where it was drawn, with the "Refuse" sound.
 #include <algorithm>
 
 #include "engine/core/log.h"
@@ -8,6 +10,7 @@
 #include "engine/render/camera.h"
 #include "engine/render/line_renderer.h"
 #include "game/drawpath/character.h"
+#include "game/drawpath/fading_path.h"
 #include "game/drawpath/pvp_game_control.h"
 #include "game/screens/game_ui.h"
 #include "game/shell/const.h"
@@ -32,15 +35,53 @@ std::string sexWord(const std::string& name) {
 bool isToiletBowl(const std::string& name) {
   return name == "manToilet_2" || name == "womanToilet_2";
 }
+
+/// The colour of a drag that started no path: a pale grey, half seen.
+constexpr fl::Color kStrayColor{0.85f, 0.85f, 0.85f, 0.6f};
+/// World units a drag that started no path must cover before its release is refused aloud.
+constexpr float kStrayLength = 0.5f;
+
+fl::Vec2 pointerWorld(fl::Camera& camera) {
+  fl::Vec3 w = camera.screenToWorld(fl::World::current().pointer().screenPosition);
+  return {w.x, w.y};
+}
+
+float lengthOf(const std::vector<fl::Vec3>& points) {
+  float sum = 0;
+  for (size_t i = 1; i < points.size(); ++i) sum += (points[i] - points[i - 1]).xy().length();
+  return sum;
+}
 }  // namespace
 
 void PvPGameControl::update() {
   if (!canOperation || TimeStandsStill()) return;
   if (gameManager && gameManager->curGameMode != GameMode::pvp) return;
   const fl::PointerState& p = fl::World::current().pointer();
-  if (p.pressedThisFrame && PressIsOnPlayfield()) PointerDown();
+  if (p.pressedThisFrame && PressIsOnPlayfield()) {
+    PointerDown();
+    strayDrag_.clear();
+    strayDragging_ = !canDraw;
+  }
   if (p.held && canDraw) DrawLine();
+  if (p.held && strayDragging_ && !canDraw) FollowStrayDrag();
   if (p.releasedThisFrame) PointerUp();
+}
+
+void PvPGameControl::FollowStrayDrag() {
+  fl::Camera* camera = fl::Camera::main();
+  if (!camera) return;
+  fl::Vec2 w = pointerWorld(*camera);
+  if (strayDrag_.empty() || strayDrag_.back().xy() != w) strayDrag_.push_back({w.x, w.y, 0});
+}
+
+void PvPGameControl::RefusePath(const std::vector<fl::Vec3>& points, fl::Color color) {
+  if (points.size() < 2) return;
+  fl::Node* level = levelObject();
+  fl::LineRenderer* look = curLineRender
+                               ? curLineRender.get()
+                               : (lineRenderers.empty() ? nullptr : lineRenderers[0].get());
+  if (level && look) FadingPath::Leave(points, *look, color, level);
+  if (gameManager) gameManager->PlaySound("Refuse", false);
 }
 
 void PvPGameControl::PointerDown() {
@@ -75,8 +116,7 @@ fl::Color PvPGameControl::LineColorFor(const std::string& sex, fl::Color fallbac
 void PvPGameControl::DrawLine() {
   fl::Camera* camera = fl::Camera::main();
   if (!camera) return;
-  fl::Vec3 w = camera->screenToWorld(fl::World::current().pointer().screenPosition);
-  fl::Vec2 p{w.x, w.y};
+  fl::Vec2 p = pointerWorld(*camera);
   bool seen = std::any_of(pointList.begin(), pointList.end(),
                           [p](fl::Vec2 q) { return q.x == p.x && q.y == p.y; });
   if (!seen && curLineRender) {
@@ -103,14 +143,23 @@ void PvPGameControl::PointerUp() {
   // kept path must not hand the same character a second, empty path.
   bool wasDrawing = canDraw;
   canDraw = false;
-  if (!wasDrawing) return;
+  bool stray = strayDragging_;
+  strayDragging_ = false;
+  if (!wasDrawing) {
+    if (stray && lengthOf(strayDrag_) >= kStrayLength) RefusePath(strayDrag_, kStrayColor);
+    strayDrag_.clear();
+    return;
+  }
   fl::Node* hit = RayCheckTouch();
   bool accepted = hit &&
                   (hit->tag() == Const::ManToilet || hit->tag() == Const::WomanToilet ||
                    hit->tag() == Const::CommonToilet) &&
                   !contains(foundToilets, hit) && IsMatchToilet(curCharactertSex, hit->tag());
   if (!accepted) {
-    if (curLineRender) curLineRender->setPositionCount(0);
+    if (curLineRender) {
+      RefusePath(curLineRender->worldPositions(), curLineRender->startColor());
+      curLineRender->setPositionCount(0);
+    }
     return;
   }
   if (isToiletBowl(hit->name())) {

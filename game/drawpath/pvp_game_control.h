@@ -68,6 +68,10 @@ class PvPGameControl : public GameControl {
   void IsClickStartCharacter();
   void DrawLine();
   void PointerUp();
+  /// A drag that started no path: its points, for the refusal at its release.
+  void FollowStrayDrag();
+  /// Leaves `points` (world units) fading out in `color` and plays the "Refuse" sound.
+  void RefusePath(const std::vector<fl::Vec3>& points, fl::Color color);
   /// Whether a character of that sex word may use a toilet of that tag.
   static bool IsMatchToilet(const std::string& characterSex, const std::string& ToiletSort);
   /// The colour a path of that sex word is drawn in; `fallback` for any other word.
@@ -98,6 +102,8 @@ class PvPGameControl : public GameControl {
   fl::Node* levelObject() const;
   int originLev() const;
   int fightHandler_ = 0;
+  bool strayDragging_ = false;       // the press on the playfield started no path
+  std::vector<fl::Vec3> strayDrag_;  // where that press has been dragged, world units
   std::vector<int> caiDaiHandlers_;
 };
 

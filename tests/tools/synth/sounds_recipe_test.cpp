@@ -23,7 +23,7 @@ synth::Recipe gameRecipe() {
 TEST(GameSounds, RecipeHoldsEverySoundTheGamePlays) {
   synth::Recipe recipe = gameRecipe();
   for (const char* name : {"bgmMain", "bgmGame", "Button", "Lose", "huaXian", "Walk1", "Win",
-                           "beHit1", "beHit2", "beHit3", "cut"}) {
+                           "beHit1", "beHit2", "beHit3", "cut", "Refuse"}) {
     EXPECT_NE(recipe.find(name), nullptr) << name;
   }
 }
