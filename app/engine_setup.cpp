@@ -32,7 +32,7 @@ void registerAllComponents() {
   registry::add<AudioSource>();
   registerDemoComponents();
   flushline::registerGameComponents();
-  flushline::registerKitComponents();
+  kit::registerKitComponents();
   registry::add<flushline::TestScene>();
 }
 

@@ -59,7 +59,7 @@ std::optional<SimulatedAndroidHostOptions> androidHostOptions(const std::string&
     options = std::move(*parsed);
   }
   if (options.messageNode.empty())
-    options.messageNode = std::string("LmUtilsPar/") + flushline::LmConstant::KitNodeName;
+    options.messageNode = std::string("LmUtilsPar/") + kit::LmConstant::KitNodeName;
   if (options.videoResultMethod.empty()) options.videoResultMethod = "rewardVideoAdCallBack";
   return options;
 }
@@ -68,8 +68,7 @@ std::optional<SimulatedAndroidHostOptions> androidHostOptions(const std::string&
 // show the on-screen pretend video instead of answering by script.
 bool setUpKit(const Options& options, World& world) {
   flushline::GameManager::openAd = options.kit;
-  if (!options.analyticsUrl.empty() &&
-      !flushline::LmGameAnalytics::setMainUrl(options.analyticsUrl)) {
+  if (!options.analyticsUrl.empty() && !kit::LmGameAnalytics::setMainUrl(options.analyticsUrl)) {
     log::error("--analytics-url: expected an http or https address ending in \"/\", got \"" +
                options.analyticsUrl + "\".");
     return false;
@@ -97,15 +96,15 @@ bool setUpKit(const Options& options, World& world) {
   if (hostOptions->videoOverlay.value_or(!application::headless()))
     hostOptions->presentVideo = VideoOverlay::presenter();
   auto host = std::make_shared<SimulatedAndroidHost>(std::move(*hostOptions));
-  host_bridge::install(flushline::LmConstant::JniClassName, host);
+  host_bridge::install(kit::LmConstant::JniClassName, host);
   SimulatedAndroidHost::attach(host, world);
   return true;
 }
 
 void tearDownKit() {
-  flushline::LmUtils::resetKit();
-  flushline::LmTimer::reset();
-  host_bridge::install(flushline::LmConstant::JniClassName, nullptr);
+  kit::LmUtils::resetKit();
+  kit::LmTimer::reset();
+  host_bridge::install(kit::LmConstant::JniClassName, nullptr);
   wechat::install(nullptr);
 }
 

@@ -132,7 +132,7 @@ std::optional<int> parseOptions(int argc, char** argv, Options& o) {
     o.seed = n;
   }
   if (!o.analyticsUrl.empty()) {
-    std::string why = flushline::LmGameAnalytics::mainUrlRefusal(o.analyticsUrl);
+    std::string why = kit::LmGameAnalytics::mainUrlRefusal(o.analyticsUrl);
     if (!why.empty())
       return optionError("--analytics-url: expected " + why + ", got \"" + o.analyticsUrl + "\"");
   }

@@ -8,7 +8,7 @@
 #include "kit/hosts/simulated_wechat_platform.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
-  using flushline::LmUtils;
+  using kit::LmUtils;
   fl::fuzz::quietLog();
   std::string_view in = fl::fuzz::text(data, size);
   fl::parseSimulatedAndroidHostOptions(in);
@@ -19,11 +19,11 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   {
     fl::World world;
     fl::fuzz::startKit(world, fl::RuntimePlatform::Android, "{}");
-    if (LmUtils::adManager)
-      LmUtils::adManager->showReardVideoAd(
-          std::make_shared<flushline::RewardVideoCallBack>([] {}, [](std::string) {}));
+    if (kit::LmUtils::adManager)
+      kit::LmUtils::adManager->showReardVideoAd(
+          std::make_shared<kit::RewardVideoCallBack>([] {}, [](std::string) {}));
     fl::host_bridge::sendMessage("LmUtilsPar/LmUtils", method, argument);
-    if (LmUtils::instance) LmUtils::instance->receiveHostMessage(method, argument);
+    if (kit::LmUtils::instance) kit::LmUtils::instance->receiveHostMessage(method, argument);
     world.step(fl::FrameClock::kFixedStep);
   }
   fl::fuzz::resetKit();

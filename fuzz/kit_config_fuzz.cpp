@@ -4,7 +4,7 @@
 #include "fuzz/kit_support.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
-  using flushline::LmUtils;
+  using kit::LmUtils;
   fl::fuzz::quietLog();
   std::string text(fl::fuzz::text(data, size));
   fl::fuzz::resetKit();
@@ -18,11 +18,11 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     for (int i = 0; i < 3; ++i) world.step(fl::FrameClock::kFixedStep);
     for (const char* key : {"banner_refresh_time", "show_log_to_console", "only_local",
                             "interstitial_configs", "native_icon_refresh_time"}) {
-      LmUtils::getConfigIntValue(key, 0);
-      LmUtils::getConfigFloatValue(key, 0);
-      LmUtils::getConfigBooleanValue(key, false);
-      LmUtils::getConfigStrValue(key, "");
-      LmUtils::getConfigJsonArryValue(key);
+      kit::LmUtils::getConfigIntValue(key, 0);
+      kit::LmUtils::getConfigFloatValue(key, 0);
+      kit::LmUtils::getConfigBooleanValue(key, false);
+      kit::LmUtils::getConfigStrValue(key, "");
+      kit::LmUtils::getConfigJsonArryValue(key);
     }
   }
   fl::fuzz::resetKit();

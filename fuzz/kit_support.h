@@ -24,13 +24,13 @@ inline const char* kGoodKitConfig = R"({"other": {"dn_app_id": "app-7"},
              "interstitial_configs": [], "only_local": 5}})";
 
 /// A tool that does nothing but answer the device information.
-class QuietTool : public flushline::LmTool {
+class QuietTool : public kit::LmTool {
  public:
   void init(const nlohmann::ordered_json&) override {}
   void jumpMoreGame() override {}
   void jumpPravicy() override {}
   void exitGame() override {}
-  void vibrate(flushline::VibrateType) override {}
+  void vibrate(kit::VibrateType) override {}
   void getDeviceInfo(std::shared_ptr<nlohmann::ordered_json> data,
                      DeviceInfoCallBack callBack) override {
     (*data)["device_model"] = "Fuzz";
@@ -41,9 +41,9 @@ class QuietTool : public flushline::LmTool {
 
 /// Forgets everything a kit start left: the kit's statics, its timers and the host.
 inline void resetKit() {
-  flushline::LmUtils::resetKit();
-  flushline::LmTimer::reset();
-  host_bridge::install(flushline::LmConstant::JniClassName, nullptr);
+  kit::LmUtils::resetKit();
+  kit::LmTimer::reset();
+  host_bridge::install(kit::LmConstant::JniClassName, nullptr);
   application::setPlatform(RuntimePlatform::Editor);
 }
 
@@ -69,11 +69,11 @@ inline std::shared_ptr<SimulatedAndroidHost> startKit(World& world, RuntimePlatf
     o.messageNode = "LmUtilsPar/LmUtils";
     o.videoResultMethod = "rewardVideoAdCallBack";
     host = std::make_shared<SimulatedAndroidHost>(o);
-    host_bridge::install(flushline::LmConstant::JniClassName, host);
+    host_bridge::install(kit::LmConstant::JniClassName, host);
     SimulatedAndroidHost::attach(host, world);
   }
   Node* par = Node::create("LmUtilsPar");
-  Node::create("LmUtils", par)->addComponent<flushline::LmUtils>();
+  Node::create("LmUtils", par)->addComponent<kit::LmUtils>();
   return host;
 }
 

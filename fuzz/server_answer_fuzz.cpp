@@ -45,8 +45,8 @@ class AnsweringServer {
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
-  using flushline::LmGameAnalytics;
-  using flushline::LmUtils;
+  using kit::LmGameAnalytics;
+  using kit::LmUtils;
   fl::fuzz::quietLog();
   static AnsweringServer server;
   static bool once = [] {
@@ -61,16 +61,16 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   {
     fl::World world;
     fl::fuzz::startKit(world, fl::RuntimePlatform::WeChat);
-    LmUtils::lmTool = std::make_unique<fl::fuzz::QuietTool>();
-    LmGameAnalytics::setMainUrl(server.baseUrl());
+    kit::LmUtils::lmTool = std::make_unique<fl::fuzz::QuietTool>();
+    kit::LmGameAnalytics::setMainUrl(server.baseUrl());
     bool done = false;
-    LmGameAnalytics::login([&](bool, std::string) { done = true; });
+    kit::LmGameAnalytics::login([&](bool, std::string) { done = true; });
     for (int i = 0; i < 2000 && !done; ++i) {
       world.step(fl::FrameClock::kFixedStep);
       if (!done) std::this_thread::sleep_for(std::chrono::microseconds(200));
     }
-    LmUtils::getConfigIntValue("banner_refresh_time", 0);
-    LmUtils::getConfigBooleanValue("show_log_to_console", false);
+    kit::LmUtils::getConfigIntValue("banner_refresh_time", 0);
+    kit::LmUtils::getConfigBooleanValue("show_log_to_console", false);
     world.step(fl::FrameClock::kFixedStep);
   }
   fl::fuzz::resetKit();

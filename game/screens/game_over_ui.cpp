@@ -48,29 +48,29 @@ void showResultAds(GameOverUI& ui, int level) {
   bool wechat = wechatFlow(ui.gameManager.get());
   if (!android && !PlatUtils::isDebug() && !wechat) return;
   if (ui.isWin)
-    LmGameAnalytics::GameWin(level);
+    kit::LmGameAnalytics::GameWin(level);
   else
-    LmGameAnalytics::GameFail(level);
-  LmAdManager* ads = LmUtils::adManager.get();
+    kit::LmGameAnalytics::GameFail(level);
+  kit::LmAdManager* ads = kit::LmUtils::adManager.get();
   if (!ads) return;
   if (android) {
-    ads->showBannerAd(LmAdLocation::Over);
+    ads->showBannerAd(kit::LmAdLocation::Over);
     return;
   }
   if (!wechat) return;
   for (int location : customAdLocations(ui.gameManager.get())) {
-    LmAdParame record;
+    kit::LmAdParame record;
     record.location = location;
     ads->showCustomAd(record);
   }
   if (ui.gameManager && ui.gameManager->trueGame == TrueGame::dashHall) {
-    ads->showBannerAd(LmAdLocation::Over);
+    ads->showBannerAd(kit::LmAdLocation::Over);
     return;
   }
   ads->hideBannerAd();
   if (ui.nextLevelBtnObj) ui.nextLevelBtnObj->setLocalPosition(ui.nextLevelBtnObjZeroPos);
   if (ui.restartGameBtnObj) ui.restartGameBtnObj->setLocalPosition(ui.restartGameBtnObjZeroPos);
-  ads->ShowMoveBtnBanner(LmAdLocation::Over,
+  ads->ShowMoveBtnBanner(kit::LmAdLocation::Over,
                          ui.isWin ? ui.nextLevelBtnObj.get() : ui.restartGameBtnObj.get());
 }
 }  // namespace
@@ -187,10 +187,10 @@ void GameOverUI::onEnable() {
 }
 
 void GameOverUI::onDisable() {
-  if (!GameManager::openAd || !LmUtils::adManager) return;
+  if (!GameManager::openAd || !kit::LmUtils::adManager) return;
   if (PlatUtils::isAndroid() || PlatUtils::isDebug() || !PlatUtils::isWechat) return;
   for (int location : customAdLocations(gameManager.get()))
-    LmUtils::adManager->hideCustomAd(location);
+    kit::LmUtils::adManager->hideCustomAd(location);
 }
 
 void GameOverUI::settleSkinProgress() {

@@ -82,9 +82,9 @@ void GameUI::onEnable() {
 void GameUI::onDisable() {
   stopTeachHand();
   if (!GameManager::openAd || PlatUtils::isAndroid() || !PlatUtils::isWechat) return;
-  if (!LmUtils::adManager) return;
+  if (!kit::LmUtils::adManager) return;
   for (int location : customAdLocations(gameManager.get()))
-    LmUtils::adManager->hideCustomAd(location);
+    kit::LmUtils::adManager->hideCustomAd(location);
 }
 
 void GameUI::ShowAd() {
@@ -95,14 +95,14 @@ void GameUI::ShowAd() {
   int level = 0;
   if (dataManager)
     level = pvp ? dataManager->CurPvPLev() : dataManager->CurPvELev() + Const::PvELevelAddPosNum;
-  LmGameAnalytics::GameStart(level);
-  if (!LmUtils::adManager) return;
-  LmUtils::adManager->showBannerAd(pvp ? LmAdLocation::Pause : LmAdLocation::Game);
+  kit::LmGameAnalytics::GameStart(level);
+  if (!kit::LmUtils::adManager) return;
+  kit::LmUtils::adManager->showBannerAd(pvp ? kit::LmAdLocation::Pause : kit::LmAdLocation::Game);
   if (androidLike) return;
   for (int location : customAdLocations(gameManager.get())) {
-    LmAdParame record;
+    kit::LmAdParame record;
     record.location = location;
-    LmUtils::adManager->showCustomAd(record);
+    kit::LmUtils::adManager->showCustomAd(record);
   }
 }
 

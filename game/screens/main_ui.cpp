@@ -68,7 +68,7 @@ void MainUI::awake() {
 void MainUI::onEnable() {
   if (GameManager::openAd) {
     fl::Ref<MainUI> self(this);
-    LmUtils::registerServerInitEvent([self] {
+    kit::LmUtils::registerServerInitEvent([self] {
       if (MainUI* menu = self.get()) menu->onKitReady();
     });
   }
@@ -82,20 +82,20 @@ void MainUI::onEnable() {
   if (fl::Node* n = node()->find("Btns/btnSound/off")) n->setActive(!on);
   if (gameManager) gameManager->PlayBgm("bgmMain");
   if (goldCoinsTex) goldCoinsTex->setText(std::to_string(dataManager->OwnGoldCoins()));
-  if (!GameManager::openAd || LmUtils::getConfigStrValue("auto_sign", "") == "true")
+  if (!GameManager::openAd || kit::LmUtils::getConfigStrValue("auto_sign", "") == "true")
     CanOpenSignUI();
 }
 
 void MainUI::onDisable() {
   if (!GameManager::openAd) return;
   if (PlatUtils::isAndroid()) {
-    LmUtils::registerServerInitEvent([] {
-      if (LmUtils::adManager) LmUtils::adManager->hideNativeIcon();
+    kit::LmUtils::registerServerInitEvent([] {
+      if (kit::LmUtils::adManager) kit::LmUtils::adManager->hideNativeIcon();
     });
   } else if (PlatUtils::isWechat) {
-    if (LmUtils::adManager) {
-      LmUtils::adManager->hideCustomAd(1);
-      LmUtils::adManager->hideCustomAd(2);
+    if (kit::LmUtils::adManager) {
+      kit::LmUtils::adManager->hideCustomAd(1);
+      kit::LmUtils::adManager->hideCustomAd(2);
     }
   }
 }
@@ -104,12 +104,12 @@ void MainUI::onKitReady() {
   if (PlatUtils::isAndroid()) {
     showAndroidMenuAds();
   } else if (PlatUtils::isWechat) {
-    if (LmUtils::adManager) {
-      LmUtils::adManager->showBannerAd(LmAdLocation::Home);
+    if (kit::LmUtils::adManager) {
+      kit::LmUtils::adManager->showBannerAd(kit::LmAdLocation::Home);
       for (int location : {1, 2}) {
-        LmAdParame record;
+        kit::LmAdParame record;
         record.location = location;
-        LmUtils::adManager->showCustomAd(record);
+        kit::LmUtils::adManager->showCustomAd(record);
       }
     }
     ContorlGameModeActive(ContorlGameModeEnum::OpenAllMode);
@@ -120,29 +120,29 @@ void MainUI::onKitReady() {
 }
 
 void MainUI::showAndroidMenuAds() {
-  LmUtils::showLog("组件初始化成功：开始展示广告！");
+  kit::LmUtils::showLog("组件初始化成功：开始展示广告！");
   Language lang = gameManager ? gameManager->language : language;
   if (lang == Language::Chinese) {
-    LmAdParame privacy;
+    kit::LmAdParame privacy;
     privacy.parent = node();
     privacy.bottom = 300;
     privacy.right = 0;
-    LmUtils::showPrivacyWidget(&privacy);
+    kit::LmUtils::showPrivacyWidget(&privacy);
   }
-  if (LmUtils::adManager) LmUtils::adManager->showBannerAd(LmAdLocation::Home);
-  LmAdParame moreGames;
+  if (kit::LmUtils::adManager) kit::LmUtils::adManager->showBannerAd(kit::LmAdLocation::Home);
+  kit::LmAdParame moreGames;
   moreGames.parent = node();
   moreGames.left = 0;
   moreGames.top = 400;
   moreGames.scale = 0.8f;
-  LmUtils::showMoreGamesWidget(&moreGames);
-  if (LmUtils::adManager) {
-    LmAdParame icon;
+  kit::LmUtils::showMoreGamesWidget(&moreGames);
+  if (kit::LmUtils::adManager) {
+    kit::LmAdParame icon;
     icon.top = 250;
     icon.right = 0;
-    LmUtils::adManager->showNativeIconAd(icon);
+    kit::LmUtils::adManager->showNativeIconAd(icon);
   }
-  bool hideDashHall = LmUtils::getConfigBooleanValue("isHideDashHallMode", false);
+  bool hideDashHall = kit::LmUtils::getConfigBooleanValue("isHideDashHallMode", false);
   ContorlGameModeActive(hideDashHall ? ContorlGameModeEnum::OpenMaoXianModeOnly
                                      : ContorlGameModeEnum::OpenAllMode);
   if (gameManager) gameManager->isHideDashHallMode = hideDashHall;

@@ -36,7 +36,7 @@ void SignUI::awake() {
 void SignUI::onEnable() {
   setUI();
   showCoins();
-  ShowScreenAds(LmAdLocation::Level, {"isInterstitial_Sign"});
+  ShowScreenAds(kit::LmAdLocation::Level, {"isInterstitial_Sign"});
 }
 
 bool SignUI::signedToday() const {

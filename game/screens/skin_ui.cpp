@@ -18,7 +18,7 @@ namespace flushline {
 namespace {
 
 void showShopAds() {
-  UIBase::ShowScreenAds(LmAdLocation::Skin, {"isInterstitial_Toilet", "isInterstitial_Skin"});
+  UIBase::ShowScreenAds(kit::LmAdLocation::Skin, {"isInterstitial_Toilet", "isInterstitial_Skin"});
 }
 
 void setActive(fl::Node* item, const char* path, bool on) {

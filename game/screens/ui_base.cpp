@@ -115,7 +115,7 @@ void UIBase::showAdVedeio(AdSuccessHander adSuccessHander, std::function<bool()>
     if (gm && fl::StoredSettings::current().getString(Const::sound, "") != Const::soundOff)
       gm->ReplayAllSound();
   };
-  auto callBack = std::make_shared<RewardVideoCallBack>(
+  auto callBack = std::make_shared<kit::RewardVideoCallBack>(
       [pause, replayUnlessOff, handler = std::move(adSuccessHander), stillWanted] {
         pause->release();
         replayUnlessOff();
@@ -133,12 +133,12 @@ void UIBase::showAdVedeio(AdSuccessHander adSuccessHander, std::function<bool()>
                                                                 : "Video reward failed");
         replayUnlessOff();
       });
-  if (!LmUtils::adManager) {
+  if (!kit::LmUtils::adManager) {
     fl::log::error("Rewarded video: the kit has no ad manager (not started); no reward");
     callBack->onFail("no ad manager");
     return;
   }
-  LmUtils::adManager->showReardVideoAd(callBack);
+  kit::LmUtils::adManager->showReardVideoAd(callBack);
 }
 
 }  // namespace flushline
@@ -151,17 +151,17 @@ void UIBase::bindButton(const std::string& handlerName, std::function<void()> fn
 
 namespace flushline {
 void UIBase::ShowScreenAds(int bannerLocation, std::initializer_list<const char*> keys) {
-  if (!GameManager::openAd || !LmUtils::adManager) return;
+  if (!GameManager::openAd || !kit::LmUtils::adManager) return;
   bool interstitial = false;
   if (PlatUtils::isAndroid()) {
     for (const char* key : keys)
-      interstitial = interstitial || LmUtils::getConfigBooleanValue(key, false);
+      interstitial = interstitial || kit::LmUtils::getConfigBooleanValue(key, false);
   } else if (PlatUtils::isWechat) {
     interstitial = true;
   } else {
     return;
   }
-  LmUtils::adManager->showBannerAd(bannerLocation);
-  if (interstitial) LmUtils::adManager->showIntersititialAd(LmAdLocation::Level);
+  kit::LmUtils::adManager->showBannerAd(bannerLocation);
+  if (interstitial) kit::LmUtils::adManager->showIntersititialAd(kit::LmAdLocation::Level);
 }
 }  // namespace flushline

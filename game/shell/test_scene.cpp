@@ -11,8 +11,8 @@ std::function<void()> TestScene::firstSceneLoader;
 
 void TestScene::awake() {
   fl::ui::addClickHandler(*this, "onBtnClickListener", [this] { onBtnClickListener(); });
-  LmAdParame record(node(), 0, 400, -1, -1, 0.8f);
-  LmUtils::showMoreGamesWidget(&record);
+  kit::LmAdParame record(node(), 0, 400, -1, -1, 0.8f);
+  kit::LmUtils::showMoreGamesWidget(&record);
 }
 
 void TestScene::onBtnClickListener() {

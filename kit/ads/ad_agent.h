@@ -8,7 +8,7 @@ namespace fl {
 class Node;
 }
 
-namespace flushline {
+namespace kit {
 
 class AdAgent {
  public:
@@ -35,4 +35,4 @@ class AdAgent {
   virtual void hideCustomAd(int location) = 0;
 };
 
-}  // namespace flushline
+}  // namespace kit

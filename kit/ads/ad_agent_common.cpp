@@ -7,7 +7,7 @@
 #include "kit/core/lm_timer.h"
 #include "kit/core/lm_utils.h"
 
-namespace flushline {
+namespace kit {
 
 using Json = nlohmann::ordered_json;
 
@@ -125,4 +125,4 @@ void AdAgentCommon::hideNativeIcon() {
   hideNativeIconAction();
 }
 
-}  // namespace flushline
+}  // namespace kit

@@ -11,7 +11,7 @@
 #include "kit/ads/ad_agent.h"
 #include "kit/ads/lm_ad_config.h"
 
-namespace flushline {
+namespace kit {
 
 class AdAgentCommon : public AdAgent {
  public:
@@ -69,4 +69,4 @@ class AdAgentCommon : public AdAgent {
   void clearTimer(int& id);
 };
 
-}  // namespace flushline
+}  // namespace kit

@@ -5,7 +5,7 @@
 #include "kit/ads/lm_ad_agent_native_android.h"
 #include "kit/ads/lm_ad_agent_wechat.h"
 
-namespace flushline {
+namespace kit {
 
 std::shared_ptr<AdAgent> makeAdAgent(fl::RuntimePlatform platform) {
   switch (platform) {
@@ -19,4 +19,4 @@ std::shared_ptr<AdAgent> makeAdAgent(fl::RuntimePlatform platform) {
   return std::make_shared<LmAdAgentDebug>();
 }
 
-}  // namespace flushline
+}  // namespace kit

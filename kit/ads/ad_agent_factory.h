@@ -6,8 +6,8 @@
 #include "engine/platform/application.h"
 #include "kit/ads/ad_agent.h"
 
-namespace flushline {
+namespace kit {
 
 std::shared_ptr<AdAgent> makeAdAgent(fl::RuntimePlatform platform);
 
-}  // namespace flushline
+}  // namespace kit

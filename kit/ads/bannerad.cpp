@@ -4,7 +4,7 @@
 #include "kit/ads/lm_ad_manager.h"
 #include "kit/core/lm_utils.h"
 
-namespace flushline {
+namespace kit {
 
 void bannerad::onEnable() {
   if (LmUtils::adManager) LmUtils::adManager->showBannerAd(pos);
@@ -26,4 +26,4 @@ void insterad::load(const fl::Fields& fields) {
   pos = fields.getInt("pos", pos);
 }
 
-}  // namespace flushline
+}  // namespace kit

@@ -4,7 +4,7 @@
 // through every gate of the ad manager. Scene data field: "pos" (int).
 #include "engine/core/component.h"
 
-namespace flushline {
+namespace kit {
 
 class bannerad final : public fl::Component {
   FL_COMPONENT(bannerad)
@@ -23,4 +23,4 @@ class insterad final : public fl::Component {
   int pos = 0;
 };
 
-}  // namespace flushline
+}  // namespace kit

@@ -1,7 +1,7 @@
 #pragma once
 // DnAdStatus: the steps of an ad's life; travels as its number (8 and 9 are not used).
 
-namespace flushline {
+namespace kit {
 
 enum class DnAdStatus {
   REQUEST = 0,
@@ -17,4 +17,4 @@ enum class DnAdStatus {
   AD_ID_REQUEST_FAIL = 12,
 };
 
-}  // namespace flushline
+}  // namespace kit

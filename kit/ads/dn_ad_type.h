@@ -1,7 +1,7 @@
 #pragma once
 // DnAdType: the kinds of ads; travels as its number in ad events and status reports.
 
-namespace flushline {
+namespace kit {
 
 enum class DnAdType {
   BANNER = 1,
@@ -20,4 +20,4 @@ enum class DnAdType {
   NATIVE_TEMPLATE_BANNER = 14,
 };
 
-}  // namespace flushline
+}  // namespace kit

@@ -2,7 +2,7 @@
 
 #include "kit/core/lm_utils.h"
 
-namespace flushline {
+namespace kit {
 
 void LmAdAgentDebug::showReardVideo(RewardVideoCallBackPtr rewardVideoCallBack) {
   if (rewardVideoCallBack && rewardVideoCallBack->onSuccess) rewardVideoCallBack->onSuccess();
@@ -40,4 +40,4 @@ std::string LmAdAgentDebug::bannerRefreshLog(int seconds) const {
   return "服务器Banner 配置：#refreshBannerTime:" + std::to_string(seconds);
 }
 
-}  // namespace flushline
+}  // namespace kit

@@ -5,7 +5,7 @@
 // or absent, and reads "interval_time_show_cp" as a float.
 #include "kit/ads/ad_agent_common.h"
 
-namespace flushline {
+namespace kit {
 
 class LmAdAgentDebug final : public AdAgentCommon {
  public:
@@ -28,4 +28,4 @@ class LmAdAgentDebug final : public AdAgentCommon {
   std::string bannerRefreshLog(int seconds) const override;
 };
 
-}  // namespace flushline
+}  // namespace kit

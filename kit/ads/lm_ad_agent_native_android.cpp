@@ -7,7 +7,7 @@
 #include "kit/core/lm_constant.h"
 #include "kit/core/lm_utils.h"
 
-namespace flushline {
+namespace kit {
 
 std::shared_ptr<AndroidHost> LmAdAgentNativeAndroid::androidJavaClass;
 
@@ -61,4 +61,4 @@ void LmAdAgentNativeAndroid::showCustomAd(LmAdParame) {}
 
 void LmAdAgentNativeAndroid::hideCustomAd(int) {}
 
-}  // namespace flushline
+}  // namespace kit

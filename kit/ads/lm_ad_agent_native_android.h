@@ -10,7 +10,7 @@
 #include "kit/ads/ad_agent_common.h"
 #include "kit/core/android_host.h"
 
-namespace flushline {
+namespace kit {
 
 class LmAdAgentNativeAndroid final : public AdAgentCommon {
  public:
@@ -36,4 +36,4 @@ class LmAdAgentNativeAndroid final : public AdAgentCommon {
   void logLocationList(const nlohmann::ordered_json& list) override;
 };
 
-}  // namespace flushline
+}  // namespace kit

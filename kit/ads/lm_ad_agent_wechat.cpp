@@ -7,7 +7,7 @@
 #include "kit/core/lm_utils.h"
 #include "kit/core/text_form.h"
 
-namespace flushline {
+namespace kit {
 namespace {
 
 void report(DnAdStatus status, AdEventParameter parameter) {
@@ -133,4 +133,4 @@ void LmAdAgentWechat::showReardVideo(RewardVideoCallBackPtr callBack) {
       });
 }
 
-}  // namespace flushline
+}  // namespace kit

@@ -13,7 +13,7 @@
 #include "engine/platform/wechat_platform.h"
 #include "kit/ads/ad_agent_common.h"
 
-namespace flushline {
+namespace kit {
 
 class LmAdAgentWechat final : public AdAgentCommon {
  public:
@@ -60,4 +60,4 @@ class LmAdAgentWechat final : public AdAgentCommon {
   std::shared_ptr<LmAdAgentWechat*> self_ = std::make_shared<LmAdAgentWechat*>(this);
 };
 
-}  // namespace flushline
+}  // namespace kit

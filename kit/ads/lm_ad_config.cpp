@@ -10,7 +10,7 @@
 #include "kit/core/lm_utils.h"
 #include "kit/core/text_form.h"
 
-namespace flushline {
+namespace kit {
 namespace {
 
 using Json = nlohmann::ordered_json;
@@ -81,4 +81,4 @@ std::map<int, LmAdConfig> parseAdLocationConfigs(const Json& list) {
   return out;
 }
 
-}  // namespace flushline
+}  // namespace kit

@@ -5,7 +5,7 @@
 #include <nlohmann/json_fwd.hpp>
 #include <string>
 
-namespace flushline {
+namespace kit {
 
 class LmAdConfig {
  public:
@@ -24,4 +24,4 @@ class LmAdConfig {
 /// is not an array gives no records (error line unless it is null).
 std::map<int, LmAdConfig> parseAdLocationConfigs(const nlohmann::ordered_json& list);
 
-}  // namespace flushline
+}  // namespace kit

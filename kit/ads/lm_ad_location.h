@@ -1,7 +1,7 @@
 #pragma once
 // LmAdLocation: the ad location numbers callers pass to the ad manager.
 
-namespace flushline {
+namespace kit {
 
 struct LmAdLocation {
   static constexpr int None = 0;
@@ -17,4 +17,4 @@ struct LmAdLocation {
   static constexpr int TimedInterstitial = 99999;
 };
 
-}  // namespace flushline
+}  // namespace kit

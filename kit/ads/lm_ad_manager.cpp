@@ -13,7 +13,7 @@
 #include "kit/core/lm_utils.h"
 #include "kit/core/text_form.h"
 
-namespace flushline {
+namespace kit {
 namespace {
 
 using Json = nlohmann::ordered_json;
@@ -232,4 +232,4 @@ void LmAdManager::adShowListener(DnAdType adType, DnAdStatus dnAdStatus, const J
   if (isMoveBtnBanner) moveBannerAdButton();
 }
 
-}  // namespace flushline
+}  // namespace kit

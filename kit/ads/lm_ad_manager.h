@@ -21,7 +21,7 @@ namespace fl {
 class Node;
 }
 
-namespace flushline {
+namespace kit {
 
 class LmAdManager {
  public:
@@ -99,4 +99,4 @@ class LmAdManager {
   fl::Ref<fl::Node> moveButton;
 };
 
-}  // namespace flushline
+}  // namespace kit

@@ -6,7 +6,7 @@
 #include "engine/platform/application.h"
 #include "kit/core/text_form.h"
 
-namespace flushline {
+namespace kit {
 namespace {
 // A float member as the JSON number of its shortest text (0.8, not 0.800000011920929).
 double jsonNumber(float value) {
@@ -61,4 +61,4 @@ std::string LmAdParame::ToJson() const {
   return j.dump();
 }
 
-}  // namespace flushline
+}  // namespace kit

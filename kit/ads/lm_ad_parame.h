@@ -11,7 +11,7 @@ namespace fl {
 class Node;
 }
 
-namespace flushline {
+namespace kit {
 
 class LmAdParame {
  public:
@@ -42,4 +42,4 @@ class LmAdParame {
   std::string ToJson() const;
 };
 
-}  // namespace flushline
+}  // namespace kit

@@ -4,7 +4,7 @@
 #include "engine/core/node.h"
 #include "kit/core/lm_utils.h"
 
-namespace flushline {
+namespace kit {
 namespace {
 // Shared steps after the widget's own log line of the name.
 void handleClick(fl::Node* root, const std::string& name, const char* clickLine) {
@@ -31,4 +31,4 @@ void NativeIntersititialAd::OnBtnClickListener(const std::string& name) {
   handleClick(node(), name, "点击了原生插屏广告");
 }
 
-}  // namespace flushline
+}  // namespace kit

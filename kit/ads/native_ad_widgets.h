@@ -3,7 +3,7 @@
 // "BtnDownLoad" and "BtnHideDownLoad" only log the ad click; other buttons do nothing.
 #include "kit/core/kit_widget.h"
 
-namespace flushline {
+namespace kit {
 
 class NativeBannerAd final : public KitWidget {
   FL_COMPONENT(NativeBannerAd)
@@ -23,4 +23,4 @@ class NativeIntersititialAd final : public KitWidget {
   void OnBtnClickListener(const std::string& name) override;
 };
 
-}  // namespace flushline
+}  // namespace kit

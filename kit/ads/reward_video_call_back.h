@@ -5,7 +5,7 @@
 #include <memory>
 #include <string>
 
-namespace flushline {
+namespace kit {
 
 class RewardVideoCallBack {
  public:
@@ -21,4 +21,4 @@ class RewardVideoCallBack {
 /// Requests pass the callback by pointer; null means no callback.
 using RewardVideoCallBackPtr = std::shared_ptr<RewardVideoCallBack>;
 
-}  // namespace flushline
+}  // namespace kit

@@ -2,7 +2,7 @@
 
 #include <nlohmann/json.hpp>
 
-namespace flushline {
+namespace kit {
 
 AdEventParameter::AdEventParameter(std::string adId) : adId(std::move(adId)) {}
 
@@ -21,4 +21,4 @@ nlohmann::ordered_json AdEventParameter::toJsonData() const {
   return out;
 }
 
-}  // namespace flushline
+}  // namespace kit

@@ -5,7 +5,7 @@
 #include <nlohmann/json_fwd.hpp>
 #include <string>
 
-namespace flushline {
+namespace kit {
 
 class AdEventParameter {
  public:
@@ -25,4 +25,4 @@ class AdEventParameter {
   nlohmann::ordered_json toJsonData() const;
 };
 
-}  // namespace flushline
+}  // namespace kit

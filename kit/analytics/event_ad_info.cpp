@@ -4,7 +4,7 @@
 
 #include "kit/core/lm_utils.h"
 
-namespace flushline {
+namespace kit {
 
 EventAdInfo::EventAdInfo(DnAdType adType, DnAdStatus adStatus,
                          std::optional<AdEventParameter> adEventParameter)
@@ -25,4 +25,4 @@ nlohmann::ordered_json EventAdInfo::toJsonData() const {
   return out;
 }
 
-}  // namespace flushline
+}  // namespace kit

@@ -9,7 +9,7 @@
 #include "kit/ads/dn_ad_type.h"
 #include "kit/analytics/ad_event_parameter.h"
 
-namespace flushline {
+namespace kit {
 
 class EventAdInfo {
  public:
@@ -26,4 +26,4 @@ class EventAdInfo {
   nlohmann::ordered_json toJsonData() const;
 };
 
-}  // namespace flushline
+}  // namespace kit

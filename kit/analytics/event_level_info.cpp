@@ -5,7 +5,7 @@
 #include "kit/analytics/level_status.h"
 #include "kit/core/lm_utils.h"
 
-namespace flushline {
+namespace kit {
 
 EventLevelInfo::EventLevelInfo(int level, std::string status)
     : levelStatus(std::move(status)), time(LmUtils::ConvertDateTimeToLong()), levelID(level) {}
@@ -23,4 +23,4 @@ nlohmann::ordered_json EventLevelInfo::toJsonData() const {
   return out;
 }
 
-}  // namespace flushline
+}  // namespace kit

@@ -5,7 +5,7 @@
 #include <nlohmann/json_fwd.hpp>
 #include <string>
 
-namespace flushline {
+namespace kit {
 
 class EventLevelInfo {
  public:
@@ -20,4 +20,4 @@ class EventLevelInfo {
   nlohmann::ordered_json toJsonData() const;
 };
 
-}  // namespace flushline
+}  // namespace kit

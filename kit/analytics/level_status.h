@@ -2,7 +2,7 @@
 // LevelStatus: the texts of level events; on the wire they travel as 1 to 4.
 #include <string>
 
-namespace flushline {
+namespace kit {
 
 struct LevelStatus {
   static inline const std::string GameStart = "start";
@@ -11,4 +11,4 @@ struct LevelStatus {
   static inline const std::string GameSkip = "skip";
 };
 
-}  // namespace flushline
+}  // namespace kit

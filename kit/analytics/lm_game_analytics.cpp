@@ -16,7 +16,7 @@
 #include "kit/core/lm_tool.h"
 #include "kit/core/lm_utils.h"
 
-namespace flushline {
+namespace kit {
 namespace {
 
 using Json = nlohmann::ordered_json;
@@ -199,4 +199,4 @@ void LmGameAnalytics::login(CallBack callBackFunc) {
   });
 }
 
-}  // namespace flushline
+}  // namespace kit

@@ -18,7 +18,7 @@
 #include "kit/analytics/ad_event_parameter.h"
 #include "kit/analytics/event_ad_info.h"
 
-namespace flushline {
+namespace kit {
 
 class LmGameAnalytics {
  public:
@@ -100,4 +100,4 @@ class LmGameAnalytics {
   static void resetQueue();
 };
 
-}  // namespace flushline
+}  // namespace kit

@@ -14,7 +14,7 @@
 #include "kit/core/lm_utils.h"
 #include "kit/core/text_form.h"
 
-namespace flushline {
+namespace kit {
 namespace {
 
 using Json = nlohmann::ordered_json;
@@ -148,4 +148,4 @@ void LmGameAnalytics::EventWithNameAndJsonValue(const std::string& name, const J
   sendCustom(name, &v, 3);
 }
 
-}  // namespace flushline
+}  // namespace kit

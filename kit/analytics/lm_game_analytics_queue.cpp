@@ -11,7 +11,7 @@
 #include "kit/core/lm_utils.h"
 #include "kit/core/text_form.h"
 
-namespace flushline {
+namespace kit {
 namespace {
 
 using Json = nlohmann::ordered_json;
@@ -110,4 +110,4 @@ void LmGameAnalytics::resetQueue() {
   eventAdTaskTimer = -1;
 }
 
-}  // namespace flushline
+}  // namespace kit

@@ -5,7 +5,7 @@
 #include <cstdio>
 #include <nlohmann/json.hpp>
 
-namespace flushline {
+namespace kit {
 namespace {
 
 using Json = nlohmann::ordered_json;
@@ -128,4 +128,4 @@ std::string toWireJson(const Json& value) {
   return out;
 }
 
-}  // namespace flushline
+}  // namespace kit

@@ -7,8 +7,8 @@
 #include <nlohmann/json_fwd.hpp>
 #include <string>
 
-namespace flushline {
+namespace kit {
 
 std::string toWireJson(const nlohmann::ordered_json& value);
 
-}  // namespace flushline
+}  // namespace kit

@@ -2,7 +2,7 @@
 
 #include <charconv>
 
-namespace flushline {
+namespace kit {
 
 namespace {
 std::string number(float value) {
@@ -77,4 +77,4 @@ void AndroidHost::showRealNameAuthPanel(const std::string& unused) {
   host_->call("showRealNameAuthPanel", {unused});
 }
 
-}  // namespace flushline
+}  // namespace kit

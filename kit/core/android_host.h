@@ -7,7 +7,7 @@
 
 #include "engine/platform/host_bridge.h"
 
-namespace flushline {
+namespace kit {
 
 class AndroidHost {
  public:
@@ -48,4 +48,4 @@ class AndroidHost {
   std::shared_ptr<fl::HostClass> host_;
 };
 
-}  // namespace flushline
+}  // namespace kit

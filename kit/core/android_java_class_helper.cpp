@@ -2,7 +2,7 @@
 
 #include "kit/core/lm_constant.h"
 
-namespace flushline {
+namespace kit {
 
 std::shared_ptr<AndroidHost> AndroidJavaClassHelper::_instance;
 
@@ -15,4 +15,4 @@ void AndroidJavaClassHelper::setInstance(std::shared_ptr<AndroidHost> host) {
   _instance = std::move(host);
 }
 
-}  // namespace flushline
+}  // namespace kit

@@ -5,7 +5,7 @@
 
 #include "kit/core/android_host.h"
 
-namespace flushline {
+namespace kit {
 
 class AndroidJavaClassHelper {
  public:
@@ -19,4 +19,4 @@ class AndroidJavaClassHelper {
   static std::shared_ptr<AndroidHost> _instance;
 };
 
-}  // namespace flushline
+}  // namespace kit

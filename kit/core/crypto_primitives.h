@@ -10,7 +10,7 @@
 #include <string_view>
 #include <vector>
 
-namespace flushline::crypto {
+namespace kit::crypto {
 
 using Bytes = std::vector<uint8_t>;
 using Sha1Digest = std::array<uint8_t, 20>;
@@ -35,4 +35,4 @@ bool randomBytes(uint8_t* out, size_t size);
 /// Overwrites `size` bytes at `data` in a way the compiler cannot drop.
 void cleanse(void* data, size_t size);
 
-}  // namespace flushline::crypto
+}  // namespace kit::crypto

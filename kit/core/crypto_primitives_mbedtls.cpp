@@ -10,7 +10,7 @@
 
 #include "kit/core/crypto_primitives.h"
 
-namespace flushline::crypto {
+namespace kit::crypto {
 
 Sha1Digest sha1(const uint8_t* data, size_t size) {
   Sha1Digest out;
@@ -95,4 +95,4 @@ void cleanse(void* data, size_t size) {
   if (size) mbedtls_platform_zeroize(data, size);
 }
 
-}  // namespace flushline::crypto
+}  // namespace kit::crypto

@@ -9,7 +9,7 @@
 
 #include "kit/core/crypto_primitives.h"
 
-namespace flushline::crypto {
+namespace kit::crypto {
 namespace {
 std::string cipherError() {
   unsigned long code = ERR_get_error();
@@ -76,4 +76,4 @@ void cleanse(void* data, size_t size) {
   if (size) OPENSSL_cleanse(data, size);
 }
 
-}  // namespace flushline::crypto
+}  // namespace kit::crypto

@@ -3,7 +3,7 @@
 #include <functional>
 #include <string>
 
-namespace flushline {
+namespace kit {
 
 struct HttpRequestCallBack {
   HttpRequestCallBack() = default;
@@ -16,4 +16,4 @@ struct HttpRequestCallBack {
   std::function<void(std::string)> onFail;
 };
 
-}  // namespace flushline
+}  // namespace kit

@@ -9,7 +9,7 @@
 #include "kit/core/lm_tool.h"
 #include "kit/core/lm_utils.h"
 
-namespace flushline {
+namespace kit {
 
 void KitWidget::awake() {
   for (fl::Button* button : node()->getComponentsInChildren<fl::Button>(true)) {
@@ -41,4 +41,4 @@ void registerKitComponents() {
   fl::registry::add<insterad>();
 }
 
-}  // namespace flushline
+}  // namespace kit

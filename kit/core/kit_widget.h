@@ -6,7 +6,7 @@
 
 #include "engine/core/component.h"
 
-namespace flushline {
+namespace kit {
 
 class KitWidget : public fl::Component {
  public:
@@ -32,4 +32,4 @@ class PrivacyWidget final : public KitWidget {
 /// Registers every kit component type for scene data.
 void registerKitComponents();
 
-}  // namespace flushline
+}  // namespace kit

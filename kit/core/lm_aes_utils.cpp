@@ -9,7 +9,7 @@
 #include "engine/core/log.h"
 #include "kit/core/crypto_primitives.h"
 
-namespace flushline {
+namespace kit {
 namespace {
 
 struct Settings {
@@ -178,4 +178,4 @@ AesResult<AesBytes> LmAESUtils::AESDecrypt(const AesBytes& DecryptByte,
   return crypt(DecryptByte, DecryptKey, false);
 }
 
-}  // namespace flushline
+}  // namespace kit

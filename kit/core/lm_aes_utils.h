@@ -12,7 +12,7 @@
 #include <string_view>
 #include <vector>
 
-namespace flushline {
+namespace kit {
 
 /// A deployment's cipher settings.
 struct AesSettings {
@@ -56,4 +56,4 @@ class LmAESUtils {
   static std::optional<AesBytes> base64Decode(std::string_view text);
 };
 
-}  // namespace flushline
+}  // namespace kit

@@ -6,7 +6,7 @@
 #include "engine/platform/application.h"
 #include "kit/core/lm_utils.h"
 
-namespace flushline {
+namespace kit {
 namespace {
 
 using Json = nlohmann::ordered_json;
@@ -83,4 +83,4 @@ bool LmCommonConfig::init_local_config(const Json* data) {
   return true;
 }
 
-}  // namespace flushline
+}  // namespace kit

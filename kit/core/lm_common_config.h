@@ -7,7 +7,7 @@
 #include <nlohmann/json_fwd.hpp>
 #include <string>
 
-namespace flushline {
+namespace kit {
 
 /// The mini-game section: every key is required.
 struct LmWechatConfig {
@@ -55,4 +55,4 @@ struct LmCommonConfig {
   bool init_local_config(const nlohmann::ordered_json* data);
 };
 
-}  // namespace flushline
+}  // namespace kit

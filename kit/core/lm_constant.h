@@ -1,7 +1,7 @@
 #pragma once
 // LmConstant: the kit's fixed names shared with the Android host and the stored settings.
 
-namespace flushline {
+namespace kit {
 
 struct LmConstant {
   /// Fully qualified name of the Android host class the kit calls through the bridge.
@@ -14,4 +14,4 @@ struct LmConstant {
   static constexpr const char* KitNodeName = "LmUtils";
 };
 
-}  // namespace flushline
+}  // namespace kit

@@ -3,7 +3,7 @@
 #include "engine/core/log.h"
 #include "kit/core/lm_utils.h"
 
-namespace flushline {
+namespace kit {
 
 fl::WebRequestOptions LmHttpRequest::defaultOptions = [] {
   fl::WebRequestOptions o;
@@ -43,4 +43,4 @@ fl::Routine LmHttpRequest::PostRequest(std::string url, fl::FormFields form,
   }
 }
 
-}  // namespace flushline
+}  // namespace kit

@@ -15,7 +15,7 @@
 #include "engine/time/routine.h"
 #include "kit/core/http_request_call_back.h"
 
-namespace flushline {
+namespace kit {
 
 class LmHttpRequest {
  public:
@@ -29,4 +29,4 @@ class LmHttpRequest {
                                  std::optional<HttpRequestCallBack> callBack);
 };
 
-}  // namespace flushline
+}  // namespace kit

@@ -2,7 +2,7 @@
 
 #include "engine/storage/stored_settings.h"
 
-namespace flushline {
+namespace kit {
 
 namespace {
 fl::StoredSettings& store() {
@@ -37,4 +37,4 @@ float LMLocalStorage::getFloatItem(std::string_view key, float default_value) {
   return store().getFloat(key, default_value);
 }
 
-}  // namespace flushline
+}  // namespace kit

@@ -4,7 +4,7 @@
 #include <string>
 #include <string_view>
 
-namespace flushline {
+namespace kit {
 
 class LMLocalStorage {
  public:
@@ -16,4 +16,4 @@ class LMLocalStorage {
   static float getFloatItem(std::string_view key, float default_value);
 };
 
-}  // namespace flushline
+}  // namespace kit

@@ -6,7 +6,7 @@
 #include "engine/core/world.h"
 #include "kit/core/lm_utils.h"
 
-namespace flushline {
+namespace kit {
 
 std::vector<std::shared_ptr<TimerComponent>> LmTimer::_components;
 int LmTimer::_tagCount = 1000;
@@ -124,4 +124,4 @@ void LmTimer::reset() {
   timerNode.reset();
 }
 
-}  // namespace flushline
+}  // namespace kit

@@ -20,7 +20,7 @@
 
 #include "engine/core/component.h"
 
-namespace flushline {
+namespace kit {
 
 /// Identity of a late-call function: the same operation on the same object.
 struct TimerFuncKey {
@@ -87,4 +87,4 @@ class LmTimer : public fl::Component {
   static void pass(float dt);
 };
 
-}  // namespace flushline
+}  // namespace kit

@@ -4,7 +4,7 @@
 #include "kit/core/lm_tool_native_android.h"
 #include "kit/core/lm_tool_wechat.h"
 
-namespace flushline {
+namespace kit {
 
 std::unique_ptr<LmTool> makeLmTool(fl::RuntimePlatform platform) {
   switch (platform) {
@@ -18,4 +18,4 @@ std::unique_ptr<LmTool> makeLmTool(fl::RuntimePlatform platform) {
   return std::make_unique<LmToolDebug>();
 }
 
-}  // namespace flushline
+}  // namespace kit

@@ -9,7 +9,7 @@
 
 #include "engine/platform/application.h"
 
-namespace flushline {
+namespace kit {
 
 /// Every value other than Short is treated as long.
 enum class VibrateType { Short = 1, Long = 2 };
@@ -36,4 +36,4 @@ class LmTool {
 /// The tool of a platform: Android's host tool, the mini-game tool, else the editor's.
 std::unique_ptr<LmTool> makeLmTool(fl::RuntimePlatform platform);
 
-}  // namespace flushline
+}  // namespace kit

@@ -3,7 +3,7 @@
 #include "kit/analytics/lm_game_analytics.h"
 #include "kit/core/lm_utils.h"
 
-namespace flushline {
+namespace kit {
 
 void LmToolDebug::init(const nlohmann::ordered_json&) {
   LmGameAnalytics::login([](bool ok, std::string) {
@@ -41,4 +41,4 @@ void LmToolDebug::ReportLevel(const std::string& levelStatus, int level) {
                    "，成功！");
 }
 
-}  // namespace flushline
+}  // namespace kit

@@ -3,7 +3,7 @@
 // a request) and then announces server init; the other services only log.
 #include "kit/core/lm_tool.h"
 
-namespace flushline {
+namespace kit {
 
 class LmToolDebug final : public LmTool {
  public:
@@ -19,4 +19,4 @@ class LmToolDebug final : public LmTool {
   void ReportLevel(const std::string& levelStatus, int level);
 };
 
-}  // namespace flushline
+}  // namespace kit

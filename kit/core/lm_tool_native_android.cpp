@@ -5,7 +5,7 @@
 #include "kit/core/android_java_class_helper.h"
 #include "kit/core/lm_utils.h"
 
-namespace flushline {
+namespace kit {
 namespace {
 std::shared_ptr<AndroidHost> host() {
   return AndroidJavaClassHelper::Instance();
@@ -60,4 +60,4 @@ void LmToolNativeAndroid::ReportLevel(const std::string& levelStatus, int level)
   if (auto h = host()) h->eventLevel(level, levelStatus);
 }
 
-}  // namespace flushline
+}  // namespace kit

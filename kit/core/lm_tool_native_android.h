@@ -3,7 +3,7 @@
 // through AndroidJavaClassHelper; start-up completes at once, without any network request.
 #include "kit/core/lm_tool.h"
 
-namespace flushline {
+namespace kit {
 
 class LmToolNativeAndroid final : public LmTool {
  public:
@@ -21,4 +21,4 @@ class LmToolNativeAndroid final : public LmTool {
   void ReportLevel(const std::string& levelStatus, int level);
 };
 
-}  // namespace flushline
+}  // namespace kit

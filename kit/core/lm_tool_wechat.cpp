@@ -9,7 +9,7 @@
 #include "kit/core/lm_local_storage.h"
 #include "kit/core/lm_utils.h"
 
-namespace flushline {
+namespace kit {
 
 using Json = nlohmann::ordered_json;
 
@@ -126,4 +126,4 @@ void LmToolWechat::getDeviceInfo(std::shared_ptr<Json> jsonData, DeviceInfoCallB
   });
 }
 
-}  // namespace flushline
+}  // namespace kit

@@ -6,7 +6,7 @@
 #include "engine/platform/wechat_platform.h"
 #include "kit/core/lm_tool.h"
 
-namespace flushline {
+namespace kit {
 
 class LmToolWechat final : public LmTool {
  public:
@@ -34,4 +34,4 @@ class LmToolWechat final : public LmTool {
 /// The system text after its first blank ("Android 13" gives "13"), or the whole text.
 std::string osVersionRelease(const std::string& system);
 
-}  // namespace flushline
+}  // namespace kit

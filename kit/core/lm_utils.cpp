@@ -17,7 +17,7 @@
 #include "kit/core/lm_timer.h"
 #include "kit/core/lm_tool.h"
 
-namespace flushline {
+namespace kit {
 
 using Json = nlohmann::ordered_json;
 
@@ -334,4 +334,4 @@ void LmUtils::resetKit() {
   AndroidJavaClassHelper::setInstance(nullptr);
 }
 
-}  // namespace flushline
+}  // namespace kit

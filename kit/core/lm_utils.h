@@ -27,7 +27,7 @@
 #include "kit/core/http_request_call_back.h"
 #include "kit/core/lm_log_type.h"
 
-namespace flushline {
+namespace kit {
 
 struct LmCommonConfig;
 class LmTool;
@@ -167,4 +167,4 @@ class LmUtils : public fl::Component, public fl::HostMessageReceiver {
 /// trip), booleans as "True"/"False", anything else as JSON text.
 std::string configTextForm(const nlohmann::ordered_json& value);
 
-}  // namespace flushline
+}  // namespace kit

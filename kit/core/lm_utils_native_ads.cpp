@@ -8,7 +8,7 @@
 #include "kit/core/lm_utils.h"
 #include "kit/core/text_form.h"
 
-namespace flushline {
+namespace kit {
 namespace {
 
 // Instantiates `prefab` into `live` (destroying the previous one) under "Canvas".
@@ -90,4 +90,4 @@ void LmUtils::destroyNativeIcon() {
   _nativeIconAd.reset();
 }
 
-}  // namespace flushline
+}  // namespace kit

@@ -9,7 +9,7 @@
 #include "kit/core/lm_timer.h"
 #include "kit/core/lm_utils.h"
 
-namespace flushline {
+namespace kit {
 
 const char* const LmUtils::toastFont = "Fonts/SIMHEI";
 
@@ -46,4 +46,4 @@ fl::Node* LmUtils::showMsg(const std::string& msg) {
   return toast;
 }
 
-}  // namespace flushline
+}  // namespace kit

@@ -9,7 +9,7 @@
 #include "kit/core/lm_tool.h"
 #include "kit/core/lm_utils.h"
 
-namespace flushline {
+namespace kit {
 namespace {
 
 std::shared_ptr<fl::NodeTemplate> templateField(const fl::Fields& fields, const char* key) {
@@ -135,4 +135,4 @@ void LmUtils::showLmRealNameAuthPanel() {
   if (lmTool) lmTool->showLmRealNameAuthPanel();
 }
 
-}  // namespace flushline
+}  // namespace kit

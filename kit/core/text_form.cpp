@@ -2,7 +2,7 @@
 
 #include <charconv>
 
-namespace flushline {
+namespace kit {
 
 std::string textForm(bool value) {
   return value ? "True" : "False";
@@ -20,4 +20,4 @@ std::string textForm(double value) {
   return std::string(buf, r.ptr);
 }
 
-}  // namespace flushline
+}  // namespace kit

@@ -3,10 +3,10 @@
 // "False", floats in their shortest round-trip form ("0.8", "-1", "315").
 #include <string>
 
-namespace flushline {
+namespace kit {
 
 std::string textForm(bool value);
 std::string textForm(float value);
 std::string textForm(double value);
 
-}  // namespace flushline
+}  // namespace kit

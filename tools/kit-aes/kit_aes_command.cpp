@@ -38,12 +38,12 @@ int runKitAes(const std::vector<std::string>& args, std::ostream& out, std::ostr
     err << "warning: " << settings << " is readable by other users; keep it 0600\n";
   auto previous =
       fl::log::setSink([&err](fl::LogLevel, std::string_view line) { err << line << "\n"; });
-  bool loaded = LmAESUtils::loadSettingsFile(settings);
+  bool loaded = kit::LmAESUtils::loadSettingsFile(settings);
   fl::log::setSink(std::move(previous));
   if (!loaded) return 1;
-  auto result = mode == "encrypt" ? LmAESUtils::AESEncrypt(std::string_view(text))
-                                  : LmAESUtils::AESDecrypt(std::string_view(text));
-  LmAESUtils::clearSettings();
+  auto result = mode == "encrypt" ? kit::LmAESUtils::AESEncrypt(std::string_view(text))
+                                  : kit::LmAESUtils::AESDecrypt(std::string_view(text));
+  kit::LmAESUtils::clearSettings();
   if (!result.ok()) {
     err << mode << " failed: " << result.error << "\n";
     return 1;

@@ -102,7 +102,7 @@ TEST_F(ScreenAds, AndroidShowsTheBannerAndTheInterstitialOnlyUnderItsFlag) {
   close(Screen::signIn);
   for (const Case& c : cases) {
     SCOPED_TRACE(name(c.screen) + std::string(", flags: ") + androidConfig(c.flags).dump());
-    LmUtils::replaceConfig(androidConfig(c.flags));
+    kit::LmUtils::replaceConfig(androidConfig(c.flags));
     androidHost()->clearCalls();
     open(c.screen);
     EXPECT_EQ(hostAdCalls(), c.calls);
@@ -115,7 +115,7 @@ TEST_F(ScreenAds, EditorShopAndSignInAskForNoAds) {
   bootWithKit();
   ASSERT_FALSE(logWith("展示Banner广告 #location=1").empty())
       << "the menu's banner request is logged in the editor";
-  LmUtils::replaceConfig(
+  kit::LmUtils::replaceConfig(
       androidConfig({"isInterstitial_Toilet", "isInterstitial_Skin", "isInterstitial_Sign"}));
   for (Screen s : {Screen::shop, Screen::shopToiletTab, Screen::signIn}) {
     SCOPED_TRACE(name(s));
@@ -207,7 +207,7 @@ TEST_F(CustomAds, InGameAndResultScreensShowAndHideTheirLocations) {
       banner.push_back(l.substr(l.find("Bep") - 4));
     EXPECT_EQ(banner, c.resultBanner);
     if (c.game == TrueGame::maroonKite) {
-      float lift = LmUtils::adManager->bannerHeight;
+      float lift = kit::LmUtils::adManager->bannerHeight;
       EXPECT_FLOAT_EQ(lift, 325) << "the default banner height and 10";
       EXPECT_FLOAT_EQ(overUI()->nextLevelBtnObj->localPosition().y,
                       overUI()->nextLevelBtnObjZeroPos.y + lift)
@@ -236,7 +236,7 @@ TEST_F(CustomAds, TheRecordCarriesOnlyItsLocation) {
   Json record = Json::parse(shows[0].substr(shows[0].find(':', shows[0].find("showBep")) + 1),
                             nullptr, false);
   ASSERT_TRUE(record.is_object()) << shows[0];
-  Json fresh = Json::parse(LmAdParame().ToJson());
+  Json fresh = Json::parse(kit::LmAdParame().ToJson());
   fresh["location"] = 3;
   EXPECT_EQ(record, fresh) << "a fresh record with only the location, no parent";
   EXPECT_TRUE(waitUntil([&] { return levelBodies().size() == 1; })) << "the level start";
@@ -296,11 +296,11 @@ TEST_F(KitScreens, EditorShopVideoCardsUnlockAtOnceThroughTheKit) {
 TEST_F(KitScreens, ToastUsesTheBuiltFontResourceAndGoesAway) {
   startKit("editor");
   bootWithKit();
-  fl::Ref<fl::Node> toast(LmUtils::showMsg("签到成功"));
+  fl::Ref<fl::Node> toast(kit::LmUtils::showMsg("签到成功"));
   ASSERT_TRUE(toast);
   EXPECT_EQ(toast->parent()->name(), "Canvas");
   auto* text = toast->find("Text")->getComponent<fl::Text>();
-  auto font = fl::Resources::filePath(LmUtils::toastFont);
+  auto font = fl::Resources::filePath(kit::LmUtils::toastFont);
   ASSERT_TRUE(font) << "the build installs Fonts/SIMHEI";
   EXPECT_TRUE(std::filesystem::is_regular_file(*font));
   EXPECT_EQ(text->font(), *font);

@@ -37,8 +37,8 @@ class KitScreens : public gametest::DrawPath {
   void TearDown() override {
     fl::log::setSink(std::move(previousSink));
     fl::app::tearDownKit();
-    LmGameAnalytics::resetQueue();
-    LmGameAnalytics::setMainUrl("https://analytics.flushline.example/");
+    kit::LmGameAnalytics::resetQueue();
+    kit::LmGameAnalytics::setMainUrl("https://analytics.flushline.example/");
     GameManager::openAd = false;
     PlatUtils::isWechat = false;
     fl::application::setPlatform(fl::RuntimePlatform::Editor);
@@ -75,7 +75,7 @@ class KitScreens : public gametest::DrawPath {
   void bootWithKit() {
     boot();
     if (fl::application::platform() == fl::RuntimePlatform::WeChat) PlatUtils::isWechat = true;
-    ASSERT_TRUE(waitUntil([] { return LmUtils::commonIsInit; }));
+    ASSERT_TRUE(waitUntil([] { return kit::LmUtils::commonIsInit; }));
   }
   /// Short frames with real time passing (for the HTTP client) until `done` or 5 s.
   template <typename F>
@@ -89,7 +89,7 @@ class KitScreens : public gametest::DrawPath {
   /// The simulated Android host (null on other flavours).
   std::shared_ptr<fl::SimulatedAndroidHost> androidHost() const {
     return std::dynamic_pointer_cast<fl::SimulatedAndroidHost>(
-        fl::host_bridge::bind(LmConstant::JniClassName));
+        fl::host_bridge::bind(kit::LmConstant::JniClassName));
   }
   /// The captured log lines containing `part`, in order.
   std::vector<std::string> logWith(const std::string& part) const {

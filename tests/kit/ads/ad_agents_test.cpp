@@ -5,7 +5,7 @@
 #include "ads_fixture.h"
 #include "kit/ads/ad_agent_common.h"
 
-namespace flushline::test {
+namespace kit::test {
 namespace {
 
 using Json = nlohmann::ordered_json;
@@ -138,4 +138,4 @@ TEST_F(AdsTest, AgentsLogTheirDifferences) {
 }
 
 }  // namespace
-}  // namespace flushline::test
+}  // namespace kit::test

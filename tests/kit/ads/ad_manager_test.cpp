@@ -8,7 +8,7 @@
 #include "kit/ads/lm_ad_agent_native_android.h"
 #include "kit/ads/lm_ad_agent_wechat.h"
 
-namespace flushline::test {
+namespace kit::test {
 namespace {
 
 using Json = nlohmann::ordered_json;
@@ -278,4 +278,4 @@ TEST_F(MoveButton, BannerReportsCountAndMoveAPendingButton) {
 }
 
 }  // namespace
-}  // namespace flushline::test
+}  // namespace kit::test

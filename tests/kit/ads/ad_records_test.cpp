@@ -10,7 +10,7 @@
 #include "kit/ads/lm_ad_parame.h"
 #include "tests/kit/core/kit_fixture.h"
 
-namespace flushline::test {
+namespace kit::test {
 namespace {
 
 using Json = nlohmann::ordered_json;
@@ -94,4 +94,4 @@ TEST(AdConfig, LocationListReadsMembersAsTextAndSkipsBrokenEntries) {
 }
 
 }  // namespace
-}  // namespace flushline::test
+}  // namespace kit::test

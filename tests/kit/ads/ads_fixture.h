@@ -9,7 +9,7 @@
 #include "kit/hosts/simulated_android_host.h"
 #include "tests/kit/core/kit_fixture.h"
 
-namespace flushline::test {
+namespace kit::test {
 
 class AdsTest : public KitTest {
  protected:
@@ -58,4 +58,4 @@ class AdsTest : public KitTest {
   std::shared_ptr<fl::SimulatedAndroidHost> host;
 };
 
-}  // namespace flushline::test
+}  // namespace kit::test

@@ -13,7 +13,7 @@
 #include "kit/ads/native_ad_widgets.h"
 #include "kit/core/kit_widget.h"
 
-namespace flushline::test {
+namespace kit::test {
 namespace {
 
 std::shared_ptr<fl::NodeTemplate> widgetTemplate(const char* name, const char* type, int w, int h) {
@@ -224,4 +224,4 @@ TEST_F(EditorWidgets, DropInComponentsRequestWhenEnabled) {
 }
 
 }  // namespace
-}  // namespace flushline::test
+}  // namespace kit::test

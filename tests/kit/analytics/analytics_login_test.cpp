@@ -14,7 +14,7 @@
 #include "tests/kit/core/kit_fixture.h"
 #include "tools/analytics-server/analytics_server.h"
 
-namespace flushline::test {
+namespace kit::test {
 namespace {
 
 using Json = nlohmann::ordered_json;
@@ -36,9 +36,10 @@ class AnalyticsLogin : public KitTest {
     fl::StoredSettings::closeCurrent();
     LmGameAnalytics::setMainUrl("https://analytics.flushline.example/");
   }
-  std::unique_ptr<tools::AnalyticsServer> startServer(tools::AnalyticsServerOptions o = {}) {
+  std::unique_ptr<flushline::tools::AnalyticsServer> startServer(
+      flushline::tools::AnalyticsServerOptions o = {}) {
     std::string error;
-    auto server = tools::AnalyticsServer::start(std::move(o), 0, error);
+    auto server = flushline::tools::AnalyticsServer::start(std::move(o), 0, error);
     EXPECT_TRUE(server) << error;
     if (server) {
       EXPECT_TRUE(LmGameAnalytics::setMainUrl(server->baseUrl()));
@@ -68,7 +69,7 @@ class AnalyticsLogin : public KitTest {
 };
 
 TEST_F(AnalyticsLogin, FirstAndSecondRunSendTheExactBodyAndKeepTheIds) {
-  tools::AnalyticsServerOptions o;
+  flushline::tools::AnalyticsServerOptions o;
   o.appData = R"({"show_log_to_console": true, "banner_refresh_time": 20})";
   o.firstUid = 4242;
   auto server = startServer(o);
@@ -99,7 +100,7 @@ TEST_F(AnalyticsLogin, FirstAndSecondRunSendTheExactBodyAndKeepTheIds) {
 }
 
 TEST_F(AnalyticsLogin, ServerErrorKeepsTheLocalConfigurationAndStoresNothing) {
-  tools::AnalyticsServerOptions o;
+  flushline::tools::AnalyticsServerOptions o;
   o.appData = R"({"banner_refresh_time": 20})";
   o.errorStatus = 503;
   o.errorCount = -1;
@@ -252,4 +253,4 @@ TEST_F(AnalyticsLogin, AddressesEndInTheirPathsAndOnlyWebAddressesAreTaken) {
 }
 
 }  // namespace
-}  // namespace flushline::test
+}  // namespace kit::test

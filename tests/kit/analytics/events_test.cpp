@@ -8,7 +8,7 @@
 #include "kit/analytics/wire_json.h"
 #include "tests/kit/ads/ads_fixture.h"
 
-namespace flushline::test {
+namespace kit::test {
 namespace {
 
 using Json = nlohmann::ordered_json;
@@ -141,9 +141,9 @@ TEST_F(HostEvents, EditorQueuesNoAdEvents) {
 }
 
 }  // namespace
-}  // namespace flushline::test
+}  // namespace kit::test
 
-namespace flushline::test {
+namespace kit::test {
 namespace {
 
 // A login that failed never starts the flush: the queue keeps the newest records only.
@@ -170,4 +170,4 @@ TEST(AdQueue, WithoutAFlushItKeepsTheNewestRecordsAndSaysItDropsTheOldest) {
 }
 
 }  // namespace
-}  // namespace flushline::test
+}  // namespace kit::test

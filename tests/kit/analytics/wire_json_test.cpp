@@ -5,7 +5,7 @@
 
 #include <nlohmann/json.hpp>
 
-namespace flushline {
+namespace kit {
 namespace {
 
 using Json = nlohmann::ordered_json;
@@ -56,4 +56,4 @@ TEST(WireJson, OutputParsesBackToTheSameValue) {
 }
 
 }  // namespace
-}  // namespace flushline
+}  // namespace kit

@@ -6,7 +6,7 @@
 #include "kit/core/lm_aes_utils.h"
 #include "kit_fixture.h"
 
-namespace flushline::test {
+namespace kit::test {
 namespace {
 
 // Computed outside this code: the key with Python's hashlib following the derivation, the
@@ -144,4 +144,4 @@ TEST_F(Aes, SettingsFileIsValidatedWithoutShowingItsValues) {
 }
 
 }  // namespace
-}  // namespace flushline::test
+}  // namespace kit::test

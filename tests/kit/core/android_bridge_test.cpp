@@ -9,7 +9,7 @@
 #include "kit/hosts/simulated_android_host.h"
 #include "kit_fixture.h"
 
-namespace flushline::test {
+namespace kit::test {
 namespace {
 
 using Json = nlohmann::ordered_json;
@@ -204,4 +204,4 @@ TEST_F(AndroidBridge, HostConfigurationFileIsReadOrRefused) {
 }
 
 }  // namespace
-}  // namespace flushline::test
+}  // namespace kit::test

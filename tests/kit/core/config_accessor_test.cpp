@@ -3,7 +3,7 @@
 
 #include "kit_fixture.h"
 
-namespace flushline::test {
+namespace kit::test {
 namespace {
 
 using Json = nlohmann::ordered_json;
@@ -115,4 +115,4 @@ TEST_F(ConfigAccessors, KeysAreCheckedInTheCurrentConfigurationOnly) {
 }
 
 }  // namespace
-}  // namespace flushline::test
+}  // namespace kit::test

@@ -8,7 +8,7 @@
 #include "kit/core/lm_http_request.h"
 #include "kit_fixture.h"
 
-namespace flushline::test {
+namespace kit::test {
 namespace {
 
 class KitHttp : public KitTest {
@@ -97,4 +97,4 @@ TEST_F(KitHttp, RequestWithoutKitComponentIsDropped) {
 }
 
 }  // namespace
-}  // namespace flushline::test
+}  // namespace kit::test

@@ -7,7 +7,7 @@
 #include <string>
 #include <thread>
 
-namespace flushline::test {
+namespace kit::test {
 
 class HttpServer {
  public:
@@ -48,4 +48,4 @@ class HttpServer {
   std::thread thread_;
 };
 
-}  // namespace flushline::test
+}  // namespace kit::test

@@ -8,7 +8,7 @@
 #include "kit_fixture.h"
 #include "tools/kit-aes/kit_aes_command.h"
 
-namespace flushline::test {
+namespace kit::test {
 namespace {
 
 class KitAesTool : public KitTest {
@@ -22,7 +22,7 @@ class KitAesTool : public KitTest {
   int run(std::vector<std::string> args) {
     out.str("");
     err.str("");
-    return tools::runKitAes(args, out, err);
+    return flushline::tools::runKitAes(args, out, err);
   }
   std::string settings;
   std::ostringstream out, err;
@@ -72,4 +72,4 @@ TEST_F(KitAesTool, WarnsWhenTheSettingsFileIsOpenToOthers) {
 }
 
 }  // namespace
-}  // namespace flushline::test
+}  // namespace kit::test

@@ -18,7 +18,7 @@
 #include "kit/core/lm_tool.h"
 #include "kit/core/lm_utils.h"
 
-namespace flushline::test {
+namespace kit::test {
 
 /// Every log line while alive, "I:" / "W:" / "E:" + text.
 class LogCapture {
@@ -124,4 +124,4 @@ class KitTest : public ::testing::Test {
   std::string previousRoot_;
 };
 
-}  // namespace flushline::test
+}  // namespace kit::test

@@ -5,7 +5,7 @@
 
 #include "kit_fixture.h"
 
-namespace flushline::test {
+namespace kit::test {
 namespace {
 
 using Json = nlohmann::ordered_json;
@@ -93,4 +93,4 @@ TEST_F(KitLog, DeviceIdsAreVersionFourHexWithoutSeparators) {
 }
 
 }  // namespace
-}  // namespace flushline::test
+}  // namespace kit::test

@@ -7,7 +7,7 @@
 #include "kit/core/lm_tool_wechat.h"
 #include "kit_fixture.h"
 
-namespace flushline::test {
+namespace kit::test {
 namespace {
 
 using Json = nlohmann::ordered_json;
@@ -194,4 +194,4 @@ TEST_F(KitStartup, ShippedConfigurationValidatesOnEveryBuiltInFlavour) {
 }
 
 }  // namespace
-}  // namespace flushline::test
+}  // namespace kit::test

@@ -5,7 +5,7 @@
 #include "kit/core/lm_local_storage.h"
 #include "kit_fixture.h"
 
-namespace flushline::test {
+namespace kit::test {
 namespace {
 
 class LocalStorage : public KitTest {
@@ -33,4 +33,4 @@ TEST_F(LocalStorage, AbsentKeysGiveExactlyTheDefault) {
 }
 
 }  // namespace
-}  // namespace flushline::test
+}  // namespace kit::test

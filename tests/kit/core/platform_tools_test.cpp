@@ -12,7 +12,7 @@
 #include "kit/hosts/simulated_wechat_platform.h"
 #include "kit_fixture.h"
 
-namespace flushline::test {
+namespace kit::test {
 namespace {
 
 using Json = nlohmann::ordered_json;
@@ -204,4 +204,4 @@ TEST_F(PlatformTools, WechatVibrationUsesThePlatform) {
 }
 
 }  // namespace
-}  // namespace flushline::test
+}  // namespace kit::test

@@ -7,7 +7,7 @@
 #include "kit/core/lm_timer.h"
 #include "kit_fixture.h"
 
-namespace flushline::test {
+namespace kit::test {
 namespace {
 
 class Timers : public KitTest {
@@ -176,9 +176,9 @@ TEST_F(Timers, ThrowingFunctionIsContainedAndOthersKeepRunning) {
 }
 
 }  // namespace
-}  // namespace flushline::test
+}  // namespace kit::test
 
-namespace flushline::test {
+namespace kit::test {
 namespace {
 
 TEST_F(KitTest, ReplacedTimerNodeDoesNotAdvanceTheNewTimersTwice) {
@@ -195,4 +195,4 @@ TEST_F(KitTest, ReplacedTimerNodeDoesNotAdvanceTheNewTimersTwice) {
 }
 
 }  // namespace
-}  // namespace flushline::test
+}  // namespace kit::test

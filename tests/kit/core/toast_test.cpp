@@ -12,7 +12,7 @@
 #include "engine/ui/text.h"
 #include "kit_fixture.h"
 
-namespace flushline::test {
+namespace kit::test {
 namespace {
 
 class Toast : public KitTest {
@@ -113,4 +113,4 @@ TEST_F(Toast, WithoutAnActiveCanvasNothingIsShown) {
 }
 
 }  // namespace
-}  // namespace flushline::test
+}  // namespace kit::test

@@ -6,7 +6,7 @@
 
 #include "tests/kit/core/kit_fixture.h"
 
-namespace flushline::test {
+namespace kit::test {
 namespace {
 
 using fl::SimulatedVideoOutcome;
@@ -189,4 +189,4 @@ TEST(SimulatedRewardedVideo, AttachedToAWorldItRunsOnFrameTime) {
 }
 
 }  // namespace
-}  // namespace flushline::test
+}  // namespace kit::test

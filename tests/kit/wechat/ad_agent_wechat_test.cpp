@@ -5,7 +5,7 @@
 #include "kit/ads/lm_ad_agent_wechat.h"
 #include "wechat_fixture.h"
 
-namespace flushline::test {
+namespace kit::test {
 namespace {
 
 using Json = nlohmann::ordered_json;
@@ -196,4 +196,4 @@ TEST_F(WeChatAgent, IconsOnlyRefreshTheirTimerAndBannersGoToTheHooks) {
 }
 
 }  // namespace
-}  // namespace flushline::test
+}  // namespace kit::test

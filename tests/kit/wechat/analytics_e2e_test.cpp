@@ -9,7 +9,7 @@
 #include "kit/core/lm_constant.h"
 #include "wechat_fixture.h"
 
-namespace flushline::test {
+namespace kit::test {
 namespace {
 
 using Json = nlohmann::ordered_json;
@@ -24,7 +24,7 @@ class WeChatAnalytics : public WeChatKitTest {
            R"("bep_app_id":"wx1")";
   }
   /// Waits until the server holds `n` requests and the kit has taken the last answer.
-  std::vector<tools::ReceivedRequest> waitForRequests(size_t n) {
+  std::vector<flushline::tools::ReceivedRequest> waitForRequests(size_t n) {
     waitUntil([&] { return server->requests().size() >= n && !LmGameAnalytics::isProcessQueue; });
     settle();
     return server->requests();
@@ -165,11 +165,11 @@ TEST_F(WeChatAnalytics, AdEventsFlushEveryTenSecondsAndRetryWithoutLossOrDuplica
 TEST_F(WeChatAnalytics, FailedLoginStillInitialisesButNeverFlushes) {
   fl::SimulatedWeChatOptions o;
   o.loginFails = true;
-  tools::AnalyticsServerOptions so;
+  flushline::tools::AnalyticsServerOptions so;
   so.errorStatus = 500;
   so.errorCount = -1;
   std::string error;
-  server = tools::AnalyticsServer::start(so, 0, error);
+  server = flushline::tools::AnalyticsServer::start(so, 0, error);
   ASSERT_TRUE(server) << error;
   ASSERT_TRUE(LmGameAnalytics::setMainUrl(server->baseUrl()));
   platform = std::make_shared<fl::SimulatedWeChatPlatform>(o);
@@ -194,7 +194,7 @@ TEST_F(WeChatAnalytics, KitResetBeforeThePlatformAnswersSendsNoLogin) {
   for (float resetAfter : {0.5f, 1.5f}) {  // before SDK init answers (1 s), before the login (2 s)
     SCOPED_TRACE(resetAfter);
     std::string error;
-    server = tools::AnalyticsServer::start({}, 0, error);
+    server = flushline::tools::AnalyticsServer::start({}, 0, error);
     ASSERT_TRUE(server) << error;
     ASSERT_TRUE(LmGameAnalytics::setMainUrl(server->baseUrl()));
     fl::SimulatedWeChatOptions o;
@@ -217,4 +217,4 @@ TEST_F(WeChatAnalytics, KitResetBeforeThePlatformAnswersSendsNoLogin) {
 }
 
 }  // namespace
-}  // namespace flushline::test
+}  // namespace kit::test

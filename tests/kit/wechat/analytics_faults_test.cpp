@@ -14,7 +14,7 @@
 #include "tests/engine/net/raw_server.h"
 #include "wechat_fixture.h"
 
-namespace flushline::test {
+namespace kit::test {
 namespace {
 
 using Json = nlohmann::json;
@@ -189,4 +189,4 @@ INSTANTIATE_TEST_SUITE_P(Faults, AnalyticsFaults,
                          });
 
 }  // namespace
-}  // namespace flushline::test
+}  // namespace kit::test

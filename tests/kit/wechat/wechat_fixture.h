@@ -14,7 +14,7 @@
 #include "tests/kit/core/kit_fixture.h"
 #include "tools/analytics-server/analytics_server.h"
 
-namespace flushline::test {
+namespace kit::test {
 
 /// The mini-game's local configuration (the "wechat" section is the current one).
 inline const char* kWeChatLocalConfig = R"({"other": {"dn_app_id": "app-7"},
@@ -43,11 +43,11 @@ class WeChatKitTest : public KitTest {
   /// Starts the server with `appData` as its server configuration, the platform with
   /// `platformOptions`, then the kit, and waits for server init.
   void startWeChat(const std::string& appData, fl::SimulatedWeChatOptions platformOptions = {}) {
-    tools::AnalyticsServerOptions o;
+    flushline::tools::AnalyticsServerOptions o;
     o.appData = appData;
     o.firstUid = 5000;
     std::string error;
-    server = tools::AnalyticsServer::start(o, 0, error);
+    server = flushline::tools::AnalyticsServer::start(o, 0, error);
     ASSERT_TRUE(server) << error;
     ASSERT_TRUE(LmGameAnalytics::setMainUrl(server->baseUrl()));
     platform = std::make_shared<fl::SimulatedWeChatPlatform>(std::move(platformOptions));
@@ -82,8 +82,8 @@ class WeChatKitTest : public KitTest {
   LmAdManager& manager() { return *LmUtils::adManager; }
 
   int64_t nowMs = 1'700'000'000'000;
-  std::unique_ptr<tools::AnalyticsServer> server;
+  std::unique_ptr<flushline::tools::AnalyticsServer> server;
   std::shared_ptr<fl::SimulatedWeChatPlatform> platform;
 };
 
-}  // namespace flushline::test
+}  // namespace kit::test
