@@ -50,6 +50,7 @@ void GameManager::awake() {
   if (fl::Node* par = fl::Node::findActive("LmUtilsPar")) lmUtils = par->find("LmUtils");
   adCanvas = fl::Node::findActive("Canvas");
   if (lmUtils) lmUtils->setActive(openAd);
+  PlatUtils::TakeKitChannel();
   if (uiManager && uiManager->logUI) uiManager->logUI->node()->setActive(openLogUI);
   if (dataManager) dataManager->InitGameData();
   if (uiManager) uiManager->Init(node());

@@ -1,6 +1,8 @@
 #include "game/shell/plat_utils.h"
 
 #include "engine/platform/application.h"
+#include "kit/core/lm_common_config.h"
+#include "kit/core/lm_utils.h"
 
 namespace flushline {
 
@@ -12,6 +14,14 @@ bool PlatUtils::isAndroid() {
 }
 bool PlatUtils::isDebug() {
   return fl::application::platform() == fl::RuntimePlatform::Editor;
+}
+
+void PlatUtils::TakeKitChannel() {
+  // Only the running platform's record exists; the key is looked up because the record's own
+  // channel has a default of its own.
+  const LmCommonConfig* config = LmUtils::config.get();
+  if (config && config->androidConfig && LmUtils::checkConfigHashKey("channel"))
+    native_channel = config->androidConfig->channel;
 }
 
 }  // namespace flushline

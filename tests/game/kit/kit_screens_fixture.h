@@ -41,6 +41,7 @@ class KitScreens : public gametest::DrawPath {
     kit::LmGameAnalytics::setMainUrl("https://analytics.flushline.example/");
     GameManager::openAd = false;
     PlatUtils::isWechat = false;
+    PlatUtils::native_channel.clear();
     fl::application::setPlatform(fl::RuntimePlatform::Editor);
     server.reset();
     DrawPath::TearDown();

@@ -1,6 +1,7 @@
 // The screens' kit calls in a booted game: the mini-game flavour logs in to the local analytics
 // server on 127.0.0.1 and reports level 1's start and win as the player draws its hint; the
-// Android flavour's host sees each screen's level events and banners with cut levels offset.
+// Android flavour's host sees each screen's level events and banners with cut levels offset,
+// and its configuration's "channel" is the build's distribution channel.
 #include "tests/game/kit/kit_screens_fixture.h"
 
 namespace flushline::kittest {
@@ -57,6 +58,26 @@ TEST_F(KitScreens, AndroidReportsLevelsWithCutLevelsOffsetAndShowsTheScreenBanne
   int cutStart = index(R"(eventLevel(304, "start"))");
   EXPECT_GE(cutStart, 0) << "cut level 4 goes out as 304";
   EXPECT_GT(index(R"(showBanner("{\"location\":4,)"), cutStart) << "the cut-mode banner";
+}
+
+// The distribution channel comes from the Android configuration's "channel" once the kit has
+// read it; without the key, or off Android, it stays empty.
+TEST_F(KitScreens, TheAndroidConfigurationsChannelIsTheNativeChannel) {
+  startKit("android", R"({"app_id": "flushline-android-dev", "channel": "huawei"})");
+  bootWithKit();
+  EXPECT_EQ(PlatUtils::native_channel, "huawei");
+}
+
+TEST_F(KitScreens, AnAndroidConfigurationWithoutChannelLeavesTheNativeChannelEmpty) {
+  startKit("android", R"({"app_id": "flushline-android-dev", "version": "2.0.0"})");
+  bootWithKit();
+  EXPECT_EQ(PlatUtils::native_channel, "");
+}
+
+TEST_F(KitScreens, TheEditorHasNoNativeChannel) {
+  startKit("editor");
+  bootWithKit();
+  EXPECT_EQ(PlatUtils::native_channel, "");
 }
 
 }  // namespace
