@@ -116,6 +116,21 @@ void DataManager::LastSignTime(const std::string& v) {
   prefs().setString(Const::lastSignTime, v);
 }
 
+GameMode DataManager::SkipLevel(GameMode mode, bool otherModeShown) {
+  fl::StoredSettings::Transaction skip(prefs());  // the level and the skin progress together
+  bool wrapped;
+  if (mode == GameMode::pvp) {
+    CurPvPLev(CurPvPLev() + 1);
+    SkinProgress(SkinProgress() + 0.2f);
+    wrapped = CurPvPLev() == 1;
+  } else {
+    CurPvELev(CurPvELev() + 1);
+    wrapped = CurPvELev() == 1;
+  }
+  if (!wrapped || !otherModeShown) return mode;
+  return mode == GameMode::pvp ? GameMode::pve : GameMode::pvp;
+}
+
 void DataManager::AddOwnSkins(int skinId) {
   if (std::find(ownSkins.begin(), ownSkins.end(), skinId) != ownSkins.end()) return;
   if (ownSkins.size() >= size_t(Const::CharaSkinCount)) return;

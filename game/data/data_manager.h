@@ -6,6 +6,7 @@
 
 #include "engine/core/component.h"
 #include "game/data/skin_data.h"
+#include "game/shell/enums.h"
 
 namespace flushline {
 
@@ -47,6 +48,11 @@ class DataManager : public fl::Component {
   void SkinProgress(float value);
   const std::string& LastSignTime() const { return lastSignTime; }
   void LastSignTime(const std::string& value);
+
+  /// The reward of a watched skip video: the next level of `mode` (a draw-path skip also adds
+  /// 0.2 to the skin progress), stored together. Returns the mode to play on in: the other one
+  /// when the last level was skipped (the level wrapped to 1) and `otherModeShown`, else `mode`.
+  GameMode SkipLevel(GameMode mode, bool otherModeShown);
 
   /// Appends a character skin unless owned already or 7 are owned; stores the whole list.
   void AddOwnSkins(int skinId);

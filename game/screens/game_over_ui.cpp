@@ -304,17 +304,7 @@ void GameOverUI::BtnSkip() {
     if (!self) return;
     GameManager* gm = self->gameManager.get();
     DataManager* data = self->dataManager.get();
-    if (gm && data) {
-      fl::StoredSettings::Transaction skip;  // the level and the skin progress together
-      if (gm->curGameMode == GameMode::pvp) {
-        data->CurPvPLev(data->CurPvPLev() + 1);
-        data->SkinProgress(data->SkinProgress() + 0.2f);
-        if (data->CurPvPLev() == 1 && !gm->isHideDashHallMode) gm->curGameMode = GameMode::pve;
-      } else {
-        data->CurPvELev(data->CurPvELev() + 1);
-        if (data->CurPvELev() == 1 && !gm->isHideDashHallMode) gm->curGameMode = GameMode::pvp;
-      }
-    }
+    if (gm && data) gm->curGameMode = data->SkipLevel(gm->curGameMode, !gm->isHideDashHallMode);
     self->HideUI(Const::gameOverUI);
     self->ShowUI(Const::gameUI);
     self->ShowScene(Const::gameScene);

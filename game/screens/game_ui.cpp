@@ -11,7 +11,6 @@
 #include "engine/core/world.h"
 #include "engine/render/camera.h"
 #include "engine/render/line_renderer.h"
-#include "engine/storage/stored_settings.h"
 #include "engine/tween/tween.h"
 #include "engine/tween/tween_system.h"
 #include "engine/ui/canvas.h"
@@ -303,17 +302,7 @@ void GameUI::BtnSkip() {
         self->destroyLevel();
         self->HideUI(Const::gameUI);
         self->HideScene(Const::gameScene);
-        if (gm && data) {
-          fl::StoredSettings::Transaction skip;  // the level and the skin progress together
-          if (gm->curGameMode == GameMode::pvp) {
-            data->CurPvPLev(data->CurPvPLev() + 1);
-            data->SkinProgress(data->SkinProgress() + 0.2f);
-            if (data->CurPvPLev() == 1 && !gm->isHideDashHallMode) gm->curGameMode = GameMode::pve;
-          } else {
-            data->CurPvELev(data->CurPvELev() + 1);
-            if (data->CurPvELev() == 1 && !gm->isHideDashHallMode) gm->curGameMode = GameMode::pvp;
-          }
-        }
+        if (gm && data) gm->curGameMode = data->SkipLevel(gm->curGameMode, !gm->isHideDashHallMode);
         self->ShowScene(Const::gameScene);
         self->ShowUI(Const::gameUI);
       },

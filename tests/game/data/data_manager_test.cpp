@@ -71,6 +71,37 @@ TEST_F(PlayerData, StoredZerosReadAsFirstRunValuesAndALevelBeyondTheLastAsTheLas
   EXPECT_EQ(dm->OwnGoldCoins(), 250);
 }
 
+// A watched skip video: the next level of the mode (draw-path adds skin progress), stored;
+// skipping the last level wraps to 1 and moves on to the other mode unless it is hidden.
+TEST_F(PlayerData, SkippingALevelAdvancesItsModeAndAfterTheLastMovesToTheOther) {
+  struct Case {
+    GameMode mode;
+    int level;
+    bool otherShown;
+    int levelAfter;
+    float progressAfter;
+    GameMode modeAfter;
+  } cases[] = {
+      {GameMode::pvp, 4, true, 5, 0.7f, GameMode::pvp},
+      {GameMode::pvp, Const::MaxPvPLevel, true, 1, 0.7f, GameMode::pve},
+      {GameMode::pvp, Const::MaxPvPLevel, false, 1, 0.7f, GameMode::pvp},
+      {GameMode::pve, 4, true, 5, 0.5f, GameMode::pve},
+      {GameMode::pve, Const::MaxPvELevel, true, 1, 0.5f, GameMode::pvp},
+      {GameMode::pve, Const::MaxPvELevel, false, 1, 0.5f, GameMode::pve},
+  };
+  for (const Case& c : cases) {
+    bool pvp = c.mode == GameMode::pvp;
+    prefs().setInt(pvp ? Const::curPvPLev : Const::curPvELev, c.level);
+    prefs().setFloat(Const::skinProgress, 0.5f);
+    DataManager* dm = fresh();
+    EXPECT_EQ(dm->SkipLevel(c.mode, c.otherShown), c.modeAfter) << c.level;
+    EXPECT_EQ(pvp ? dm->CurPvPLev() : dm->CurPvELev(), c.levelAfter) << c.level;
+    EXPECT_EQ(prefs().getInt(pvp ? Const::curPvPLev : Const::curPvELev, 0), c.levelAfter);
+    EXPECT_FLOAT_EQ(prefs().getFloat(Const::skinProgress, 0), c.progressAfter) << c.level;
+    fl::Node::destroy(dm->node());
+  }
+}
+
 TEST_F(PlayerData, AccessorsClampAndWriteThrough) {
   DataManager* dm = fresh();
   struct Case {
