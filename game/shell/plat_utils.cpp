@@ -19,8 +19,8 @@ bool PlatUtils::isDebug() {
 void PlatUtils::TakeKitChannel() {
   // Only the running platform's record exists; the key is looked up because the record's own
   // channel has a default of its own.
-  const LmCommonConfig* config = LmUtils::config.get();
-  if (config && config->androidConfig && LmUtils::checkConfigHashKey("channel"))
+  const kit::LmCommonConfig* config = kit::LmUtils::config.get();
+  if (config && config->androidConfig && kit::LmUtils::checkConfigHashKey("channel"))
     native_channel = config->androidConfig->channel;
 }
 
