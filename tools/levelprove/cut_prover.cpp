@@ -8,6 +8,7 @@
 #include "engine/core/node.h"
 #include "engine/physics/collider_2d.h"
 #include "engine/physics/physics_world.h"
+#include "game/cut/cut_level_table.h"
 #include "game/cut/pve_game_control.h"
 #include "game/drawpath/character.h"
 #include "game/screens/game_ui.h"
@@ -31,11 +32,22 @@ constexpr float kSlicerTop = 4.6f;  // presses higher up do not reach the slicer
 const Swipe kAirSwipe{{-5.0f, 6.6f}, {-4.0f, 6.9f}};
 const char* kCutObjects = "GameObjects/stones/cutObjects";
 const char* kWheel = "GameObjects/zhangAis/huaLun/lunZi";
+const char* kGadgets = "GameObjects/zhangAis/";
+constexpr float kCrossingGap = 0.3f;  // a moving hazard this close to the character crosses it
 
 struct Outcome {
   bool won = false;
-  bool sliced = false;  // something was cut
+  bool sliced = false;            // something was cut
+  std::set<std::string> crossed;  // moving hazards that came near the character while moving
 };
+
+/// The moving hazards of a design: the nodes its opening moves carry (the teaching hand aside).
+std::vector<std::string> MovingHazards(int design) {
+  std::vector<std::string> out;
+  for (const GadgetMove& m : GadgetMovesFor(design))
+    if (std::string(m.node).rfind("teach", 0) != 0) out.push_back(m.node);
+  return out;
+}
 
 GameUI* gameUIOf(fl::test::BootedGame& g) {
   return static_cast<GameUI*>(g.ui->gameUI.get());
@@ -50,18 +62,42 @@ Outcome play(int level, const std::vector<Swipe>& swipes, int firstFrame = kFirs
   if (!g.startCut(level)) return out;
   PvEGameControl* control = g.gm->pveGameControl.get();
   if (!control) return out;
-  g.finger.step(firstFrame);
+  fl::Node* lev = gameUIOf(g)->levObj.get();
+  // The moving hazards, where they start, and the character whose way they may cross.
+  struct Hazard {
+    fl::Node* node;
+    fl::Vec3 at, turn;
+  };
+  std::vector<Hazard> hazards;
+  for (const std::string& h : MovingHazards(gameUIOf(g)->GetOriginLev()))
+    if (fl::Node* n = lev ? lev->find(kGadgets + h) : nullptr)
+      hazards.push_back({n, n->position(), n->eulerAngles()});
+  fl::Node* walker = control->player.get();
+  auto watch = [&] {
+    auto me = walker ? ColliderBoxOf(walker) : std::nullopt;
+    if (!me) return;
+    for (const Hazard& h : hazards) {
+      if (!h.node->activeInHierarchy()) continue;
+      bool moved = (h.node->position() - h.at).length() > 0.05f ||
+                   (h.node->eulerAngles() - h.turn).length() > 0.5f;
+      auto box = ColliderBoxOf(h.node);
+      if (moved && box && box->gap(*me) < kCrossingGap) out.crossed.insert(h.node->name());
+    }
+  };
+  auto step = [&](int frames) {
+    for (int i = 0; i < frames; ++i) g.finger.step(), watch();
+  };
+  step(firstFrame);
   for (const Swipe& s : swipes) {
     g.finger.swipe(s.first, s.second, kSwipeFrames);
-    g.finger.step(kAfterSwipe);
+    step(kAfterSwipe);
   }
-  fl::Node* lev = gameUIOf(g)->levObj.get();
   fl::Node* cutObjects = lev ? lev->find(kCutObjects) : nullptr;
   out.sliced = cutObjects && cutObjects->childCount() != 1;
   if (onlySliced && !out.sliced) return out;
   int f = 0;
-  for (; f < kMaxFrames && control->canStartCheck; ++f) g.finger.step();
-  for (; f < kMaxFrames && control->isCheckEndStage; ++f) g.finger.step();
+  for (; f < kMaxFrames && control->canStartCheck; ++f) step(1);
+  for (; f < kMaxFrames && control->isCheckEndStage; ++f) step(1);
   out.won = !control->canStartCheck && !control->isCheckEndStage && control->character &&
             control->character->isWin;
   return out;
@@ -198,6 +234,18 @@ LevelReport ProveCutLevel(int level) {
   ++r.attacksTried;
   r.attacksLost += !inAir.won;
   if (inAir.won) r.basic("swipes through empty air win");
+
+  // A moving hazard matters when it comes near the character while it moves, on the hint's
+  // way or on the way the character goes with nothing cut (its straight walk).
+  std::vector<std::string> hazards = MovingHazards(l.design);
+  r.hazards = int(hazards.size());
+  for (const std::string& h : hazards) {
+    if (hint.crossed.count(h) || inAir.crossed.count(h)) {
+      ++r.hazardsCrossing;
+      continue;
+    }
+    r.problem("the moving hazard " + h + " never crosses the character's way while it moves");
+  }
 
   // The hint shifted across and along, and started later; the aim window is the largest shift
   // at which every direction still wins.

@@ -8,6 +8,8 @@
 //     no more than 4 of the 80 (teaching levels 1 to 3 excepted), with one cut spent so and the
 //     rest in the air, and in multi-cut levels with every cut spent so;
 //   - in multi-cut levels every hint cut is needed: leaving any of them out loses;
+//   - every moving hazard (moving blocks, swings) comes near the character while it moves,
+//     on the hint's way or on the character's walk with nothing cut;
 // with the measures of difficulty (see LevelReport).
 #include "tools/levelprove/level_report.h"
 

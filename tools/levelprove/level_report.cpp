@@ -31,7 +31,8 @@ std::string LevelReport::text() const {
     out << " cuts " << cuts << ", gadgets " << gadgets << ", straight swipes winning " << swipeWins
         << "/" << swipePositions;
     if (cuts > 1) out << " (all cuts so: " << swipeWinsAll << ")";
-    out << ", aim window " << fixed2(clearance);
+    out << ", moving hazards " << hazardsCrossing << "/" << hazards << " crossing, aim window "
+        << fixed2(clearance);
   }
   out << ", difficulty " << difficulty() << ", naive attempts lost " << attacksLost << "/"
       << attacksTried << "\n";
@@ -44,8 +45,9 @@ std::string LevelReport::tableHeader(const std::string& mode) {
   if (mode == "pvp")
     return "| Level | Characters | Bends | Obstacles on straight ways | Moving hazards crossing "
            "| Gadgets | Clearance | Difficulty |\n|---|---|---|---|---|---|---|---|\n";
-  return "| Level | Cuts | Gadgets | Straight swipes winning | Aim window | Difficulty |\n"
-         "|---|---|---|---|---|---|\n";
+  return "| Level | Cuts | Gadgets | Straight swipes winning | Moving hazards crossing | Aim "
+         "window "
+         "| Difficulty |\n|---|---|---|---|---|---|---|\n";
 }
 
 std::string LevelReport::tableRow() const {
@@ -56,7 +58,8 @@ std::string LevelReport::tableRow() const {
         << " | " << difficulty() << " |\n";
   else
     out << "| " << level << " | " << cuts << " | " << gadgets << " | " << swipeWins << "/"
-        << swipePositions << " | " << fixed2(clearance) << " | " << difficulty() << " |\n";
+        << swipePositions << " | " << hazardsCrossing << "/" << hazards << " | "
+        << fixed2(clearance) << " | " << difficulty() << " |\n";
   return out.str();
 }
 

@@ -31,8 +31,8 @@ struct LevelReport {
   int characters = 0;
   int bends = 0;            // corners of the hint lines, all characters together
   int straightTouch = 0;    // obstacles that a straight walk to a suitable toilet would touch
-  int hazards = 0;          // moving hazards (monsters, cars, bees)
-  int hazardsCrossing = 0;  // of them, those that cross the hint's paths while moving
+  int hazards = 0;          // moving hazards (monsters, cars, bees; cut: blocks, swings)
+  int hazardsCrossing = 0;  // of them, those that cross a path (cut: the character) moving
   int straightWins = 0;     // straight attacks that won
   int bendWins = 0;         // one-bend attacks that won
 
