@@ -12,7 +12,7 @@ where it is, weightless, and loses. What the cut lets fall is a plain dynamic bo
 cutObjects (under "stones"), held up by the cut object; a hint swipe starts on empty playfield
 below y = 4.8 (presses higher up do not reach the slicer).
 
-Four kinds of puzzle make up most levels:
+Five kinds of puzzle make up most levels:
 - trapdoor: the character stands on a plank that rests on two supports above the toilet's
   floor; slicing the plank between the supports lets it down;
 - bridge: a plank stands upright by a pit too wide to walk over; cut near its foot, it topples
@@ -21,7 +21,11 @@ Four kinds of puzzle make up most levels:
   of a shelf reaching out of the left wall where a strong throw would meet a bracket (27, 31);
   the shelf cut, the spring drops in front of a step too high to walk up, and the character's
   contact with it throws it onto the step;
-- shelf: a crate stands on such a shelf and drops onto a switch, a turn marker or a button.
+- shelf: a crate stands on such a shelf and drops onto a switch, a turn marker or a button;
+- clamped plank (two cuts): the character stands on a plank from wall to wall whose ends lie
+  on ledges under lips; one cut leaves two pieces each held at its wall, and only the second
+  cut, on the other side of the character, lets the piece between them drop with it. Straight
+  swipes spend a cut each and the same swipe twice cuts the same place.
 The gadget levels add moving blocks (3, 24), a wheel to drag away (16, 25, 30), turning bars
 and turn markers (20), gears (28), swings (29), a spring that a falling weight releases (33),
 a red button with its red block and the trigger that ends the cutting (34), a switch that lowers
@@ -110,6 +114,7 @@ class CutLevel:
         self.char = (-3.8, 0.0)
         self.toilet = (3.8, 0.0)
         self.top_side = False
+        self.top_y = TOP_Y  # where the top boundary hangs
         self.ground_count = 0
         self.drags = 0            # hint lines that drag the wheel rather than cut
         self.ends_early = False   # a gadget ends the cutting before the cuts are used up
@@ -135,7 +140,7 @@ class CutLevel:
     def rope(self, x, bottom, name="rope", solid=False):
         """A rope from the top boundary down to `bottom`: the sliceable object. Its collider is
         a trigger unless `solid`, so its pieces fall through everything and off the screen."""
-        top = TOP_Y - TOP_SIDE[1] / 2 + 0.1
+        top = self.top_y - TOP_SIDE[1] / 2 + 0.1
         length = top - bottom
         sy = length / ROPE[1]
         self.cut_objects.append(n(name, [
@@ -161,7 +166,7 @@ class CutLevel:
         self.cut_objects.append(rect_node(name, "plank", x0, x1, bottom, top, order=-6,
                                           components=[body()]))
         self.sliceable = name
-        hang_top = TOP_Y - TOP_SIDE[1] / 2 + 0.05
+        hang_top = self.top_y - TOP_SIDE[1] / 2 + 0.05
         for k, (inner, outer) in enumerate(((x0 + FOOT, x0 - 0.2), (x1 - FOOT, x1 + 0.2))):
             lo, hi = min(inner, outer), max(inner, outer)
             self.grounds.append(rect_node("bracketFoot_%d" % (k + 1), "platform", lo, hi,
@@ -232,8 +237,8 @@ class CutLevel:
         stones = n("stones", [], [cut] + self.stones)
         game = [n("grounds", [], self.grounds), stones, n("zhangAis", [], self.gadgets)]
         if self.top_side:
-            game.append(rect_node("topSide", "topSide", -5.6, 5.6, TOP_Y - TOP_SIDE[1] / 2,
-                                  TOP_Y + TOP_SIDE[1] / 2, tag="topSide"))
+            game.append(rect_node("topSide", "topSide", -5.6, 5.6, self.top_y - TOP_SIDE[1] / 2,
+                                  self.top_y + TOP_SIDE[1] / 2, tag="topSide"))
         children = [
             n("originLev", [], [n(str(self.number))]),
             n("players", [], [self.character()]),
@@ -356,6 +361,36 @@ def spring_level(number, cuts=1, ground=-4.5, step=1.0, step_x=1.6, spring_x=-0.
     for k in range(1, cuts):
         sx = spring_x - 1.1 + 0.25 * (k - 1)
         lv.hint((sx - 0.4, spring_y + 0.6), (sx + 0.4, spring_y - 1.6))
+    return lv
+
+
+# --- the puzzles that need aim -------------------------------------------------------------------
+
+CLAMP = 1.3  # how far a clamped plank lies on the ledge at each wall
+
+
+def clamp_level(number, top=0.4, c=0.0, floor=-6.0, stub=None):
+    """The character on a plank from wall to wall, each end on a ledge and held down by a lip
+    over it, over an open drop to the toilet below the character. One cut leaves two pieces
+    each held at its wall; only a second cut on the other side of the character lets the piece
+    between them drop with it. The cuts lean so that the middle piece is narrower at its top
+    and slides out between its neighbours."""
+    lv = CutLevel(number, 2)
+    lv.walls()
+    bottom = top - PLANK_THICKNESS
+    lv.ground(-5.5, 5.5, floor - 2.0, floor)
+    for k, (a, b) in enumerate(((-5.5, -5.5 + CLAMP), (5.5 - CLAMP, 5.5))):
+        lv.ground(a, b, bottom - 0.6, bottom, art="platform")
+        lip = (a, a + 0.6) if k == 0 else (b - 0.6, b)
+        lv.ground(lip[0], lip[1], top, top + 0.4, art="platform")
+    if stub:  # a short wall on the floor, beside the toilet
+        lv.ground(stub[0], stub[0] + 0.5, floor, floor + stub[1])
+    lv.trapdoor(-5.5, 5.5, top)
+    lv.char = (c, top)
+    lv.toilet = (c, floor)
+    lv.cuts = 2
+    lv.hint((c - 1.1, top + 1.0), (c - 1.5, top - 1.6))
+    lv.hint((c + 1.1, top + 1.0), (c + 1.5, top - 1.6))
     return lv
 
 
@@ -585,36 +620,36 @@ def levels():
         4: spring_level(4, step=2.0),
         5: level5(),
         6: trapdoor_level(6, toilet_x=3.8, shelf=0.0, floor=-6.0),
-        7: bridge_level(7, 2, ground=-2.6, pit=(-2.5, 2.2), toilet_x=4.3),
+        7: clamp_level(7, top=0.4, c=-1.5),
         8: level8(),
-        9: trapdoor_level(9, 2, shelf=1.2, char_x=0.4, toilet_x=0.8),
+        9: clamp_level(9, top=0.0, c=1.5, floor=-6.2),
         10: bridge_level(10, ground=-4.0, pit=(-2.1, 2.6)),
         11: trapdoor_level(11, shelf=2.0, char_x=-0.8, toilet_x=-0.2),
         12: level12(),
         13: trapdoor_level(13, 2, shelf=0.8, toilet_x=3.6, floor=-5.6),
-        14: bridge_level(14, 2, ground=-3.2),
-        15: trapdoor_level(15, 3, shelf=1.6, char_x=0.2, toilet_x=0.4),
+        14: clamp_level(14, top=0.6, c=0.0, floor=-5.6),
+        15: clamp_level(15, top=-0.4, c=-2.6, floor=-6.4, stub=(0.4, 1.2)),
         16: shaft_level(16, hand=(1.6, -3.7), drag_to=-2.4),
-        17: bridge_level(17, ground=-2.2, pit=(-2.2, 2.5), toilet_x=4.3),
+        17: clamp_level(17, top=0.2, c=2.4, floor=-6.0),
         18: trapdoor_level(18, shelf=-0.6, toilet_x=3.0, floor=-6.4),
-        19: bridge_level(19, 3, ground=-3.8),
+        19: clamp_level(19, top=-0.2, c=-0.6, floor=-5.8, stub=(2.0, 0.8)),
         20: level20(),
         21: trapdoor_level(21, 2, shelf=2.4, char_x=-0.2, toilet_x=2.4),
-        22: bridge_level(22, ground=-2.8, pit=(-2.4, 2.4), toilet_x=4.0),
+        22: clamp_level(22, top=0.5, c=0.9, floor=-5.0, stub=(-3.0, 1.0)),
         23: trapdoor_level(23, shelf=1.4, char_x=-0.6, toilet_x=1.6),
         24: level24(),
         25: shaft_level(25, wheel_x=0.6, shelf_y=1.4, drag_to=4.6),
-        26: bridge_level(26, 2, ground=-3.4),
+        26: clamp_level(26, top=-0.6, c=-1.8, floor=-6.6),
         27: spring_level(27, ground=-5.0, step=4.0, step_x=1.2, spring_x=-2.0, spring_y=0.2,
                          toilet_x=3.9, char_x=-4.7, wall=True),
         28: level28(),
         29: level29(),
         30: shaft_level(30, wheel_x=2.0, shelf_y=0.6, drag_to=-1.8),
         31: level31(),
-        32: trapdoor_level(32, 3, shelf=0.2, char_x=0.0, toilet_x=3.9, floor=-6.0),
+        32: clamp_level(32, top=0.3, c=1.2, floor=-6.8, stub=(-1.2, 1.4)),
         33: level33(),
         34: level34(),
-        35: bridge_level(35, 3, ground=-3.0, pit=(-2.5, 2.3), toilet_x=4.2),
+        35: clamp_level(35, top=-0.3, c=2.0, floor=-6.2, stub=(-0.6, 1.6)),
     }
     assert sorted(out) == list(range(1, LEVEL_COUNT + 1))
     return [out[k] for k in sorted(out)]
