@@ -7,6 +7,7 @@
 #include <cerrno>
 #include <cstdlib>
 #include <fstream>
+#include <future>
 #include <limits>
 #include <sstream>
 
@@ -136,6 +137,7 @@ bool Runner::setUp() {
 void Runner::setUpAudio() {
   // A window run is heard through the mixer; a headless run plays every clip silently, frame
   // for frame as the window would.
+  if (audioInstalled_) return;
   if (options_.headless)
     log::info("audio: headless run, playing silently (null backend)");
   else
@@ -305,21 +307,47 @@ int Runner::runHeadless() {
   return 0;
 }
 
+void Runner::decodeFirstPictures() {
+  auto prepass = Renderer::createPrepass(options_.screenWidth, options_.screenHeight);
+  ui::attach(*prepass);
+  prepass->renderFrame(*world_);
+  startup_trace::mark("first pictures decoded");
+}
+
 int Runner::runWindow() {
+  // Three things at once: the sound device opens on a thread of its own, the game data loads
+  // and the first frame's pictures decode on another, and this thread opens the window (SDL
+  // wants its windows on the main thread). The first frame waits for the data, not the sound:
+  // what plays meanwhile starts once the device is open.
+  audio::installSdlBackendInBackground();
+  audioInstalled_ = true;
+  auto loading = std::async(std::launch::async, [this] {
+    if (!setUp()) return false;
+    decodeFirstPictures();
+    return true;
+  });
   WindowOptions wo;
   wo.width = options_.screenWidth;
   wo.height = options_.screenHeight;
   wo.title = application::productName();
-  auto window = Window::open(wo);
+  wo.setsScreenSize = false;  // the loading thread reads it; set below, before every step
+  std::unique_ptr<Window> window;
+  std::unique_ptr<Renderer> renderer;
+  {
+    startup_trace::Span trace("window opening");
+    window = Window::open(wo);
+    if (window) renderer = Renderer::createForWindow(*window);
+  }
+  bool loaded = loading.get();
+  startup_trace::mark("window opened and data loaded");
+  if (!loaded) return 1;
   if (!window) {
     log::error(kNoDisplay);
     return 2;
   }
-  startup_trace::mark("window opened");
-  renderer_ = Renderer::createForWindow(*window);
-  if (!renderer_) return 1;
+  if (!renderer) return 1;
+  renderer_ = std::move(renderer);
   ui::attach(*renderer_);
-  startup_trace::mark("renderer made");
   ui_.screenshot = [this](const std::string& file) {
     return renderer_->saveScreenshot(*world_, file);
   };
@@ -367,12 +395,11 @@ int Runner::run() {
     log::error(kNoDisplay);
     return 2;
   }
-  if (!setUp()) return 1;
-  if (options_.headless) return runHeadless();
+  if (options_.headless) return setUp() ? runHeadless() : 1;
 #ifdef __EMSCRIPTEN__
-  return runBrowser();
+  return setUp() ? runBrowser() : 1;
 #else
-  return runWindow();
+  return runWindow();  // sets up alongside opening the window
 #endif
 }
 

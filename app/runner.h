@@ -49,6 +49,9 @@ class Runner {
   int runBrowser();
   void setUpUiDriver();
   void setUpAudio();
+  /// Draws the first frame into nothing so that the pictures it shows decode ahead (window runs,
+  /// while the window opens).
+  void decodeFirstPictures();
   void applyEvents(size_t& next, long frame, bool& quit, bool freshPointer);
   void afterFrame(size_t& next, long frame);
   bool writeFile(const std::string& file, const std::string& text) const;
@@ -62,6 +65,7 @@ class Runner {
   std::unique_ptr<Renderer> renderer_;
   std::shared_ptr<NodeTemplate> firstScene_;
   bool reloadFirstScene_ = false;
+  bool audioInstalled_ = false;  // window runs open the sound device before setUp()
 };
 
 }  // namespace fl::app

@@ -3,6 +3,7 @@
 #include <filesystem>
 #include <fstream>
 #include <system_error>
+#include <utility>
 
 #include "engine/assets/bundle_manifest.h"
 #include "engine/assets/zip_reader.h"
@@ -140,6 +141,15 @@ std::optional<std::vector<std::uint8_t>> AssetBundle::loadBytes(
     std::string_view name, std::optional<AssetKind> kind) const {
   if (const Asset* asset = find(name, kind))
     return std::vector<std::uint8_t>(asset->bytes.begin(), asset->bytes.end());
+  return std::nullopt;
+}
+
+std::optional<std::string> AssetBundle::takeBytes(std::string_view name,
+                                                  std::optional<AssetKind> kind) {
+  auto it = index_.find(name);
+  if (it == index_.end()) return std::nullopt;
+  for (size_t i : it->second)
+    if (!kind || assets_[i].kind == *kind) return std::exchange(assets_[i].bytes, std::string());
   return std::nullopt;
 }
 

@@ -53,6 +53,10 @@ class AssetBundle {
   /// The asset's bytes; empty when there is no such asset.
   std::optional<std::vector<std::uint8_t>> loadBytes(std::string_view name,
                                                      std::optional<AssetKind> kind = {}) const;
+  /// Moves the asset's bytes out of the bundle, for a registry that keeps them (sprites, clips):
+  /// the bundle then holds no copy, and later loads of it give empty bytes while contains() and
+  /// kindOf() still know it. Empty when there is no such asset.
+  std::optional<std::string> takeBytes(std::string_view name, std::optional<AssetKind> kind = {});
   /// The node template of that name, parsed on first use and cached (a template that does not
   /// parse logs once and stays null). Null when there is no such template.
   std::shared_ptr<NodeTemplate> loadTemplate(std::string_view name) const;

@@ -12,7 +12,7 @@
 
 namespace fl {
 
-class AudioClip {
+class AudioClip : public std::enable_shared_from_this<AudioClip> {
  public:
   AudioClip(std::string name, std::vector<std::uint8_t> bytes, ClipInfo info);
 

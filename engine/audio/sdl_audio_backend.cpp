@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "engine/audio/audio_clip.h"
+#include "engine/audio/deferred_audio_backend.h"
 #include "engine/core/log.h"
 
 namespace fl {
@@ -237,6 +238,22 @@ bool installSdlBackend() {
   log::info(std::string("audio: playing through the SDL mixer (") + SDL_GetCurrentAudioDriver() +
             ")");
   return true;
+}
+
+void installSdlBackendInBackground() {
+  // SDL's start-up state (its clock, the event queue) is set up here, on the calling thread, so
+  // the opening thread only adds the audio part while this thread may open a window meanwhile.
+  SDL_InitSubSystem(SDL_INIT_EVENTS);
+  auto problem = std::make_shared<std::string>();
+  installBackend(std::make_unique<DeferredAudioBackend>(
+      [problem] { return openSdlAudioBackend(problem.get()); },
+      [problem](AudioBackend* opened) {
+        if (opened)
+          log::info(std::string("audio: playing through the SDL mixer (") +
+                    SDL_GetCurrentAudioDriver() + ")");
+        else
+          log::warning("audio: " + *problem + "; playing silently (null backend)");
+      }));
 }
 }  // namespace audio
 

@@ -16,6 +16,10 @@ namespace audio {
 /// Installs the SDL backend and logs one line saying which device plays; when the device cannot
 /// open, logs one line saying why, keeps the null backend and returns false.
 bool installSdlBackend();
+/// The same, with the device opening on another thread (see DeferredAudioBackend): returns at
+/// once; plays asked for meanwhile start once it is open, and the same lines are logged then.
+/// Call it before anything else on this thread uses SDL.
+void installSdlBackendInBackground();
 }  // namespace audio
 
 }  // namespace fl

@@ -1,5 +1,7 @@
 #include "engine/core/startup_trace.h"
 
+#include <unistd.h>
+
 #include <cstdio>
 #include <cstring>
 #include <mutex>
@@ -22,7 +24,12 @@ struct State {
   bool reported = false;
   Clock::time_point start = Clock::now();  // at static initialisation, before main
   Clock::time_point last = start;
-  std::vector<std::pair<const char*, double>> phases;
+  struct Phase {
+    const char* name;
+    double ms;
+    double residentMiB;  // at its end; below 0 when unknown
+  };
+  std::vector<Phase> phases;
   std::vector<Kind> kinds;
   std::mutex lock;  // spans may end on decoding threads
 };
@@ -38,6 +45,28 @@ double ms(Clock::duration d) {
   return std::chrono::duration<double, std::milli>(d).count();
 }
 
+// The process's resident memory now (Linux); below 0 elsewhere.
+double residentMiB() {
+  long pages = -1, resident = -1;
+  if (FILE* f = std::fopen("/proc/self/statm", "r")) {
+    if (std::fscanf(f, "%ld %ld", &pages, &resident) != 2) resident = -1;
+    std::fclose(f);
+  }
+  return resident < 0 ? -1 : double(resident) * double(sysconf(_SC_PAGESIZE)) / (1 << 20);
+}
+
+// The most the process has held resident so far (Linux); below 0 elsewhere.
+double peakResidentMiB() {
+  double kib = -1;
+  if (FILE* f = std::fopen("/proc/self/status", "r")) {
+    char line[256];
+    while (std::fgets(line, sizeof line, f))
+      if (std::sscanf(line, "VmHWM: %lf", &kib) == 1) break;
+    std::fclose(f);
+  }
+  return kib < 0 ? -1 : kib / 1024;
+}
+
 }  // namespace
 
 void enable(bool on) {
@@ -51,9 +80,10 @@ bool enabled() {
 void mark(const char* phase) {
   State& s = state();
   if (!s.on) return;
+  double resident = residentMiB();
   std::lock_guard<std::mutex> hold(s.lock);
   Clock::time_point now = Clock::now();
-  s.phases.emplace_back(phase, ms(now - s.last));
+  s.phases.push_back({phase, ms(now - s.last), resident});
   s.last = now;
 }
 
@@ -62,8 +92,13 @@ void report() {
   if (!s.on || s.reported) return;
   std::lock_guard<std::mutex> hold(s.lock);
   s.reported = true;
-  for (auto& [phase, t] : s.phases) std::printf("startup %s %.1f\n", phase, t);
+  for (auto& p : s.phases) std::printf("startup %s %.1f\n", p.name, p.ms);
   std::printf("startup total %.1f\n", ms(s.last - s.start));
+  for (auto& p : s.phases)
+    if (p.residentMiB >= 0)
+      std::printf("startup resident after %s %.1f MiB\n", p.name, p.residentMiB);
+  if (double peak = peakResidentMiB(); peak >= 0)
+    std::printf("startup resident at most %.1f MiB\n", peak);
   for (const Kind& k : s.kinds) std::printf("startup within %s %.1f (%d)\n", k.name, k.ms, k.count);
   std::fflush(stdout);
 }

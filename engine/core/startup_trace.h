@@ -7,7 +7,10 @@
 //   startup_trace::report();                      // prints every phase, then every kind
 //
 // Lines are "startup <phase> <ms>" (phases in order, then "startup total <ms>") and
-// "startup within <kind> <ms> (<count>)" for the kinds of work, which run inside the phases.
+// "startup within <kind> <ms> (<count>)" for the kinds of work, which run inside the phases,
+// then "startup resident after <phase> <MiB>": the process's resident memory at each phase's end.
+// Phases may end on other threads than the main one (the window run loads while its window
+// opens); each phase is the time since the one before it ended, whichever thread that was.
 #include <chrono>
 
 namespace fl::startup_trace {

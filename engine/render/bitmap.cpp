@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <atomic>
 
+#include "engine/core/log.h"
+
 namespace fl {
 
 namespace {
@@ -19,15 +21,32 @@ Bitmap::Bitmap(int width, int height)
       pixels_(static_cast<size_t>(width_) * height_ * 4, 0),
       id_(g_nextId++) {}
 
+void Bitmap::releasePixels() const {
+  if (!refill_ || released_) return;
+  std::vector<uint8_t>().swap(pixels_);
+  released_ = true;
+}
+
+void Bitmap::refill() const {
+  released_ = false;
+  size_t bytes = static_cast<size_t>(width_) * height_ * 4;
+  std::vector<uint8_t> out;
+  if (!refill_(out) || out.size() != bytes) {
+    log::error("Bitmap: released pixels could not be made again; drawn transparent");
+    out.assign(bytes, 0);
+  }
+  pixels_ = std::move(out);
+}
+
 Color Bitmap::pixel(int x, int y) const {
   if (x < 0 || y < 0 || x >= width_ || y >= height_) return {0, 0, 0, 0};
-  const uint8_t* p = &pixels_[(static_cast<size_t>(y) * width_ + x) * 4];
+  const uint8_t* p = &pixels()[(static_cast<size_t>(y) * width_ + x) * 4];
   return {p[0] / 255.0f, p[1] / 255.0f, p[2] / 255.0f, p[3] / 255.0f};
 }
 
 void Bitmap::setPixel(int x, int y, Color c) {
   if (x < 0 || y < 0 || x >= width_ || y >= height_) return;
-  uint8_t* p = &pixels_[(static_cast<size_t>(y) * width_ + x) * 4];
+  uint8_t* p = &mutablePixels()[(static_cast<size_t>(y) * width_ + x) * 4];
   p[0] = toByte(c.r);
   p[1] = toByte(c.g);
   p[2] = toByte(c.b);

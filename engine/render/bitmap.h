@@ -2,6 +2,7 @@
 // Bitmap: RGBA pixels (8 bits a channel, straight alpha) with an identity that backends use to
 // cache their textures. Rows run top to bottom, as in image files.
 #include <cstdint>
+#include <functional>
 #include <vector>
 
 #include "engine/core/math.h"
@@ -17,11 +18,30 @@ class Bitmap {
 
   int width() const { return width_; }
   int height() const { return height_; }
-  /// width * height * 4 bytes, row 0 at the top.
-  const std::vector<uint8_t>& pixels() const { return pixels_; }
-  /// Writable pixels; call touch() after changing them so that textures are refreshed.
-  std::vector<uint8_t>& mutablePixels() { return pixels_; }
+  /// width * height * 4 bytes, row 0 at the top (made again first when they were released).
+  const std::vector<uint8_t>& pixels() const {
+    if (released_) refill();
+    return pixels_;
+  }
+  /// Writable pixels; call touch() after changing them so that textures are refreshed. The
+  /// bitmap no longer releases its pixels (they may differ from what its refill makes).
+  std::vector<uint8_t>& mutablePixels() {
+    if (released_) refill();
+    if (refill_) refill_ = nullptr;
+    return pixels_;
+  }
   void touch() { ++version_; }
+
+  /// Makes this bitmap's pixels again into `out` (width * height * 4 bytes); false when it
+  /// cannot. A decoded picture decodes its file bytes again.
+  using Refill = std::function<bool(std::vector<uint8_t>& out)>;
+  /// Lets releasePixels() drop the pixels of a bitmap that can be made again this way.
+  void setRefill(Refill refill) { refill_ = std::move(refill); }
+  /// Frees the pixels when they can be made again (a window keeps them as a texture only);
+  /// the next pixels() call makes them again. Without a refill it keeps them.
+  void releasePixels() const;
+  /// Whether the pixels are held in memory now.
+  bool holdsPixels() const { return !released_; }
 
   /// The pixel at (x, y), y counted from the top; transparent black outside the bitmap.
   Color pixel(int x, int y) const;
@@ -35,8 +55,11 @@ class Bitmap {
   uint32_t version() const { return version_; }
 
  private:
+  void refill() const;
   int width_, height_;
-  std::vector<uint8_t> pixels_;
+  mutable std::vector<uint8_t> pixels_;
+  Refill refill_;
+  mutable bool released_ = false;
   uint64_t id_;
   uint32_t version_ = 0;
 };

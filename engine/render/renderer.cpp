@@ -12,11 +12,33 @@
 
 namespace fl {
 
+namespace {
+// The prepass: a frame's drawing calls go nowhere; only the pictures they ask for are decoded.
+class PrepassBackend : public RenderBackend {
+ public:
+  PrepassBackend(int width, int height) : size_{width, height} {}
+  std::string name() const override { return "prepass"; }
+  PixelSize size() const override { return size_; }
+  void begin(Color) override {}
+  void drawTriangles(const std::vector<Vertex>&, const std::vector<int>&,
+                     const std::shared_ptr<const Bitmap>&) override {}
+  void end() override {}
+  std::shared_ptr<Bitmap> readPixels() override { return nullptr; }
+
+ private:
+  PixelSize size_;
+};
+}  // namespace
+
 Renderer::Renderer(std::unique_ptr<RenderBackend> backend) : backend_(std::move(backend)) {}
 Renderer::~Renderer() = default;
 
 std::unique_ptr<Renderer> Renderer::createOffscreen(int width, int height) {
   return std::make_unique<Renderer>(detail::makeOffscreenBackend(width, height));
+}
+
+std::unique_ptr<Renderer> Renderer::createPrepass(int width, int height) {
+  return std::make_unique<Renderer>(std::make_unique<PrepassBackend>(width, height));
 }
 
 void Renderer::addLayer(std::shared_ptr<DrawLayer> layer) {

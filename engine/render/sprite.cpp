@@ -12,7 +12,7 @@ namespace fl {
 Sprite::Sprite(std::string name, std::string pngBytes, int width, int height, Vec2 pivot,
                float pixelsPerUnit)
     : name_(std::move(name)),
-      png_(std::move(pngBytes)),
+      png_(std::make_shared<const std::string>(std::move(pngBytes))),
       width_(width),
       height_(height),
       pivot_(pivot),
@@ -32,12 +32,16 @@ SpriteDecodeBatch* g_batch = nullptr;
 
 std::shared_ptr<const Bitmap> Sprite::bitmap() const {
   if (pixels_ || failed_) return pixels_;
+  if (!png_) {  // made from pixels that were null
+    failed_ = true;
+    return nullptr;
+  }
   if (g_batch) {
     if (!batched_) g_batch->pending_.push_back(this);
     batched_ = true;
     return nullptr;
   }
-  adopt(png::decode(png_, "sprite " + name_));
+  adopt(png::decode(*png_, "sprite " + name_));
   return pixels_;
 }
 
@@ -45,7 +49,13 @@ void Sprite::adopt(std::shared_ptr<Bitmap> pixels) const {
   pixels_ = std::move(pixels);
   failed_ = !pixels_;
   batched_ = false;
-  std::string().swap(png_);  // the bytes are not needed again either way
+  if (!pixels_) return;
+  pixels_->setRefill([png = png_, name = name_](std::vector<uint8_t>& out) {
+    auto again = png::decode(*png, "sprite " + name);
+    if (!again) return false;
+    out = std::move(again->mutablePixels());
+    return true;
+  });
 }
 
 SpriteDecodeBatch::SpriteDecodeBatch() : previous_(g_batch) {
@@ -63,11 +73,11 @@ void SpriteDecodeBatch::decodeAll() {
   if (work.empty()) return;
   std::vector<std::shared_ptr<Bitmap>> out(work.size());
   // The first on this thread: the decoder's own one-time set-up is not made for threads.
-  out[0] = png::decode(work[0]->png_, "sprite " + work[0]->name_);
+  out[0] = png::decode(*work[0]->png_, "sprite " + work[0]->name_);
   std::atomic<size_t> next{1};
   auto worker = [&] {
     for (size_t i = next++; i < work.size(); i = next++)
-      out[i] = png::decode(work[i]->png_, "sprite " + work[i]->name_);
+      out[i] = png::decode(*work[i]->png_, "sprite " + work[i]->name_);
   };
 #ifdef __EMSCRIPTEN__
   size_t threads = 1;  // a web page's game runs on its one thread

@@ -2,7 +2,8 @@
 // Sprite: a named image with a pivot and a pixels-per-unit scale.
 //
 // Its size is known from the PNG header at once; the pixels are decoded the first time they are
-// asked for, so headless runs that only need sizes never decode.
+// asked for, so headless runs that only need sizes never decode. The PNG bytes stay, so that a
+// window, which keeps the picture as a texture, may free the decoded pixels.
 #include <memory>
 #include <string>
 #include <vector>
@@ -35,10 +36,11 @@ class Sprite {
 
  private:
   friend class SpriteDecodeBatch;
-  /// Takes the decoded pixels (null: they did not decode) and drops the PNG bytes.
+  /// Takes the decoded pixels (null: they did not decode); decoded pixels may be released and
+  /// made again from the kept PNG bytes (see Bitmap::releasePixels).
   void adopt(std::shared_ptr<Bitmap> pixels) const;
   std::string name_;
-  mutable std::string png_;
+  std::shared_ptr<const std::string> png_;  // the file bytes, kept while the pixels may go
   int width_, height_;
   Vec2 pivot_;
   float ppu_;

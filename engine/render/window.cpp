@@ -89,7 +89,7 @@ std::unique_ptr<Window> Window::open(const WindowOptions& options) {
     return nullptr;
   }
   SDL_SetHint(SDL_HINT_TOUCH_MOUSE_EVENTS, "0");
-  updateScreenSize(*impl);
+  if (options.setsScreenSize) updateScreenSize(*impl);
   return std::unique_ptr<Window>(new Window(std::move(impl)));
 }
 

@@ -28,6 +28,9 @@ struct WindowOptions {
   /// The drawing area is the whole window whatever its shape, without bars (programs other
   /// than the portrait game, such as benchmarks).
   bool anyShape = false;
+  /// Whether open() sets the application's screen size to the drawing area; off when the game
+  /// data loads on another thread meanwhile (the caller then sets it before the first frame).
+  bool setsScreenSize = true;
 };
 
 struct WindowEvents {

@@ -44,19 +44,20 @@ bool AssetsBundleManager::isPlainBundleName(const std::string& name) {
   return true;
 }
 
-void registerBundleAssets(const fl::AssetBundle& bundle) {
+void registerBundleAssets(fl::AssetBundle& bundle) {
   for (const std::string& name : bundle.assetNames(fl::AssetKind::Sprite)) {
-    auto bytes = bundle.loadText(name, fl::AssetKind::Sprite);
     auto meta = bundle.spriteMeta(name);
+    auto bytes = bundle.takeBytes(name, fl::AssetKind::Sprite);
     if (bytes && meta)
       fl::SpriteLibrary::global().addPng(name, std::move(*bytes), meta->pivot, meta->pixelsPerUnit);
   }
   for (const std::string& name : bundle.assetNames(fl::AssetKind::AudioClip)) {
-    if (auto bytes = bundle.loadBytes(name, fl::AssetKind::AudioClip))
-      fl::audio::addClip(name, *bytes);
+    if (auto bytes = bundle.takeBytes(name, fl::AssetKind::AudioClip))
+      fl::audio::addClip(
+          name, std::span(reinterpret_cast<const std::uint8_t*>(bytes->data()), bytes->size()));
   }
   for (const std::string& name : bundle.assetNames(fl::AssetKind::Skeleton)) {
-    if (auto text = bundle.loadText(name, fl::AssetKind::Skeleton))
+    if (auto text = bundle.takeBytes(name, fl::AssetKind::Skeleton))
       if (auto data = fl::SkeletonData::parse(*text, name)) fl::skeletons::add(name, data);
   }
 }

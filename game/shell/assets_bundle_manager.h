@@ -61,7 +61,8 @@ class AssetsBundleManager : public fl::Component {
                       const char* missingLine);
 };
 
-/// Registers every sprite, clip and skeleton a bundle holds under its asset name.
-void registerBundleAssets(const fl::AssetBundle& bundle);
+/// Registers every sprite, clip and skeleton a bundle holds under its asset name; their bytes
+/// move out of the bundle into the registries (the bundle still lists them).
+void registerBundleAssets(fl::AssetBundle& bundle);
 
 }  // namespace flushline

@@ -45,6 +45,9 @@ class TextureCache {
     }
     startup_trace::Span trace("texture uploads");
     SDL_UpdateTexture(e.texture, nullptr, bitmap->pixels().data(), bitmap->width() * 4);
+    // The texture is the copy the window draws; a decoded picture frees its pixels (they are
+    // made again from its file bytes if a screenshot or a cut reads them).
+    bitmap->releasePixels();
     e.version = bitmap->version();
     e.owner = bitmap;
     return e.texture;

@@ -106,6 +106,19 @@ TEST_F(BundleReading, TextAndBytesComeBackExactly) {
   EXPECT_EQ(bundle->loadText("empty"), "");
 }
 
+TEST_F(BundleReading, TakenBytesLeaveTheBundleButNotItsList) {
+  auto bundle = AssetBundle::loadFromMemory(
+      zipOf({{"skin1.png", "picture"}, {"skin1.skel.json", R"({"bones": []})"}}), "both");
+  ASSERT_TRUE(bundle);
+  EXPECT_EQ(bundle->takeBytes("skin1", AssetKind::Sprite), "picture");
+  EXPECT_TRUE(bundle->contains("skin1", AssetKind::Sprite)) << "still listed";
+  EXPECT_EQ(bundle->loadText("skin1", AssetKind::Sprite), "") << "no second copy kept";
+  EXPECT_EQ(bundle->loadText("skin1", AssetKind::Skeleton), R"({"bones": []})")
+      << "the other kind of the same name keeps its bytes";
+  EXPECT_EQ(bundle->takeBytes("nothing"), std::nullopt);
+  EXPECT_EQ(bundle->takeBytes("skin1", AssetKind::Text), std::nullopt);
+}
+
 TEST_F(BundleReading, FailedLookupsAreEmptyAndQuiet) {
   auto bundle = AssetBundle::loadFromMemory(zipOf({{"Root.json", R"({"name": "Root"})"},
                                                    {"sub/Level1.json", R"({"name": "L"})"},

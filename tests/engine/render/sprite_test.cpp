@@ -230,5 +230,37 @@ TEST_F(Library, ABatchCollectsUndecodedSpritesOnceAndDecodesThemTogether) {
   EXPECT_TRUE(errors.contains("cut"));
 }
 
+TEST_F(Library, DecodedPixelsMayBeReleasedAndAreMadeAgainWhenRead) {
+  ASSERT_TRUE(library.addPng("h", halvesPng(6, 4, kRed, kBlue)));
+  auto pixels = library.find("h")->bitmap();
+  ASSERT_TRUE(pixels);
+  std::vector<uint8_t> before = pixels->pixels();
+  uint32_t version = pixels->version();
+  pixels->releasePixels();
+  EXPECT_FALSE(pixels->holdsPixels());
+  EXPECT_EQ(pixels->width(), 6) << "the size stays";
+  EXPECT_EQ(pixels->pixel(5, 3), kBlue) << "made again on the first read";
+  EXPECT_TRUE(pixels->holdsPixels());
+  EXPECT_EQ(pixels->pixels(), before);
+  EXPECT_EQ(pixels->version(), version) << "the same picture: textures stay valid";
+  EXPECT_EQ(library.find("h")->bitmap(), pixels);
+}
+
+TEST_F(Library, PixelsThatCannotBeMadeAgainAreKept) {
+  // Pixels given in memory, and decoded pixels written to afterwards, have no file to come
+  // back from.
+  auto given = solid(2, 2, kRed);
+  given->releasePixels();
+  EXPECT_TRUE(given->holdsPixels());
+  ASSERT_TRUE(library.addPng("h", halvesPng(4, 4, kRed, kBlue)));
+  auto decoded = std::const_pointer_cast<Bitmap>(library.find("h")->bitmap());
+  ASSERT_TRUE(decoded);
+  decoded->setPixel(0, 0, kBlue);
+  decoded->touch();
+  decoded->releasePixels();
+  EXPECT_TRUE(decoded->holdsPixels());
+  EXPECT_EQ(decoded->pixel(0, 0), kBlue) << "the change is not lost";
+}
+
 }  // namespace
 }  // namespace fl::test
