@@ -206,9 +206,11 @@ class WindowBackend : public RenderBackend {
   }
   void drawTriangles(const std::vector<Vertex>& v, const std::vector<int>& i,
                      const std::shared_ptr<const Bitmap>& t) override {
+    startup_trace::Span trace("drawing calls");
     drawing_.draw(v, i, t, view_.h);
   }
   void end() override {
+    startup_trace::Span trace("presenting");
     SDL_RenderPresent(drawing_.renderer());
     drawing_.endFrame();
   }
