@@ -203,10 +203,7 @@ std::string Runner::dump() const {
 
 void Runner::applyEvents(size_t& next, long frame, bool& quit, bool freshPointer) {
   PointerState& p = world_->pointer();
-  if (freshPointer) {  // headless: nothing else writes the pointer
-    p.pressedThisFrame = false;
-    p.releasedThisFrame = false;
-  }
+  if (freshPointer) p.newFrame();  // headless: nothing else writes the pointer
   while (next < script_.events.size() && script_.events[next].frame <= frame) {
     const ScriptEvent& e = script_.events[next++];
     switch (e.kind) {
@@ -219,14 +216,12 @@ void Runner::applyEvents(size_t& next, long frame, bool& quit, bool freshPointer
           }
           pos = ui_.worldToScreen(pos);
         }
-        p.screenPosition = pos;
-        if (e.phase == ScriptEvent::Phase::Down) {
-          p.pressedThisFrame = true;
-          p.held = true;
-        } else if (e.phase == ScriptEvent::Phase::Up) {
-          p.releasedThisFrame = p.held;
-          p.held = false;
-        }
+        if (e.phase == ScriptEvent::Phase::Down)
+          p.press(pos);
+        else if (e.phase == ScriptEvent::Phase::Up)
+          p.release(pos);
+        else
+          p.moveTo(pos);
         break;
       }
       case ScriptEvent::Kind::Click:

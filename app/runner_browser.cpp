@@ -84,8 +84,7 @@ int Runner::runBrowser() {
       if (scripted) r.applyEvents(l->next, l->frame + 1, quit, false);
       r.world_->step(FrameClock::kFixedStep);
       // A press or release read by this call's pump belongs to its first step only.
-      r.world_->pointer().pressedThisFrame = false;
-      r.world_->pointer().releasedThisFrame = false;
+      r.world_->pointer().newFrame();
       r.reloadIfAsked();
       ++l->frame;
       ++steps;

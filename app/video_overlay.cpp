@@ -27,8 +27,7 @@ class VideoOverlayGuard : public System {
   explicit VideoOverlayGuard(World& world) : world_(world) {}
   void step(const FrameClock&) override {
     if (!VideoOverlay::up()) return;
-    world_.pointer().pressedThisFrame = false;
-    world_.pointer().releasedThisFrame = false;
+    world_.pointer().newFrame();
   }
 
  private:

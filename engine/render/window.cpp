@@ -96,18 +96,7 @@ std::unique_ptr<Window> Window::open(const WindowOptions& options) {
 WindowEvents Window::pump(PointerState& pointer) {
   Impl& im = *impl_;
   WindowEvents out;
-  pointer.pressedThisFrame = false;
-  pointer.releasedThisFrame = false;
-  auto press = [&](Vec2 at) {
-    pointer.screenPosition = at;
-    pointer.pressedThisFrame = true;
-    pointer.held = true;
-  };
-  auto release = [&](Vec2 at) {
-    pointer.screenPosition = at;
-    pointer.releasedThisFrame = true;
-    pointer.held = false;
-  };
+  pointer.newFrame();
   SDL_Event e;
   while (SDL_PollEvent(&e)) {
     switch (e.type) {
@@ -149,19 +138,19 @@ WindowEvents Window::pump(PointerState& pointer) {
         if (e.button.which != SDL_TOUCH_MOUSEID && e.button.button == SDL_BUTTON_LEFT &&
             !im.fingerDown) {
           im.mouseDown = true;
-          press(mouseToDrawing(im, e.button.x, e.button.y));
+          pointer.press(mouseToDrawing(im, e.button.x, e.button.y));
         }
         break;
       case SDL_MOUSEBUTTONUP:
         if (e.button.which != SDL_TOUCH_MOUSEID && e.button.button == SDL_BUTTON_LEFT &&
             im.mouseDown) {
           im.mouseDown = false;
-          release(mouseToDrawing(im, e.button.x, e.button.y));
+          pointer.release(mouseToDrawing(im, e.button.x, e.button.y));
         }
         break;
       case SDL_MOUSEMOTION:
         if (e.motion.which != SDL_TOUCH_MOUSEID && !im.fingerDown)
-          pointer.screenPosition = mouseToDrawing(im, e.motion.x, e.motion.y);
+          pointer.moveTo(mouseToDrawing(im, e.motion.x, e.motion.y));
         break;
       case SDL_KEYDOWN:
         if (!e.key.repeat && (e.key.keysym.sym == SDLK_ESCAPE || e.key.keysym.sym == SDLK_AC_BACK))
@@ -171,17 +160,17 @@ WindowEvents Window::pump(PointerState& pointer) {
         if (!im.fingerDown && !im.mouseDown) {
           im.fingerDown = true;
           im.finger = e.tfinger.fingerId;
-          press(fingerToDrawing(im, e.tfinger.x, e.tfinger.y));
+          pointer.press(fingerToDrawing(im, e.tfinger.x, e.tfinger.y));
         }
         break;
       case SDL_FINGERMOTION:
         if (im.fingerDown && e.tfinger.fingerId == im.finger)
-          pointer.screenPosition = fingerToDrawing(im, e.tfinger.x, e.tfinger.y);
+          pointer.moveTo(fingerToDrawing(im, e.tfinger.x, e.tfinger.y));
         break;
       case SDL_FINGERUP:
         if (im.fingerDown && e.tfinger.fingerId == im.finger) {
           im.fingerDown = false;
-          release(fingerToDrawing(im, e.tfinger.x, e.tfinger.y));
+          pointer.release(fingerToDrawing(im, e.tfinger.x, e.tfinger.y));
         }
         break;
       default:

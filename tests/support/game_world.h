@@ -1,52 +1,32 @@
 #pragma once
-// Test support: a test world holding the real game, booted from its first scene. Every
-// component type is registered and the stored settings live in a fresh folder per test.
-// The including test target links flushline_app (and depends on the bundles being built).
+// Test support: the booted game (booted_game.h) as a GoogleTest fixture. Each test has its own
+// settings folder, which starts empty as on a first run: a test stores what it needs (sign-in
+// days, sound, levels) before boot(). The including test target links flushline_app (and
+// depends on the bundles being built).
 #include <gtest/gtest.h>
 
-#include "app/engine_setup.h"
-#include "engine/core/dump_info.h"
-#include "engine/core/world.h"
-#include "engine/storage/stored_settings.h"
-#include "game/data/data_manager.h"
-#include "game/screens/ui_manager.h"
-#include "game/shell/game_manager.h"
-#include "tests/support/headless_game.h"
-#include "tests/support/played_game.h"
+#include <string>
+
+#include "tests/support/booted_game.h"
 
 namespace fl::test {
 
-class GameWorldTest : public ::testing::Test {
+class GameWorldTest : public ::testing::Test, public BootedGame {
  protected:
-  GameWorldTest() {
-    StoredSettings::open(folder.path().string());
-    app::registerAllComponents();
-  }
-  ~GameWorldTest() override { StoredSettings::closeCurrent(); }
+  GameWorldTest() : BootedGame(folderName(), /*signedIn=*/false) {}
 
-  /// Loads the first scene: the bundles load and the game root starts as in a run.
-  void boot() {
-    root = loadFirstScene();
-    ASSERT_TRUE(root);
-    gm = root->getComponent<flushline::GameManager>();
-    ui = root->find("UICanvas")->getComponent<flushline::UIManager>();
-    data = gm ? gm->dataManager.get() : nullptr;
-  }
-  StoredSettings& prefs() { return StoredSettings::current(); }
-  /// What the scene dump shows of a node's components.
-  static DumpInfo describe(const Node* n) {
-    DumpInfo info;
-    if (n)
-      for (auto& c : n->components()) c->describe(info);
-    return info;
-  }
+  /// Loads the first scene and starts the game root (one frame); fails the test without it.
+  void boot() { ASSERT_TRUE(BootedGame::boot()); }
 
-  TempFolder folder{"flushline-game"};
-  World world;
-  Node* root = nullptr;
-  flushline::GameManager* gm = nullptr;
-  flushline::UIManager* ui = nullptr;
-  flushline::DataManager* data = nullptr;
+ private:
+  static std::string folderName() {
+    auto* info = ::testing::UnitTest::GetInstance()->current_test_info();
+    std::string name =
+        std::string("flushline-game-") + info->test_suite_name() + "-" + info->name();
+    for (char& c : name)
+      if (c == '/') c = '_';  // parameterised tests
+    return name;
+  }
 };
 
 }  // namespace fl::test

@@ -4,8 +4,6 @@
 // 1/60 s and moves the primary pointer in world units through the main camera. A press or a
 // release lasts the one frame it is made in, as the input stage reports them.
 // No test framework here, so benchmarks can use it too.
-#include <algorithm>
-#include <cmath>
 #include <fstream>
 #include <sstream>
 #include <string>
@@ -19,6 +17,7 @@
 #include "engine/render/line_renderer.h"
 #include "engine/ui/canvas.h"
 #include "engine/ui/rect_transform.h"
+#include "tests/support/finger.h"
 
 namespace fl::test {
 
@@ -86,74 +85,5 @@ inline Vec2 worldAtScreen(Vec2 screen) {
   Camera* camera = Camera::main();
   return camera ? camera->screenToWorld(screen).xy() : screen;
 }
-
-class Finger {
- public:
-  explicit Finger(World& world) : world_(world) {}
-
-  /// Steps `frames` frames; presses and releases end with the frame they were made in.
-  void step(int frames = 1) {
-    for (int i = 0; i < frames; ++i) {
-      world_.step(1.0f / 60);
-      PointerState& p = world_.pointer();
-      p.pressedThisFrame = p.releasedThisFrame = false;
-    }
-  }
-  /// Puts the pointer over a world point (no frame passes).
-  void moveTo(Vec2 at) {
-    if (Camera* camera = Camera::main())
-      world_.pointer().screenPosition = camera->worldToScreen({at.x, at.y, 0});
-  }
-  /// Presses at `at` and steps one frame, keeping the finger down.
-  void down(Vec2 at) {
-    moveTo(at);
-    PointerState& p = world_.pointer();
-    p.pressedThisFrame = p.held = true;
-    step();
-  }
-  /// Presses and lifts at a screen point within one frame, as a quick mouse click reports it.
-  void click(Vec2 screen) {
-    PointerState& p = world_.pointer();
-    p.screenPosition = screen;
-    p.pressedThisFrame = p.releasedThisFrame = true;
-    p.held = false;
-    step();
-  }
-  /// Lifts the finger where it is and steps one frame.
-  void up() {
-    PointerState& p = world_.pointer();
-    p.held = false;
-    p.releasedThisFrame = true;
-    step();
-  }
-  /// Down at `a`, straight to `b` in `moves` frames, up there.
-  void swipe(Vec2 a, Vec2 b, int moves) {
-    down(a);
-    for (int i = 1; i <= moves; ++i) {
-      float t = float(i) / float(moves);
-      moveTo({a.x + (b.x - a.x) * t, a.y + (b.y - a.y) * t});
-      step();
-    }
-    up();
-  }
-  /// Down on the first point, along the polyline with a sample about every `spacing` units,
-  /// one sample a frame, up on the last point.
-  void trace(const std::vector<Vec2>& points, float spacing) {
-    if (points.empty()) return;
-    down(points[0]);
-    for (size_t k = 1; k < points.size(); ++k) {
-      Vec2 a = points[k - 1], b = points[k];
-      int n = std::max(1, int(std::ceil(std::hypot(b.x - a.x, b.y - a.y) / spacing)));
-      for (int i = 1; i <= n; ++i) {
-        moveTo({a.x + (b.x - a.x) * i / n, a.y + (b.y - a.y) * i / n});
-        step();
-      }
-    }
-    up();
-  }
-
- private:
-  World& world_;
-};
 
 }  // namespace fl::test

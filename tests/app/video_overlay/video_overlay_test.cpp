@@ -116,13 +116,8 @@ class WeChatVideoOverlay : public flushline::kittest::KitScreens {
     step();
   }
   void tapAt(fl::Vec2 at) {
-    auto& p = world.pointer();
-    p.screenPosition = at;
-    p.pressedThisFrame = p.held = true;
-    step();
-    p.held = false;
-    p.releasedThisFrame = true;
-    step();
+    finger.frame(at, true, false);
+    finger.frame(at, false, true);
   }
   bool owned(int toilet) const {
     std::string own = fl::StoredSettings::current().getString("ownToilets", "");

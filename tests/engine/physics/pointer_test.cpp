@@ -1,5 +1,5 @@
 #include "physics_fixture.h"
-#include "tests/support/pointer_frame.h"
+#include "tests/support/finger.h"
 
 namespace fl::test {
 namespace {
@@ -8,7 +8,7 @@ class Pointer : public PhysicsTest {
  protected:
   /// One frame with the pointer at `screen`.
   void frame(Vec2 screen, bool pressed, bool released) {
-    pointerFrame(world, screen, pressed, released);
+    Finger(world).frame(screen, pressed, released);
   }
   void press(Vec2 s) { frame(s, true, false); }
   void release(Vec2 s) { frame(s, false, true); }

@@ -26,7 +26,7 @@
 #include "engine/slicer/polygon_math.h"
 #include "engine/slicer/sliceable.h"
 #include "engine/slicer/slicer_components.h"
-#include "tests/support/pointer_frame.h"
+#include "tests/support/finger.h"
 
 namespace fl::test {
 
@@ -101,7 +101,7 @@ class SlicerTest : public ::testing::Test {
 
   /// One frame with the pointer at `screen` pixels.
   void pointerFrame(Vec2 screen, bool pressed, bool released) {
-    fl::test::pointerFrame(world, screen, pressed, released);
+    Finger(world).frame(screen, pressed, released);
   }
   /// World units to screen pixels of the test camera.
   static Vec2 px(Vec2 world) { return {100 + world.x * 40, 200 + world.y * 40}; }

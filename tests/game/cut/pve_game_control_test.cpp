@@ -87,19 +87,15 @@ TEST_F(CutGame, ADragOfTheWheelIsNoCutButTurnsTheSlicerBackOn) {
   EXPECT_EQ(control->dragObj.get(), wheel);
   EXPECT_TRUE(find("GameObjects/zhangAis/teachHuaLun")->activeSelf()) << "level 16's wheel hint";
   auto& p = world.pointer();
-  pointerAt({0, -2});
-  p.pressedThisFrame = p.held = true;
-  step();
+  finger.down({0, -2});
   EXPECT_TRUE(control->isDraging);
   EXPECT_FALSE(control->slicerController->enabled());
   EXPECT_FALSE(find("GameObjects/zhangAis/teachHuaLun")->activeSelf());
-  p.screenPosition.x += 90;  // 30 pixels a world unit
+  p.moveTo(p.screenPosition + fl::Vec2{90, 0});  // 30 pixels a world unit
   step();
   EXPECT_NEAR(wheel->position().x, 3, 1e-3);
   EXPECT_NEAR(wheel->position().y, -2, 1e-4);
-  p.held = false;
-  p.releasedThisFrame = true;
-  step();
+  finger.up();
   EXPECT_FALSE(control->isDraging);
   EXPECT_TRUE(control->slicerController->enabled());
   EXPECT_EQ(control->remainCutTime, 1) << "a drag is no cut";
@@ -124,15 +120,13 @@ TEST_P(WheelLimits, HoldTheWheelInItsLevelsRange) {
   fl::Node* wheel = find("GameObjects/zhangAis/huaLun/lunZi");
   control->dragObj = wheel;  // a level without a wheel of its own: drag it anyway
   auto& p = world.pointer();
-  pointerAt({0, -2});
-  p.pressedThisFrame = p.held = true;
-  step();
+  finger.down({0, -2});
   ASSERT_TRUE(control->isDraging);
   fl::Vec2 start = p.screenPosition;
-  p.screenPosition.x = start.x + 3000;
+  p.moveTo(start + fl::Vec2{3000, 0});
   step();
   EXPECT_NEAR(wheel->position().x, c.right, 1e-3);
-  p.screenPosition.x = start.x - 3000;
+  p.moveTo(start - fl::Vec2{3000, 0});
   step();
   EXPECT_NEAR(wheel->position().x, c.left, 1e-3);
 }

@@ -26,7 +26,7 @@ TEST_F(DrawPath, WhatAPressOnEachKindOfNodeDoes) {
     control->canDraw = c.drawingBefore;
     pressOnly(c.at);
     EXPECT_EQ(control->canDraw, c.drawingAfter) << c.what;
-    world.pointer().held = false;
+    world.pointer().held = false;  // lifted with no release: only the press is looked at
     step();
   }
   EXPECT_EQ(control->curCharacter->name(), "chara_3_man") << "the last press that started a path";
@@ -45,10 +45,7 @@ TEST_F(DrawPath, TheHeldPointerSamplesEachNewPointOnceAFrame) {
   EXPECT_EQ(line->positionCount(), 6) << "one point a frame";
   EXPECT_EQ(line->getPosition(5).z, 0);
   // Released over the ground: erased, but its points stay sampled for the level.
-  auto& p = world.pointer();
-  p.held = false;
-  p.releasedThisFrame = true;
-  step();
+  finger.up();
   EXPECT_EQ(line->positionCount(), 0);
   EXPECT_EQ(control->pointList.size(), 6u);
   // Drawn again over the same exact points: none is sampled again; a new one is.
@@ -110,15 +107,12 @@ TEST_F(DrawPath, APathOfOneHundredAndSixtyPointsWalksAtFiftyFiveMillisecondsAPoi
   play(1);
   control->ControlPlayerArrived = true;
   // 159 moves of about 0.04 units: the finger leaves 160 points.
-  auto& p = world.pointer();
   pressOnly({-2.5f, -3.5f});
   for (int i = 1; i < 160; ++i) {
     pointerAt({-2.5f + 5.0f * i / 159, -3.5f + 6.3f * i / 159});
     step();
   }
-  p.held = false;
-  p.releasedThisFrame = true;
-  step();
+  finger.up();
   ASSERT_FALSE(control->canOperation) << "the path was kept";
   ASSERT_EQ(control->foundToiletLines[0]->positionCount(), 160);
   EXPECT_NEAR(control->playerMoveNodeTimeList[0], 0.055f, 1e-6);
