@@ -1,6 +1,5 @@
 #include "app/engine_setup.h"
 
-#include "app/demo_components.h"
 #include "engine/anim/anim_components.h"
 #include "engine/anim/skeleton_drawing.h"
 #include "engine/audio/audio_source.h"
@@ -30,7 +29,6 @@ void registerAllComponents() {
   registerPhysicsComponents();
   registerSlicerComponents();
   registry::add<AudioSource>();
-  registerDemoComponents();
   flushline::registerGameComponents();
   kit::registerKitComponents();
   registry::add<flushline::TestScene>();

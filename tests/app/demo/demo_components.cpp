@@ -1,4 +1,4 @@
-#include "app/demo_components.h"
+#include "tests/app/demo/demo_components.h"
 
 #include "engine/assets/asset_bundle.h"
 #include "engine/core/fields.h"
@@ -8,7 +8,7 @@
 #include "engine/ui/click_handlers.h"
 #include "game/shell/assets_bundle_manager.h"
 
-namespace fl::app {
+namespace fl::test {
 namespace {
 
 /// Turns its node at a steady speed (degrees per second).
@@ -69,4 +69,4 @@ void registerDemoComponents() {
   registry::add<DemoBundleLoader>();
 }
 
-}  // namespace fl::app
+}  // namespace fl::test
