@@ -1,6 +1,10 @@
 // Walking and the outcome: every character walks its path point by point at once; a death is
 // noticed by the dead character's own walk at its next step and the first one loses the level;
-// the walk that ends last with nothing decided wins it.
+// the walk that ends last with nothing decided wins it. A character plays its walk cycle
+// ("yidong", its legs kept up with its pace) while it walks and stands idle ("daiji") once its
+// walk has ended.
+#include <algorithm>
+#include <cmath>
 #include <memory>
 
 #include "engine/anim/skeleton_component.h"
@@ -21,6 +25,30 @@ namespace flushline {
 namespace {
 /// World units below which two x positions count as the same for the facing.
 constexpr float kSameX = 1e-4f;
+/// Skeleton units a second the walk cycle's feet cover at its own speed (one 0.6 s stride
+/// each way, legs of 1.5 units swinging 24 degrees).
+constexpr float kWalkCycleSpeed = 4.0f;
+/// How much faster or slower than its own speed the walk cycle may play to keep up.
+constexpr float kSlowestCycle = 0.7f;
+constexpr float kFastestCycle = 3.0f;
+
+/// The walk cycle (`walking`) or the idle pose of a character, from its start. A character
+/// without skeleton data (its bundle did not load, which was said then) has nothing to play.
+void playWalk(fl::Node* character, bool walking) {
+  auto* s = character ? character->getComponent<fl::SkeletonComponent>() : nullptr;
+  if (!s || !s->skeletonData()) return;
+  s->setTimeScale(1);
+  s->setAnimation(0, walking ? "yidong" : "daiji", true);
+}
+
+/// Plays the walk cycle at the pace of one step of `distance` world units in `seconds`.
+void keepUpWith(fl::Node* character, float distance, float seconds) {
+  auto* s = character ? character->getComponent<fl::SkeletonComponent>() : nullptr;
+  if (!s || !s->skeletonData() || seconds <= 0) return;
+  float own = kWalkCycleSpeed * std::fabs(character->lossyScale().y) * s->scale();
+  if (own <= 0) return;
+  s->setTimeScale(std::clamp(distance / seconds / own, kSlowestCycle, kFastestCycle));
+}
 }  // namespace
 
 void PvPGameControl::PlayFoundToiletAni() {
@@ -36,6 +64,7 @@ fl::Routine PvPGameControl::CharacterMove(int index) {
   // Shared with the move tweens, which may outlive this routine by a frame.
   auto changeDirTime = std::make_shared<float>(30.0f);
   constexpr float changeDirTimeCount = 30;
+  playWalk(character.get(), true);
   for (int j = 0; line && j < line->positionCount(); ++j) {
     fl::Vec3 p = line->getPosition(j);
     bool alive = character && !CharacterIsTouDie(character.get()) && character->activeSelf();
@@ -51,6 +80,7 @@ fl::Routine PvPGameControl::CharacterMove(int index) {
       }
       float d = ControlPlayerArrived ? playerMoveNodeTime : charaMoveNodeTime;
       if (character) {
+        keepUpWith(character.get(), (p.xy() - character->position().xy()).length(), d);
         fl::Ref<fl::Node> who = character;
         // Where the character stood at the last update: each frame's move is swept from there.
         auto last = std::make_shared<fl::Vec2>(character->position().xy());
@@ -76,6 +106,7 @@ fl::Routine PvPGameControl::CharacterMove(int index) {
       break;
     }
   }
+  playWalk(character.get(), false);
   ++finishAniCount;
   if (finishAniCount == characterCount && !gameHasEnd) {
     if (gameManager) gameManager->StopSound();
