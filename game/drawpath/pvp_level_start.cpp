@@ -1,6 +1,6 @@
-// Opening animations: cars that drive across again and again, and bees that fly a fixed course
-// from the moment a level is set up. Every tween, sequence and delayed turn is bound to its
-// obstacle, so all of it ends with the level object.
+// Opening animations: cars that drive across again and again (each turned to face the way it
+// drives), and bees that fly a fixed course from the moment a level is set up. Every tween,
+// sequence and delayed turn is bound to its obstacle, so all of it ends with the level object.
 #include "engine/core/log.h"
 #include "engine/tween/sequence.h"
 #include "engine/tween/tween.h"
@@ -19,6 +19,17 @@ void turnLater(fl::Node* bee, float z, float seconds) {
   fl::Tween::number(0, 1, seconds, [](float) {}).setTarget(bee).onComplete([ref, z] {
     if (ref) ref->setLocalEulerAngles({0, 0, z});
   });
+}
+
+/// A car's picture faces its own +x: a car about to drive against that is mirrored along its
+/// length (its local x scale changes sign), so it never drives backwards. Every run of the
+/// drive starts from the same place, so the facing holds for all of them.
+void faceTheWayItDrives(fl::Node* car, fl::Vec3 target) {
+  fl::Vec2 travel = (target - car->position()).xy();
+  fl::Vec2 nose = (car->transformPoint({1, 0, 0}) - car->position()).xy();
+  if (travel.x * nose.x + travel.y * nose.y >= 0) return;
+  fl::Vec3 s = car->localScale();
+  car->setLocalScale({-s.x, s.y, s.z});
 }
 
 struct BeeLeg {
@@ -75,6 +86,7 @@ void PvPGameControl::PlayLevStartAni() {
     fl::Vec3 lp = n->localPosition();
     fl::Vec3 target =
         car.movesX ? fl::Vec3{car.value, lp.y, lp.z} : fl::Vec3{lp.x, car.value, lp.z};
+    faceTheWayItDrives(n, target);
     SetObstacleAni(car.node, target, car.seconds, -1);
   }
   if (lev == 60) {
