@@ -33,6 +33,8 @@ SlicerController::SlicerController(const SlicerController& other)
       pushSpeed_(other.pushSpeed_),
       lineColor_(other.lineColor_),
       lineWidth_(other.lineWidth_),
+      edgeColor_(other.edgeColor_),
+      edgeWidth_(other.edgeWidth_),
       lineOrder_(other.lineOrder_),
       minSwipe_(other.minSwipe_) {
   controllers().push_back(this);
@@ -102,6 +104,8 @@ void SlicerController::load(const Fields& fields) {
   setPushApart(fields.getBool("pushApart", pushApart_));
   setLineColor(fields.getColor("lineColor", lineColor_));
   setLineWidth(fields.getFloat("lineWidth", lineWidth_));
+  setEdgeColor(fields.getColor("edgeColor", edgeColor_));
+  setEdgeWidth(fields.getFloat("edgeWidth", edgeWidth_));
 }
 
 void SlicerController::describe(DumpInfo& info) const {

@@ -10,9 +10,11 @@
 // swipe cancels it: the line goes and the later release cuts nothing. Without a main camera
 // nothing happens.
 //
-// The line is drawn through a world draw hook (no child node or extra component is added).
+// The line is drawn through a world draw hook (no child node or extra component is added): a
+// light core over a dark edge, so that it stands out on light and dark pictures alike.
 //
-// Scene data fields: "sliceType" ("Linear"), "pushApart" (bool), "lineColor", "lineWidth".
+// Scene data fields: "sliceType" ("Linear"), "pushApart" (bool), "lineColor", "lineWidth",
+// "edgeColor", "edgeWidth".
 #include <vector>
 
 #include "engine/core/component.h"
@@ -42,11 +44,17 @@ class SlicerController : public Component {
   float pushApartSpeed() const { return pushSpeed_; }
   void setPushApartSpeed(float metresPerSecond) { pushSpeed_ = metresPerSecond; }
 
-  /// Swipe line colour (default white, alpha 0.9) and full width in world units (default 0.12).
+  /// Swipe line colour (default white) and full width in world units (default 0.14).
   Color lineColor() const { return lineColor_; }
   void setLineColor(Color c) { lineColor_ = c; }
   float lineWidth() const { return lineWidth_; }
   void setLineWidth(float worldUnits) { lineWidth_ = worldUnits < 0 ? 0 : worldUnits; }
+  /// The dark edge drawn under the line: its colour (default a dark brown, alpha 0.85) and how
+  /// far it shows on each side of the line, in world units (default 0.06; 0 for none).
+  Color edgeColor() const { return edgeColor_; }
+  void setEdgeColor(Color c) { edgeColor_ = c; }
+  float edgeWidth() const { return edgeWidth_; }
+  void setEdgeWidth(float worldUnits) { edgeWidth_ = worldUnits < 0 ? 0 : worldUnits; }
   /// Draw order of the line among world sprites (default 1000: on top).
   int lineSortingOrder() const { return lineOrder_; }
   void setLineSortingOrder(int order) { lineOrder_ = order; }
@@ -75,8 +83,10 @@ class SlicerController : public Component {
   SliceType sliceType_ = SliceType::Linear;
   bool pushApart_ = false;
   float pushSpeed_ = 1;
-  Color lineColor_{1, 1, 1, 0.9f};
-  float lineWidth_ = 0.12f;
+  Color lineColor_{1, 1, 1, 1};
+  float lineWidth_ = 0.14f;
+  Color edgeColor_{0.29f, 0.16f, 0.1f, 0.85f};
+  float edgeWidth_ = 0.06f;
   int lineOrder_ = 1000;
   float minSwipe_ = 0.1f;
   bool swiping_ = false;

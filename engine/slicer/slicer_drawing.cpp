@@ -33,10 +33,12 @@ void drawSlicerParts(const Node& node, NodeDrawing& out) {
     if (!c->enabled()) continue;
     if (auto* controller = dynamic_cast<const SlicerController*>(c.get())) {
       if (!controller->swiping() || controller->lineWidth() <= 0) continue;
-      out.lines.push_back({{controller->swipeStart(), controller->swipeEnd()},
-                           controller->lineWidth(),
-                           controller->lineColor(),
-                           false});
+      std::vector<Vec2> swipe{controller->swipeStart(), controller->swipeEnd()};
+      if (controller->edgeWidth() > 0)
+        out.lines.push_back({swipe, controller->lineWidth() + 2 * controller->edgeWidth(),
+                             controller->edgeColor(), false});
+      out.lines.push_back(
+          {std::move(swipe), controller->lineWidth(), controller->lineColor(), false});
       out.sortingOrder = controller->lineSortingOrder();
     } else if (auto* outline = dynamic_cast<const ColliderOutline*>(c.get())) {
       if (outline->lineWidth() > 0) drawOutlines(node, *outline, out);

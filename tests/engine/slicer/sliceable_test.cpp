@@ -297,7 +297,7 @@ TEST_F(Slicing, DisabledOrColliderlessNodesAreNotCut) {
 TEST_F(Slicing, SceneDataNamesTheComponentsAndTheirFields) {
   auto t = NodeTemplate::parse(R"({"name": "Cuts", "components": [
       {"type": "SlicerController", "pushApart": true, "lineWidth": 0.3,
-       "lineColor": [1, 0, 0, 1]},
+       "lineColor": [1, 0, 0, 1], "edgeWidth": 0, "edgeColor": [0, 0, 1, 1]},
       {"type": "Sliceable", "pushApart": 1.5, "minArea": 0.2},
       {"type": "ColliderOutline", "lineWidth": 0}]})",
                                "cuts.json");
@@ -308,6 +308,8 @@ TEST_F(Slicing, SceneDataNamesTheComponentsAndTheirFields) {
   EXPECT_TRUE(c->pushApart());
   EXPECT_FLOAT_EQ(c->lineWidth(), 0.3f);
   EXPECT_EQ(c->lineColor(), (Color{1, 0, 0, 1}));
+  EXPECT_EQ(c->edgeWidth(), 0);
+  EXPECT_EQ(c->edgeColor(), (Color{0, 0, 1, 1}));
   auto* s = n->getComponent<Sliceable>();
   ASSERT_NE(s, nullptr);
   EXPECT_FLOAT_EQ(s->pushApart(), 1.5f);

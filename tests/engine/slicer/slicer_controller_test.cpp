@@ -129,8 +129,10 @@ TEST_F(Controller, SharedIsTheNewestLiveController) {
 TEST_F(Controller, DefaultsAndDump) {
   EXPECT_EQ(controller->sliceType(), SliceType::Linear);
   EXPECT_FALSE(controller->pushApart());
-  EXPECT_FLOAT_EQ(controller->lineWidth(), 0.12f);
+  EXPECT_FLOAT_EQ(controller->lineWidth(), 0.14f);
   EXPECT_GT(controller->lineColor().r, 0.8f);
+  EXPECT_FLOAT_EQ(controller->edgeWidth(), 0.06f);
+  EXPECT_LT(controller->edgeColor().r, 0.4f) << "a light line over a dark edge";
   DumpInfo idle;
   controller->describe(idle);
   EXPECT_EQ(idle.extra["swiping"], "False");

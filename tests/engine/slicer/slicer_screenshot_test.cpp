@@ -1,9 +1,12 @@
 // Offscreen frames of a cut picture: the pieces show it in place, and a gap once they part.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cmath>
 #include <string>
 
 #include "engine/render/bitmap.h"
+#include "engine/render/camera.h"
 #include "engine/render/png.h"
 #include "engine/render/renderer.h"
 #include "engine/slicer/collider_outline.h"
@@ -90,6 +93,35 @@ TEST_F(SlicedPicture, SwipeLineShowsWhileHeldAndOutlinesFollowTheirWidth) {
   EXPECT_TRUE(near(at(*after, 100, 120), kBack)) << "a cancelled swipe shows no line";
   EXPECT_TRUE(near(at(*after, 60, 300), kYellow)) << "the outline on the box's left edge";
   EXPECT_TRUE(near(at(*after, 100, 281), kYellow)) << "and on its bottom edge";
+}
+
+TEST_F(SlicedPicture, TheSwipeLineStandsOutOnLightAndDarkPicturesAlike) {
+  // With its default look, a light core over a dark edge: across the line some pixel differs
+  // clearly in brightness from whatever lies under it.
+  auto luma = [](Color c) { return 0.2126f * c.r + 0.7152f * c.g + 0.0722f * c.b; };
+  struct Under {
+    const char* what;
+    Color colour;
+  };
+  auto* controller = Node::create("cutObjects")->addComponent<SlicerController>();
+  Camera* camera = Camera::main();
+  for (Under u :
+       {Under{"white", {1, 1, 1, 1}}, Under{"black", {0, 0, 0, 1}},
+        Under{"cream", {0.98f, 0.93f, 0.82f, 1}}, Under{"brown", {0.55f, 0.33f, 0.18f, 1}},
+        Under{"grey", {0.5f, 0.5f, 0.5f, 1}}, Under{"sky", {0.56f, 0.83f, 0.96f, 1}}}) {
+    camera->setBackgroundColor(u.colour);
+    pointerFrame(px({-3, -2}), true, false);
+    pointerFrame(px({3, -2}), false, false);
+    ASSERT_TRUE(controller->swiping());
+    auto f = frame(std::string("swipe_on_") + u.what);
+    ASSERT_TRUE(f);
+    float most = 0;
+    for (int y = 110; y <= 130; ++y)
+      most = std::max(most, std::fabs(luma(at(*f, 100, y)) - luma(u.colour)));
+    EXPECT_GT(most, 0.45f) << "on " << u.what;
+    EXPECT_TRUE(near(at(*f, 100, 135), u.colour)) << "no wider than its edge, on " << u.what;
+    pointerFrame(px({3, -2}), false, true);
+  }
 }
 
 }  // namespace
