@@ -16,6 +16,7 @@ import sys
 sys.path.insert(0, os.path.dirname(__file__))
 from drawpath import CHARACTER_SCALE  # noqa: E402
 from layout import node  # noqa: E402
+import walk_time  # noqa: E402
 
 OUT = os.path.join(os.path.dirname(__file__), "..", "..", "content", "resources", "Prefabs",
                    "Levels", "pvp")
@@ -210,27 +211,6 @@ def levels():
     lv.corners = [[(0, -5), (4.3, -5), (4.3, 1.5), (0, 3.8)]]
     out.append(lv)
 
-    lv = Level(5)  # the man has no booth of his own: the common one is his
-    lv.char("man", (-3.2, -4.5))
-    lv.char("woman", (3.2, -4.5))
-    lv.toilet("common", (-3.2, 3))
-    lv.toilet("woman", (3.2, 3))
-    lv.wall((0, -1.2), 3.5)
-    lv.corners = [[(-3.2, -4.5), (-3.2, 3.8)], [(3.2, -4.5), (3.2, 3.8)]]
-    out.append(lv)
-
-    lv = Level(7)  # three characters, three booths
-    lv.char("man", (-3.6, -5))
-    lv.char("woman", (0, -5))
-    lv.char("man", (3.6, -5))
-    lv.toilet("man", (3.6, 3))
-    lv.toilet("woman", (0, 3))
-    lv.toilet("common", (-3.6, 3))
-    lv.wall((-1.8, -0.5), 4, vertical=True)
-    lv.wall((1.8, -1.0), 3.5, vertical=True)
-    lv.corners = [[(-3.6, -5), (-3.6, 3.8)], [(0, -5), (0, 3.8)], [(3.6, -5), (3.6, 3.8)]]
-    out.append(lv)
-
     lv = Level(9)  # a corridor each, one turning twice
     lv.char("man", (-3.8, -5.5))
     lv.char("woman", (3.8, -5.5))
@@ -243,10 +223,8 @@ def levels():
                   [(3.8, -5.5), (3.8, 4.3)]]
     out.append(lv)
 
-    scores = {1: 2, 2: 4, 3: 5, 5: 4, 7: 6, 9: 10}  # the levels drawn by hand
-    out += generated_levels(4, 4, scores)
-    out += generated_levels(6, 6, scores)
-    out += generated_levels(8, 8, scores)
+    scores = {1: 2, 2: 4, 3: 5, 9: 10}  # the levels drawn by hand
+    out += generated_levels(4, 8, scores)
     out += generated_levels(10, 85, scores)
     out.sort(key=lambda lv: lv.number)
     return out
@@ -287,6 +265,8 @@ MONSTERS = {  # design number: [(name, target)] as the moves table has them
     79: [("blue1", (-10, -15.4)), ("blue2", (11.2, -17.7))],
 }
 MONSTER_SECONDS = {16: 9, 32: 6, 33: 6, 58: 6, 79: 10}  # seconds of the walk off; 8 elsewhere
+# designs whose monsters stand in the way and walk off before the walker comes by
+BLOCKERS = {16, 32, 33, 34, 51, 52, 55, 56, 58, 63, 67, 72, 76}
 MONSTER_WATCH = 5.0  # seconds after a monster sets off in which a walk may still go on
 # design number: [(node, art, axis, target)]: cars drive from where they stand to the target
 # again and again (the moves table keeps the other axis)
@@ -297,13 +277,16 @@ CARS = {
 }
 BEE70 = [("miFeng1", (-2.1, 1), (-10.8, 9.7)), ("miFeng2", (2.4, 1.1), (11.2, 9.9)),
          ("miFeng3", (0.1, -4.2), (0.1, -12.1))]
-DOOR_DESIGNS = {6, 10, 14, 15, 18, 21, 23, 24, 27, 29, 30, 32, 35, 38, 39}
-# The early levels from the lanes, each bringing one thing in: toilet bowls (4), a door (6), a
-# monster (8), a door for one of two (10); 5 (a common toilet) and 7 (three characters) are
-# drawn by hand, and tests play their layouts.
+DOOR_DESIGNS = {6, 10, 14, 15, 18, 21, 23, 24, 27, 29, 30, 35, 38}
+# The early levels from the lanes, each bringing one thing in: toilet bowls (4), a common toilet
+# (5), a door (6), three characters (7), a monster (8), a door for one of two (10). The drawing
+# tests play the layouts of 5 and 7.
 EARLY = {
     4: {"lanes": 2, "shelves": [1, 1], "kind": [None, None], "bowl": True},
+    5: {"lanes": 2, "shelves": [1, 1], "sexes": ["man", "woman"], "kind": ["common", "woman"]},
     6: {"lanes": 1, "shelves": [2], "kind": [None]},
+    7: {"lanes": 3, "shelves": [1, 1, 1], "sexes": ["man", "woman", "man"],
+        "kind": ["common", "woman", "man"], "up": [1]},
     8: {"lanes": 1, "shelves": [1], "kind": [None]},
     10: {"lanes": 2, "shelves": [2, 1], "kind": [None, None], "bowl": True},
 }
@@ -384,15 +367,16 @@ def straight_touch(lv, chars, toilets):
     return len(touched)
 
 
-def lane_plan(number, rng, upgrade=0):
-    """One try at a level: None when the try breaks a rule."""
+def lane_plan(number, rng, upgrade=0, floor=0):
+    """One try at a level: None when the try breaks a rule (or, for the monster levels, falls
+    short of the difficulty `floor`)."""
     design = number
     lv = Level(number, design)
     cars = CARS.get(design, [])
     vertical_road = any(axis == "y" for _, _, axis, _ in cars) or design == 60
     band = [c for c in cars if c[2] == "x"]
     k = lane_count(number)
-    if number in DOOR_DESIGNS:
+    if number in DOOR_DESIGNS or design in BLOCKERS:
         k = min(k, 2)
     teach = EARLY.get(number, {})
     k = teach.get("lanes", k)
@@ -402,6 +386,13 @@ def lane_plan(number, rng, upgrade=0):
     if band:
         shelves = [1] * k  # the band above stays clear of every walk
     shelves = teach.get("shelves", shelves)
+    if design in BLOCKERS and k == 2:
+        shelves = [1, 1]  # room for the monster to walk off; more as the floor asks
+    elif (k == 2 and upgrade >= 3 and not cars and design != 60 and not MONSTERS.get(design)
+          and number not in DOOR_DESIGNS and number not in EARLY):
+        k = 3  # two lanes cannot be as hard as the level ten before: a third
+        shelves = [1, 1, 1]
+        upgrade -= 3
     for _ in range(upgrade):  # more shelves where the level ten before was harder
         if 1 in shelves:
             shelves[shelves.index(1)] = 2
@@ -424,6 +415,7 @@ def lane_plan(number, rng, upgrade=0):
         bounds[1] += round(rng.uniform(-0.3, 0.3), 2)
         bounds[2] += round(rng.uniform(-0.3, 0.3), 2)
     sexes = [rng.choice(["man", "woman"]) for _ in range(k)]
+    sexes = teach.get("sexes", sexes)
     chars, toilets, corners, lanes = [], [], [], []
     for i in range(k):
         a = bounds[i] + (0.3 if i > 0 or (road is not None and road < 0) else 0.2)
@@ -432,6 +424,8 @@ def lane_plan(number, rng, upgrade=0):
         dy = round(rng.uniform(0, 0.5), 2)
         rows = [ROW0 + dy + j * ROW_STEP for j in range(shelves[i] + 1)]
         g = round(rng.uniform(1.5, 1.65) if k == 3 else rng.uniform(1.6, 1.9), 2)
+        if design in BLOCKERS:
+            g = round(rng.uniform(2.1, 2.3), 2)  # room for a monster in the gap
         side = rng.choice(["L", "R"])
         pts = None
         gaps = []
@@ -461,8 +455,14 @@ def lane_plan(number, rng, upgrade=0):
         if "kind" in teach:
             kind = teach["kind"][i] or sexes[i]
             bowl = teach.get("bowl", False) and kind != "common"
-        pts += [(tx, ty), (tx, ty + (0.85 if bowl else 0.8))]
-        if abs(pts[1][0] - cx) < 1.0 or abs(tx - pts[-3][0]) < 1.0:
+        if i in teach.get("up", ()):  # the toilet right over the gap: one turn, then up
+            tx = pts[-1][0]
+            pts[-1] = (tx, ty + (0.85 if bowl else 0.8))
+        else:
+            pts += [(tx, ty), (tx, ty + (0.85 if bowl else 0.8))]
+            if abs(tx - pts[-3][0]) < 1.0:
+                return None
+        if abs(pts[1][0] - cx) < 1.0:
             return None
         chars.append((sexes[i], (cx, cy)))
         toilets.append((kind, (tx, ty), bowl))
@@ -480,6 +480,11 @@ def lane_plan(number, rng, upgrade=0):
     lv.corners = corners
     lv.solve(*corners)
     if lv.check():
+        return None
+    hazards = len(MONSTERS.get(design, [])) + len(cars) + (design == 60)
+    kinds = (number in DOOR_DESIGNS) + bool(MONSTERS.get(design)) + bool(cars) + (design == 60)
+    score = 2 * k + sum(len(c) - 2 for c in corners) + 2 * hazards + 2 * kinds
+    if design in BLOCKERS and score < floor:
         return None
     rest = [body_rect(p) for _, p in chars]
     boxes = [toilet_box(kind, pos, bowl) for kind, pos, bowl in toilets]
@@ -520,7 +525,11 @@ def lane_plan(number, rng, upgrade=0):
         lv.extra_parts.append(door)
     # monsters stand beside the walk, just past where it has gone by when it reaches their
     # area; they walk off the way the moves table sends them, away from what is still to come
-    for name, target in MONSTERS.get(design, []):
+    # (where the table sends them across what is still to come, they stand in the way instead)
+    if design in BLOCKERS:
+        if not place_blockers(lv, rng, design, k, rest, boxes, on_screen, clear_of_paths):
+            return None
+    for name, target in MONSTERS.get(design, []) if design not in BLOCKERS else []:
         placed = False
         for _ in range(400):
             i = rng.randrange(k)
@@ -659,32 +668,110 @@ def lane_plan(number, rng, upgrade=0):
         if not on_screen(b) and b[1] - b[3] < -7.2:
             return None
     lv.touch = straight_touch(lv, chars, all_toilets)
-    hazards = len(MONSTERS.get(design, [])) + len(cars) + (design == 60)
-    kinds = (number in DOOR_DESIGNS) + bool(MONSTERS.get(design)) + bool(cars) + (design == 60)
-    lv.score = 2 * k + sum(len(c) - 2 for c in corners) + 2 * hazards + 2 * kinds
+    lv.score = score
     return lv
 
 
+def place_blockers(lv, rng, design, k, rest, boxes, on_screen, clear_of_paths):
+    """Monsters that stand in a walk's way, late on it, with their area early on it: the walk
+    sets them off as it starts, and they have walked off (the moves table's way) before it
+    comes by, at whatever pace each line is drawn. False when no such place is found."""
+    seconds = MONSTER_SECONDS.get(design, 8)
+    placed = []
+    for name, target in MONSTERS[design]:
+        found = None
+        for _ in range(600):
+            i = rng.randrange(k)
+            path = lv.solution[i]
+            n = len(path)
+            if n < 14:
+                continue
+            a_idx = rng.randrange(1, n - 6)
+            b_idx = rng.randrange(1, n - 1)
+            p = path[b_idx]
+            # in a gap the walk goes up, in the way, beside it, or anywhere its walk off
+            # crosses a walk
+            pick = rng.random()
+            ups = [j for j in range(1, n - 1) if abs(path[j][0] - path[j - 1][0]) < 1e-6 and
+                   abs(path[j][0] - path[j + 1][0]) < 1e-6]
+            if pick < 0.4 and ups:
+                p = path[rng.choice(ups)]
+                start = (round(p[0] + rng.uniform(-0.1, 0.1), 2),
+                         round(p[1] + 1.3 + rng.uniform(-0.8, 0.8), 2))
+            elif pick < 0.7:
+                start = (round(p[0] + rng.uniform(-1.6, 1.6), 2),
+                         round(p[1] + 1.3 + rng.uniform(-2.3, 2.3), 2))
+            else:
+                start = (round(rng.uniform(-4.4, 4.4), 2), round(rng.uniform(-6.2, 6.3), 2))
+            body = rect_of(start, MONSTER_HALF)
+            if not on_screen(body) or any(gap(body, b) < 0.1 for b in boxes + rest):
+                continue
+            if any(gap(body, r) < 0.05 for r, _ in lv.blocks):
+                continue
+            if any(gap(body, m[0]) < 0.3 for m in placed):
+                continue
+            if not clear_of_paths(body, 0.06, [x for x in range(k) if x != i]):
+                continue
+            # the area beside the resting character, on the first stretch of the walk
+            q = path[a_idx]
+            area_c = (round(q[0] + rng.uniform(-1.0, 1.0), 2),
+                      round(q[1] + rng.uniform(0.5, 1.2), 2))
+            area = (area_c[0], area_c[1], 1.3, 0.8)
+            if not on_screen(area) or any(gap(area, r) < 0.15 for r in rest + boxes):
+                continue
+            if not clear_of_paths(area, 0.05, [x for x in range(k) if x != i]):
+                continue
+            if any(gap(area, m[0]) < 0.05 for m in placed) or gap(area, body) < 0.05:
+                continue
+            if not any(overlap(body_rect(pt), area, 0) for pt in path):
+                continue
+            m = (start, MONSTER_HALF, area, target, seconds)
+            # it must come where a walk goes within the few seconds the walks take
+            u = walk_time.out_quad(3.5 / seconds)
+            reach = (start[0] + (target[0] - start[0]) * u, start[1] + (target[1] - start[1]) * u)
+            region = [body_rect(pt) for c in lv.solution for pt in c[::2]]
+            if not any(overlap(r, s_, 0) for s_, _ in segment_sweep(start, reach, MONSTER_HALF, "")
+                       [1:] for r in region):
+                continue
+            if not walk_time.spare_at_every_pace(lv.corners, [x[1] for x in placed] + [m]):
+                continue
+            found = (body, m, name, area_c)
+            break
+        if found is None:
+            return False
+        placed.append(found)
+    for body, m, name, area_c in placed:
+        lv.monster(name, monster_art(name), m[0], area_c)
+        lv.extra_parts.append(body)
+    return True
+
+
 def level70():
-    """Three bees sweep a V and the lower middle: the man goes up through the neck between."""
+    """Two lanes with a shelf each and a walled column between them. Three bees come down
+    from the top: one down the column onto the common toilet at its top, one from each top
+    corner onto the bowl there, across the straight ways to them; the walks in the lanes stay
+    below their flights."""
     lv = Level(70)
-    lv.slack = 2
-    lv.char("man", (-3.8, -6.0))
-    lv.toilet("man", (0.1, 2.6))
-    lv.toilet("woman", (3.9, -6.4), bowl=True)
-    lv.toilet("common", (-3.9, -1.4))
-    lv.char("woman", (3.9, -2.3))
-    lv.corners = [[(-3.8, -6.0), (-3.8, -4.6), (-2.4, -4.6), (-2.4, -2.8), (0.1, -2.8),
-                   (0.1, 3.4)],
-                  [(3.9, -2.3), (3.9, -5.6)]]
-    homes = {"miFeng1": (-2.1, 1.0), "miFeng2": (2.4, 1.1), "miFeng3": (0.1, -5.6)}
+    lv.char("man", (-4.5, -6.2))
+    lv.char("woman", (4.5, -6.2))
+    lv.toilet("man", (-4.45, -2.6))
+    lv.toilet("woman", (4.45, -2.6))
+    lv.toilet("common", (0.1, 2.6))
+    lv.toilet("man", (-4.4, 2.4), bowl=True)
+    lv.toilet("woman", (3.0, 2.2), bowl=True)
+    lv.wall((-4.65, -3.1), 2.8 / (4.0 / 4.12))  # the shelves: gaps by the column
+    lv.wall((4.75, -3.1), 2.8 / (4.0 / 4.12))
+    lv.wall((-1.2, -1.0), 12.6, vertical=True)
+    lv.wall((1.4, -1.0), 12.6, vertical=True)
+    lv.corners = [[(-4.5, -6.2), (-2.4, -6.2), (-2.4, -2.6), (-4.45, -2.6), (-4.45, -1.8)],
+                  [(4.5, -6.2), (2.6, -6.2), (2.6, -2.6), (4.45, -2.6), (4.45, -1.8)]]
+    homes = {"miFeng1": (-4.6, 5.7), "miFeng2": (2.6, 5.6), "miFeng3": (0.1, 6.2)}
     for name, a, b in BEE70:
         home = homes[name]
         lv.obstacles.append(n(name, [sprite("miFeng", -6), box((1.7, 1.7))], pos=home,
                               tag="zhangAi", scale=0.6))
-        for leg in ((home, a), (a, b), (b, home)):
-            lv.blocks += segment_sweep(leg[0], leg[1], (BEE_HALF + 0.25, BEE_HALF + 0.25), name)
-    lv.wall((-0.6, -5.6), 2.0, vertical=True)
+        for leg in ((home, a), (a, b)):
+            lv.blocks += segment_sweep(leg[0], leg[1], (BEE_HALF + 0.2, BEE_HALF + 0.2), name)
     return lv
 
 
@@ -699,7 +786,7 @@ def generated_levels(first, last, scores):
         # the difficulty the level must reach: that of the level ten before, save at a breather
         floor = 0 if number % 10 == 0 else scores.get(number - 10, 0)
         for attempt in range(800):
-            lv = lane_plan(number, rng, attempt // 100)
+            lv = lane_plan(number, rng, attempt // 100, floor)
             if lv is not None and lv.score >= floor:
                 out.append(lv)
                 scores[number] = lv.score

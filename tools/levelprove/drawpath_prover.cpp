@@ -273,7 +273,12 @@ LevelReport ProveDrawPathLevel(int level) {
   for (const Line& line : l.hint) r.bends += std::max(0, int(line.size()) - 2);
   r.straightTouch = obstaclesOnStraightWays(l);
   r.hazards = int(l.hazards.size());
-  r.gadgets = (l.switches > 0) + (l.monsters > 0) + (l.cars > 0) + (l.bees > 0);
+  for (auto [kind, count] : {std::pair<const char*, int>{"door", l.switches},
+                             {"monster", l.monsters},
+                             {"car", l.cars},
+                             {"bee", l.bees}})
+    if (count > 0) r.gadgetKinds.push_back(kind);
+  r.gadgets = int(r.gadgetKinds.size());
   for (const Chara& c : l.chars) r.layout.push_back({c.sex, c.pos});
   for (const Toilet& t : l.toilets) r.layout.push_back({t.tag, t.box.centre()});
   for (auto& [name, box] : l.obstacles)

@@ -20,7 +20,8 @@ struct LevelReport {
   int design = 0;    // the design number under "originLev"
 
   // Both modes.
-  int gadgets = 0;        // kinds of gadget and hazard the level uses
+  int gadgets = 0;                       // kinds of gadget and hazard the level uses
+  std::vector<std::string> gadgetKinds;  // their names ("door", "monster", ...)
   float clearance = 0;    // draw-path: least gap between the hint's walks and an obstacle;
                           // cut: the largest shift of the hint swipes that still wins
   int attacksTried = 0;   // naive attempts played

@@ -26,6 +26,7 @@
 #include "game/shell/const.h"
 #include "tools/levelprove/cut_prover.h"
 #include "tools/levelprove/drawpath_prover.h"
+#include "tools/levelprove/gadget_order.h"
 #include "tools/levelprove/level_set.h"
 
 namespace lp = flushline::levelprove;
@@ -45,6 +46,7 @@ json toJson(const lp::LevelReport& r) {
           {"level", r.level},
           {"design", r.design},
           {"gadgets", r.gadgets},
+          {"gadgetKinds", r.gadgetKinds},
           {"clearance", r.clearance},
           {"attacksTried", r.attacksTried},
           {"attacksLost", r.attacksLost},
@@ -72,6 +74,7 @@ lp::LevelReport fromJson(const json& j) {
   r.level = j.value("level", 0);
   r.design = j.value("design", 0);
   r.gadgets = j.value("gadgets", 0);
+  r.gadgetKinds = j.value("gadgetKinds", std::vector<std::string>());
   r.clearance = j.value("clearance", 0.0f);
   r.attacksTried = j.value("attacksTried", 0);
   r.attacksLost = j.value("attacksLost", 0);
@@ -243,6 +246,7 @@ int main(int argc, char** argv) {
       if (r.mode == m) reports.push_back(r);
     if (reports.empty()) continue;
     lp::CheckAcrossLevels(reports, pending[m]);
+    lp::CheckGadgetOrder(reports);
     lp::ExcusePending(reports, pending[m]);
     int tried = 0, lost = 0;
     table << "\n"

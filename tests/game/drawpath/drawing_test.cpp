@@ -9,20 +9,23 @@ namespace {
 using gametest::DrawPath;
 
 TEST_F(DrawPath, WhatAPressOnEachKindOfNodeDoes) {
-  play(7);  // men at x -3.6 and 3.6, a woman at 0, all at y -5; booths at y 3
-  draw({{-3.6f, -5}, {-3.6f, 3.8f}});  // the first man's path, on the common booth
+  // Three lanes: a man at (-3.04, -5.85) under the common booth (-3.22, -2.25), a woman at
+  // (0.59, -5.72) under hers by the gap (-0.92, -2.12), a man at (4.68, -5.53) under his (4.45,
+  // -1.93).
+  play(7);
+  draw({{-3.04f, -5.85f}, {-3.22f, -1.45f}});  // the first man's path, on the common booth
   ASSERT_EQ(control->finishCharacterCount, 1);
   struct Case {
     const char* what;
     fl::Vec2 at;
     bool drawingBefore, drawingAfter;
   };
-  for (Case c : {Case{"empty ground keeps drawing on", {2, 0.8f}, true, true},
-                 Case{"empty ground keeps drawing off", {2, 0.8f}, false, false},
-                 Case{"a booth stops drawing", {0, 4.2f}, true, false},
-                 Case{"the man who has a path starts nothing", {-3.6f, -4.5f}, true, true},
-                 Case{"the man who has a path starts nothing", {-3.6f, -4.5f}, false, false},
-                 Case{"a free character starts a path", {3.6f, -4.5f}, false, true}}) {
+  for (Case c : {Case{"empty ground keeps drawing on", {3, 3}, true, true},
+                 Case{"empty ground keeps drawing off", {3, 3}, false, false},
+                 Case{"a booth stops drawing", {-0.92f, -0.7f}, true, false},
+                 Case{"the man who has a path starts nothing", {-2.9f, -4.8f}, true, true},
+                 Case{"the man who has a path starts nothing", {-2.9f, -4.8f}, false, false},
+                 Case{"a free character starts a path", {4.8f, -4.5f}, false, true}}) {
     control->canDraw = c.drawingBefore;
     pressOnly(c.at);
     EXPECT_EQ(control->canDraw, c.drawingAfter) << c.what;
@@ -63,14 +66,14 @@ TEST_F(DrawPath, TheHeldPointerSamplesEachNewPointOnceAFrame) {
 
 TEST_F(DrawPath, ABoothThatEndsAPathIsRefusedForTheNext) {
   play(7);
-  draw({{-3.6f, -5}, {-3.6f, 3.8f}});  // first man: common booth
+  draw({{-3.04f, -5.85f}, {-3.22f, -1.45f}});  // first man: common booth
   ASSERT_EQ(control->finishCharacterCount, 1);
-  draw({{3.6f, -5}, {1.8f, 6}, {-3.6f, 3.8f}});  // second man: the same common booth
+  draw({{4.68f, -5.53f}, {1.8f, 6}, {-3.22f, -1.45f}});  // second man: the same common booth
   EXPECT_EQ(control->finishCharacterCount, 1);
   EXPECT_EQ(control->lineRenderers[1]->positionCount(), 0) << "erased";
-  draw({{0, -5}, {3.6f, 3.8f}});  // the woman on the man's booth
+  draw({{0.59f, -5.72f}, {4.45f, -1.13f}});  // the woman on the man's booth
   EXPECT_EQ(control->finishCharacterCount, 1);
-  draw({{0, -5}, {0, 3.8f}});  // the woman on hers, in her colour
+  draw({{0.59f, -5.72f}, {-0.92f, -1.32f}});  // the woman on hers, in her colour
   EXPECT_EQ(control->finishCharacterCount, 2);
   fl::Color c = control->lineRenderers[1]->startColor();
   EXPECT_NEAR(c.r * 255, 209, 0.01);

@@ -48,9 +48,11 @@ TEST_F(DrawPath, APathThroughAWallVanishesTheCharacter) {
 }
 
 TEST_F(DrawPath, TwoWalksThatMeetFightOnceAndLose) {
+  // Two lanes split by a wall: the man at (-1.13, -5.71) under the common booth, the woman at
+  // (4.68, -5.78). Both go up their lane's gap, over the wall's top, and meet head on.
   play(5);
-  draw({{-3.2f, -4.5f}, {0, -5}, {-4.5f, -3}, {-3.2f, 3.8f}});
-  draw({{3.2f, -4.5f}, {0, -5}, {4.5f, -3}, {3.2f, 3.8f}});
+  draw({{-1.13f, -5.71f}, {-4.52f, -5.71f}, {-4.52f, 6}, {-1.5f, 6}, {-1.14f, -1.3f}});
+  draw({{4.68f, -5.78f}, {1.27f, -5.78f}, {1.27f, 6}, {-1.5f, 6}, {4.45f, -1.38f}});
   ASSERT_FALSE(control->canOperation);
   bool fought = false;
   for (int i = 0; i < 600 && !overUI()->node()->activeSelf(); ++i) {
@@ -77,21 +79,21 @@ TEST_F(DrawPath, ReleaseRules) {
   play(5);
   fl::LineRenderer* first = control->lineRenderers[0].get();
   // A man released on the woman's booth: erased, its points stay sampled.
-  draw({{-3.2f, -4.5f}, {3.2f, -1}, {3.2f, 3.8f}});
+  draw({{-1.13f, -5.71f}, {3.2f, 1}, {4.45f, -0.7f}});
   EXPECT_EQ(first->positionCount(), 0);
   EXPECT_EQ(control->finishCharacterCount, 0);
   EXPECT_FALSE(control->pointList.empty());
   // On the common booth it stays, drawn in the man's colour.
-  draw({{-3.2f, -4.5f}, {-3.2f, 3.8f}});
+  draw({{-1.13f, -5.71f}, {-4.5f, -4}, {-1.14f, -0.9f}});
   EXPECT_EQ(control->finishCharacterCount, 1);
   EXPECT_GT(first->positionCount(), 10);
   EXPECT_NEAR(first->startColor().b * 255, 207, 0.01);
   // A press on the man again starts nothing; a release over a free booth without a path being
   // drawn keeps nothing.
-  draw({{-3.2f, -4.4f}, {3.2f, 3.8f}});
+  draw({{-1.1f, -5.5f}, {4.45f, -0.7f}});
   EXPECT_EQ(control->finishCharacterCount, 1);
   EXPECT_EQ(control->lineRenderers[1]->positionCount(), 0);
-  draw({{0, 6}, {3.2f, 3.8f}});
+  draw({{2.5f, 3}, {4.45f, -0.7f}});
   EXPECT_EQ(control->finishCharacterCount, 1) << "no second path for the same character";
   EXPECT_TRUE(control->canOperation);
 }
