@@ -25,6 +25,7 @@
 #include "engine/core/log.h"
 #include "game/shell/const.h"
 #include "tools/levelprove/cut_prover.h"
+#include "tools/levelprove/difficulty_summary.h"
 #include "tools/levelprove/drawpath_prover.h"
 #include "tools/levelprove/gadget_order.h"
 #include "tools/levelprove/level_set.h"
@@ -250,6 +251,8 @@ int main(int argc, char** argv) {
     lp::ExcusePending(reports, pending[m]);
     int tried = 0, lost = 0;
     table << "\n"
+          << (m == "pvp" ? "Draw-path" : "Cut") << " levels, by tens:\n\n"
+          << lp::DifficultyByTens(reports) << "\n"
           << (m == "pvp" ? "Draw-path" : "Cut") << " levels:\n\n"
           << lp::LevelReport::tableHeader(m);
     for (const lp::LevelReport& r : reports) {

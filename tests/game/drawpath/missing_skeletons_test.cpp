@@ -35,12 +35,14 @@ TEST_P(WithoutSkeletons, TheLevelStillEndsOnTheResultScreen) {
 
 INSTANTIATE_TEST_SUITE_P(
     Ends, WithoutSkeletons,
-    ::testing::Values(EndCase{"Win", 1, {}, true},
-                      EndCase{"Fight",
-                              5,
-                              {{{-3.2f, -4.5f}, {0, -5}, {-4.5f, -3}, {-3.2f, 3.8f}},
-                               {{3.2f, -4.5f}, {0, -5}, {4.5f, -3}, {3.2f, 3.8f}}},
-                              false}),
+    ::testing::Values(
+        EndCase{"Win", 1, {}, true},
+        EndCase{"Fight",
+                5,
+                // up each lane's gap and over the wall's top, head on
+                {{{-1.13f, -5.71f}, {-4.52f, -5.71f}, {-4.52f, 6}, {-1.5f, 6}, {-1.14f, -1.3f}},
+                 {{4.68f, -5.78f}, {1.27f, -5.78f}, {1.27f, 6}, {-1.5f, 6}, {4.45f, -1.38f}}},
+                false}),
     [](const auto& info) { return std::string(info.param.name); });
 
 }  // namespace

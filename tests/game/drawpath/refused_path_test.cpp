@@ -72,22 +72,24 @@ TEST_P(EveryRefusal, FadesOutWhereItWasDrawnWithTheRefuseSound) {
   EXPECT_TRUE(control->canOperation) << "the level goes on";
 }
 
-// Level 2: men at x -3 and 3 (y -4), booths above them at y 3.8. Level 5: a man at -3.2 and a
-// woman at 3.2, booths above them. Level 7: men at -3.6 and 3.6, a woman at 0, the common
-// booth above the first man.
+// Level 2: men at x -3 and 3 (y -4), booths above them at y 3.8. Level 5: a man at
+// (-1.13, -5.71) under the common booth, a woman at (4.68, -5.78) under hers (4.45, -2.18).
+// Level 7: men at (-3.04, -5.85) and (4.68, -5.53), a woman at (0.59, -5.72), the common booth
+// (-3.22, -2.25) over the first man.
 INSTANTIATE_TEST_SUITE_P(
     Cases, EveryRefusal,
     ::testing::Values(Refusal{"LiftedEarly", 2, {}, {{-3, -4}, {-3, 0}}},
-                      Refusal{"OnTheWrongBooth", 5, {}, {{-3.2f, -4.5f}, {3.2f, -1}, {3.2f, 3.8f}}},
+                      Refusal{
+                          "OnTheWrongBooth", 5, {}, {{-1.13f, -5.71f}, {3.2f, 1}, {4.45f, -0.7f}}},
                       Refusal{"OnATakenBooth",
                               7,
-                              {{-3.6f, -5}, {-3.6f, 3.8f}},
-                              {{3.6f, -5}, {1.8f, 6}, {-3.6f, 3.8f}}},
+                              {{-3.04f, -5.85f}, {-3.22f, -1.45f}},
+                              {{4.68f, -5.53f}, {1.8f, 6}, {-3.22f, -1.45f}}},
                       Refusal{"StartedOffACharacter", 2, {}, {{0, -1}, {0, 2}}},
                       Refusal{"StartedOnACharacterThatHasAPath",
                               7,
-                              {{-3.6f, -5}, {-3.6f, 3.8f}},
-                              {{-3.6f, -4.5f}, {-1, -2}}}),
+                              {{-3.04f, -5.85f}, {-3.22f, -1.45f}},
+                              {{-2.9f, -4.8f}, {-1, -2}}}),
     [](const ::testing::TestParamInfo<Refusal>& info) { return std::string(info.param.what); });
 
 TEST_F(RefusedPath, AKeptPathAndAPlainTapNeitherFadeNorSound) {
