@@ -1,10 +1,10 @@
 #include "tools/synth/recipe.h"
 
 #include <cmath>
+#include <nlohmann/json.hpp>
 #include <set>
 #include <sstream>
-
-#include "tools/synth/json.h"
+#include <vector>
 
 namespace synth {
 
@@ -45,16 +45,82 @@ std::string fmt(double v) {
   return s.str();
 }
 
-std::string withArticle(json::Kind kind) {
-  bool vowel = kind == json::Kind::Array || kind == json::Kind::Object;
-  return std::string(vowel ? "an " : "a ") + json::kindName(kind);
+using Json = nlohmann::ordered_json;
+
+enum class Kind { Null, Bool, Number, String, Array, Object };
+
+Kind kindOf(const Json& v) {
+  if (v.is_boolean()) return Kind::Bool;
+  if (v.is_number()) return Kind::Number;
+  if (v.is_string()) return Kind::String;
+  if (v.is_array()) return Kind::Array;
+  if (v.is_object()) return Kind::Object;
+  return Kind::Null;
+}
+
+const char* kindName(Kind kind) {
+  switch (kind) {
+    case Kind::Bool:
+      return "boolean";
+    case Kind::Number:
+      return "number";
+    case Kind::String:
+      return "string";
+    case Kind::Array:
+      return "array";
+    case Kind::Object:
+      return "object";
+    case Kind::Null:
+      break;
+  }
+  return "null";
+}
+
+std::string withArticle(Kind kind) {
+  bool vowel = kind == Kind::Array || kind == Kind::Object;
+  return std::string(vowel ? "an " : "a ") + kindName(kind);
+}
+
+/// The member `key` of an object, or nullptr.
+const Json* member(const Json& object, const char* key) {
+  if (!object.is_object()) return nullptr;
+  auto it = object.find(key);
+  return it == object.end() ? nullptr : &*it;
+}
+
+/// Parses the recipe text; on failure `error` says where ("line L, column C: ...") or which
+/// member an object repeats (a repeated member would silently take the last value).
+Json parseText(std::string_view text, std::string& error) {
+  std::vector<std::set<std::string>> open;  // the keys of the objects being read
+  std::string repeated;
+  Json::parser_callback_t watch = [&](int, Json::parse_event_t event, Json& parsed) {
+    if (event == Json::parse_event_t::object_start) {
+      open.emplace_back();
+    } else if (event == Json::parse_event_t::object_end) {
+      if (!open.empty()) open.pop_back();
+    } else if (event == Json::parse_event_t::key && !open.empty()) {
+      if (!open.back().insert(parsed.get<std::string>()).second && repeated.empty())
+        repeated = parsed.get<std::string>();
+    }
+    return true;
+  };
+  try {
+    Json doc = Json::parse(text.begin(), text.end(), watch);
+    if (!repeated.empty()) error = "duplicate member \"" + repeated + "\"";
+    return doc;
+  } catch (const Json::parse_error& e) {
+    std::string what = e.what();
+    size_t at = what.find(" at line ");
+    error = at == std::string::npos ? what : what.substr(at + 4);
+    return Json();
+  }
 }
 
 /// Reads the members of one JSON object, remembering which were used, so that anything left
 /// over is reported as unknown. The first problem found wins; later checks do nothing.
 class Fields {
  public:
-  Fields(const json::Value& object, std::string where, std::string& error)
+  Fields(const Json& object, std::string where, std::string& error)
       : object_(object), where_(std::move(where)), error_(error) {}
 
   bool ok() const { return error_.empty(); }
@@ -64,16 +130,16 @@ class Fields {
     return false;
   }
 
-  const json::Value* get(const char* key, json::Kind kind, bool required) {
+  const Json* get(const char* key, Kind kind, bool required) {
     used_.insert(key);
-    const json::Value* value = object_.find(key);
+    const Json* value = member(object_, key);
     if (value == nullptr) {
       if (required) fail(std::string("missing \"") + key + "\"");
       return nullptr;
     }
-    if (value->kind != kind) {
+    if (kindOf(*value) != kind) {
       fail(std::string("\"") + key + "\" must be " + withArticle(kind) + ", not " +
-           withArticle(value->kind));
+           withArticle(kindOf(*value)));
       return nullptr;
     }
     return value;
@@ -83,14 +149,15 @@ class Fields {
   void number(const char* key, double& out, double lo, double hi, bool required,
               const char* unit = "") {
     if (!ok()) return;
-    const json::Value* v = get(key, json::Kind::Number, required);
+    const Json* v = get(key, Kind::Number, required);
     if (v == nullptr) return;
-    if (v->number < lo || v->number > hi) {
+    double number = v->get<double>();
+    if (number < lo || number > hi) {
       fail(std::string("\"") + key + "\" must be between " + fmt(lo) + " and " + fmt(hi) + unit +
-           ", not " + fmt(v->number));
+           ", not " + fmt(number));
       return;
     }
-    out = v->number;
+    out = number;
   }
 
   void integer(const char* key, int& out, int lo, int hi) {
@@ -106,31 +173,31 @@ class Fields {
 
   void boolean(const char* key, bool& out) {
     if (!ok()) return;
-    if (const json::Value* v = get(key, json::Kind::Bool, false)) out = v->boolean;
+    if (const Json* v = get(key, Kind::Bool, false)) out = v->get<bool>();
   }
 
   const std::string* string(const char* key, bool required) {
     if (!ok()) return nullptr;
-    const json::Value* v = get(key, json::Kind::String, required);
-    return v ? &v->text : nullptr;
+    const Json* v = get(key, Kind::String, required);
+    return v ? &v->get_ref<const std::string&>() : nullptr;
   }
 
-  const json::Value* array(const char* key, bool required) {
+  const Json* array(const char* key, bool required) {
     if (!ok()) return nullptr;
-    return get(key, json::Kind::Array, required);
+    return get(key, Kind::Array, required);
   }
 
-  const json::Value* object(const char* key) {
+  const Json* object(const char* key) {
     if (!ok()) return nullptr;
-    return get(key, json::Kind::Object, false);
+    return get(key, Kind::Object, false);
   }
 
   /// Reports the first member that no read asked for.
   void rejectUnknown() {
     if (!ok()) return;
-    for (const auto& [name, value] : object_.members) {
-      if (used_.count(name) == 0) {
-        fail("unknown member \"" + name + "\"");
+    for (const auto& item : object_.items()) {
+      if (used_.count(item.key()) == 0) {
+        fail("unknown member \"" + item.key() + "\"");
         return;
       }
     }
@@ -139,7 +206,7 @@ class Fields {
   const std::string& where() const { return where_; }
 
  private:
-  const json::Value& object_;
+  const Json& object_;
   std::string where_;
   std::string& error_;
   std::set<std::string> used_;
@@ -164,7 +231,7 @@ bool readWave(Fields& f, Wave& wave) {
 }
 
 void readEnvelope(Fields& parent, Envelope& env, std::string& error) {
-  const json::Value* v = parent.object("envelope");
+  const Json* v = parent.object("envelope");
   if (v == nullptr) return;
   Fields f(*v, parent.where() + ": envelope", error);
   f.number("attack", env.attack, 0.0, 10.0, false, " s");
@@ -205,8 +272,8 @@ void readNotes(Fields& f, const std::string& text, std::vector<Note>& notes) {
   if (notes.empty()) f.fail("\"notes\" holds no notes");
 }
 
-void readVoice(const json::Value& v, const std::string& where, Voice& voice, std::string& error) {
-  if (v.kind != json::Kind::Object) {
+void readVoice(const Json& v, const std::string& where, Voice& voice, std::string& error) {
+  if (!v.is_object()) {
     error = where + ": a voice must be an object";
     return;
   }
@@ -285,14 +352,14 @@ bool validName(const std::string& name) {
   return true;
 }
 
-void readSound(const json::Value& v, const std::string& where, Sound& sound, std::string& error) {
-  if (v.kind != json::Kind::Object) {
+void readSound(const Json& v, const std::string& where, Sound& sound, std::string& error) {
+  if (!v.is_object()) {
     error = where + ": a sound must be an object";
     return;
   }
   std::string place = where;
-  if (const json::Value* n = v.find("name"); n != nullptr && n->kind == json::Kind::String) {
-    place += " \"" + n->text + "\"";
+  if (const Json* n = member(v, "name"); n != nullptr && n->is_string()) {
+    place += " \"" + n->get<std::string>() + "\"";
   }
   Fields f(v, place, error);
   const std::string* name = f.string("name", true);
@@ -305,15 +372,15 @@ void readSound(const json::Value& v, const std::string& where, Sound& sound, std
   f.number("length", sound.length, 0.01, kMaxLength, true, " s");
   f.boolean("loop", sound.loop);
   f.number("gain", sound.gain, 0.0, 1.0, false);
-  const json::Value* voices = f.array("voices", true);
+  const Json* voices = f.array("voices", true);
   if (!f.ok()) return;
-  if (voices->items.empty()) {
+  if (voices->empty()) {
     f.fail("\"voices\" is empty");
     return;
   }
-  for (size_t i = 0; i < voices->items.size() && error.empty(); ++i) {
+  for (size_t i = 0; i < voices->size() && error.empty(); ++i) {
     Voice voice;
-    readVoice(voices->items[i], place + ": voices[" + std::to_string(i) + "]", voice, error);
+    readVoice((*voices)[i], place + ": voices[" + std::to_string(i) + "]", voice, error);
     sound.voices.push_back(std::move(voice));
   }
   f.rejectUnknown();
@@ -323,26 +390,27 @@ void readSound(const json::Value& v, const std::string& where, Sound& sound, std
 
 RecipeResult parseRecipe(std::string_view text) {
   RecipeResult result;
-  json::ParseResult doc = json::parse(text);
-  if (!doc.ok) {
-    result.error = "not valid JSON: " + doc.error;
+  std::string problem;
+  Json doc = parseText(text, problem);
+  if (!problem.empty()) {
+    result.error = "not valid JSON: " + problem;
     return result;
   }
-  if (doc.value.kind != json::Kind::Object) {
+  if (!doc.is_object()) {
     result.error = "the recipe must be a JSON object";
     return result;
   }
   std::string error;
-  Fields f(doc.value, "recipe", error);
+  Fields f(doc, "recipe", error);
   double rate = kSampleRate;
   f.number("sampleRate", rate, 1.0, 1e6, false);
   if (f.ok() && rate != kSampleRate) f.fail("\"sampleRate\" must be 22050");
-  const json::Value* sounds = f.array("sounds", true);
+  const Json* sounds = f.array("sounds", true);
   if (f.ok()) {
     std::set<std::string> names;
-    for (size_t i = 0; i < sounds->items.size() && error.empty(); ++i) {
+    for (size_t i = 0; i < sounds->size() && error.empty(); ++i) {
       Sound sound;
-      readSound(sounds->items[i], "sounds[" + std::to_string(i) + "]", sound, error);
+      readSound((*sounds)[i], "sounds[" + std::to_string(i) + "]", sound, error);
       if (!error.empty()) break;
       if (!names.insert(sound.name).second) {
         error = "sounds[" + std::to_string(i) + "]: a second sound named \"" + sound.name + "\"";

@@ -101,6 +101,9 @@ const std::string kOk = R"("length": 1, "voices": [{)" + kTone + "}]";
 // Kept as strings so the table below can be built from pieces.
 const std::string kCases[][3] = {
     {"not json", "{\"sounds\": [", "not valid JSON: line 1, column 13"},
+    {"repeated member", "{\"sounds\": [], \"sounds\": []}", "duplicate member \"sounds\""},
+    {"not a number", "{\"sounds\": [], \"sampleRate\": NaN}", "not valid JSON: line 1"},
+    {"after the document", "{\"sounds\": []} x", "not valid JSON: line 1"},
     {"top level array", "[]", "must be a JSON object"},
     {"no sounds", "{}", "recipe: missing \"sounds\""},
     {"sounds not array", "{\"sounds\": {}}", "\"sounds\" must be an array, not an object"},
