@@ -394,6 +394,27 @@ def clamp_level(number, top=0.4, c=0.0, floor=-6.0, stub=None):
     return lv
 
 
+def arch_level(number, top=0.4, x0=-3.0, x1=2.6, c=-0.8, cut=None, floor=-6.0, toilet_x=None,
+               lean=0.5):
+    """The character on a shelf hung on two brackets over the toilet. Cut straight across,
+    the halves of the shelf tip towards each other about the bracket feet and their cut faces
+    jam (a flat arch); cut along, two strips stay on the feet. A swipe leaning `lean` units
+    sideways per unit down, through the shelf beside the character, lets one half slide off
+    the other and the character drops."""
+    lv = CutLevel(number, 1)
+    lv.walls()
+    lv.top_y = 4.75
+    assert top + BODY_TOP < lv.top_y - TOP_SIDE[1] / 2 - 0.05, \
+        "level %d: the character's head touches the top boundary" % number
+    lv.ground(-5.5, 5.5, floor - 2.0, floor)
+    lv.shelf(x0, x1, top)
+    lv.char = (c, top)
+    cut = c + 1.1 if cut is None else cut
+    lv.toilet = (cut - 0.4 if toilet_x is None else toilet_x, floor)
+    lv.hint((cut - lean * 1.6, top + 1.6), (cut + lean * 1.4, top - 1.4))
+    return lv
+
+
 # --- gadgets -------------------------------------------------------------------------------------
 
 def gadget(name, art, x, y, scale=1.0, components=(), children=(), tag=None, active=True,
@@ -487,15 +508,16 @@ def level5():
 
 
 def level8():
-    lv = trapdoor_level(8, floor=-6.2, shelf=0.6, toilet_x=4.2, left=-3.6, right=1.0,
-                        char_x=-2.6)
-    key_and_bar(lv, 0.6, 2.0, -6.2)
+    """The shelf drops the character on the floor left of the bar; walking right it takes the
+    key, the bar opens and the way to the toilet is free."""
+    lv = arch_level(8, top=0.4, x0=-4.4, x1=-0.4, c=-2.4, cut=-1.3, floor=-6.0, toilet_x=4.3)
+    key_and_bar(lv, 0.8, 2.4, -6.0)
     return lv
 
 
 def level12():
-    lv = bridge_level(12, ground=-3.4)
-    lv.gadgets.append(gadget("chiLun", "gear", -3.8, 4.0, components=[{"type": "level12ChiLun"}]))
+    lv = arch_level(12, top=0.2, x0=-1.0, x1=3.0, c=1.0, cut=-0.1, lean=-0.5, floor=-6.2)
+    lv.gadgets.append(gadget("chiLun", "gear", -3.6, -3.6, components=[{"type": "level12ChiLun"}]))
     return lv
 
 
@@ -619,24 +641,24 @@ def levels():
         3: level3(),
         4: spring_level(4, step=2.0),
         5: level5(),
-        6: trapdoor_level(6, toilet_x=3.8, shelf=0.0, floor=-6.0),
+        6: arch_level(6, top=0.4, x0=-2.6, x1=1.4, c=-0.8),
         7: clamp_level(7, top=0.4, c=-1.5),
         8: level8(),
         9: clamp_level(9, top=0.0, c=1.5, floor=-6.2),
-        10: bridge_level(10, ground=-4.0, pit=(-2.1, 2.6)),
-        11: trapdoor_level(11, shelf=2.0, char_x=-0.8, toilet_x=-0.2),
+        10: arch_level(10, top=0.0, x0=-1.2, x1=2.8, c=0.6, floor=-6.4),
+        11: arch_level(11, top=0.3, x0=-4.6, x1=-0.6, c=-2.6, floor=-5.6, cut=-1.5),
         12: level12(),
-        13: trapdoor_level(13, 2, shelf=0.8, toilet_x=3.6, floor=-5.6),
+        13: clamp_level(13, top=0.5, c=-2.2, floor=-5.2),
         14: clamp_level(14, top=0.6, c=0.0, floor=-5.6),
         15: clamp_level(15, top=-0.4, c=-2.6, floor=-6.4, stub=(0.4, 1.2)),
         16: shaft_level(16, hand=(1.6, -3.7), drag_to=-2.4),
         17: clamp_level(17, top=0.2, c=2.4, floor=-6.0),
-        18: trapdoor_level(18, shelf=-0.6, toilet_x=3.0, floor=-6.4),
+        18: clamp_level(18, top=-0.1, c=1.8, floor=-5.6, stub=(-2.4, 0.6)),
         19: clamp_level(19, top=-0.2, c=-0.6, floor=-5.8, stub=(2.0, 0.8)),
         20: level20(),
-        21: trapdoor_level(21, 2, shelf=2.4, char_x=-0.2, toilet_x=2.4),
+        21: arch_level(21, top=0.2, x0=-4.6, x1=0.4, c=-1.2, cut=-2.4, floor=-6.6),
         22: clamp_level(22, top=0.5, c=0.9, floor=-5.0, stub=(-3.0, 1.0)),
-        23: trapdoor_level(23, shelf=1.4, char_x=-0.6, toilet_x=1.6),
+        23: arch_level(23, top=0.4, x0=-0.2, x1=4.0, c=1.4, cut=2.6, lean=0.7, floor=-5.8),
         24: level24(),
         25: shaft_level(25, wheel_x=0.6, shelf_y=1.4, drag_to=4.6),
         26: clamp_level(26, top=-0.6, c=-1.8, floor=-6.6),
