@@ -33,7 +33,9 @@ const Swipe kAirSwipe{{-5.0f, 6.6f}, {-4.0f, 6.9f}};
 const char* kCutObjects = "GameObjects/stones/cutObjects";
 const char* kWheel = "GameObjects/zhangAis/huaLun/lunZi";
 const char* kGadgets = "GameObjects/zhangAis/";
-constexpr float kCrossingGap = 0.3f;  // a moving hazard this close to the character crosses it
+constexpr float kCrossingGap = 0.3f;
+constexpr int kStillFrames = 60;  // a walking character this long in one place has stopped  // a
+                                  // moving hazard this close to the character crosses it
 
 struct Outcome {
   bool won = false;
@@ -97,7 +99,21 @@ Outcome play(int level, const std::vector<Swipe>& swipes, int firstFrame = kFirs
   if (onlySliced && !out.sliced) return out;
   int f = 0;
   for (; f < kMaxFrames && control->canStartCheck; ++f) step(1);
-  for (; f < kMaxFrames && control->isCheckEndStage; ++f) step(1);
+  // A character that stands still while it should walk, in a level where nothing moves on its
+  // own (no moving hazard, no turning gear or bar), stays where it is: the play is lost then
+  // without waiting out the walking time.
+  int design = gameUIOf(g)->GetOriginLev();
+  bool settles = hazards.empty() && design != 20 && design != 28;
+  fl::Vec3 last{1e9f, 1e9f, 0};
+  int still = 0;
+  for (; f < kMaxFrames && control->isCheckEndStage; ++f) {
+    step(1);
+    if (!settles || !walker || !control->character || !control->character->canRun) continue;
+    fl::Vec3 at = walker->position();
+    still = (at - last).length() < 0.005f ? still + 1 : 0;
+    last = at;
+    if (still >= kStillFrames) break;
+  }
   out.won = !control->canStartCheck && !control->isCheckEndStage && control->character &&
             control->character->isWin;
   return out;
@@ -113,7 +129,31 @@ struct Layout {
   // Straight swipes that a press can start, horizontal ones first.
   std::vector<Swipe> straight;
   int positions = 0;
+  std::optional<WorldBox> cutBox;  // around the object to cut, before any cut
 };
+
+/// Whether the segment of `s` meets `box` grown by a little (Liang-Barsky clipping).
+bool SwipeMeets(const Swipe& s, const WorldBox& box) {
+  constexpr float kMargin = 0.05f;
+  fl::Vec2 d = s.second - s.first;
+  float t0 = 0, t1 = 1;
+  auto clip = [&](float p, float q) {
+    if (p == 0) return q >= 0;
+    float t = q / p;
+    if (p < 0) {
+      if (t > t1) return false;
+      t0 = std::max(t0, t);
+    } else {
+      if (t < t0) return false;
+      t1 = std::min(t1, t);
+    }
+    return true;
+  };
+  return clip(-d.x, s.first.x - (box.minX - kMargin)) &&
+         clip(d.x, (box.maxX + kMargin) - s.first.x) &&
+         clip(-d.y, s.first.y - (box.minY - kMargin)) &&
+         clip(d.y, (box.maxY + kMargin) - s.first.y);
+}
 
 /// Where a press reaches the cut controller (the playfield and nothing above it).
 bool pressTaken(fl::Vec2 p) {
@@ -146,6 +186,8 @@ std::optional<Layout> readLayout(int level) {
   out.design = ui->GetOriginLev();
   out.cuts = control->cutSumTime;
   fl::Node* wheel = lev->find(kWheel);
+  if (fl::Node* cut = lev->find(kCutObjects))
+    if (cut->childCount() == 1) out.cutBox = ColliderBoxOf(cut->children().front().get());
   for (auto& line : fl::test::hintLines(lev)) {
     if (line.size() != 2) continue;
     out.hint.push_back({line[0], line[1]});
@@ -293,12 +335,14 @@ LevelReport ProveCutLevel(int level) {
   }
 
   // Straight full-width swipes. One that slices nothing leaves the level as the air swipes
-  // do, so it has their outcome without being played out.
+  // do, so it has their outcome without being played out; one that misses the box around the
+  // object to cut slices nothing, and is not played at all.
   r.swipePositions = int(l.straight.size());
   for (const Swipe& s : l.straight) {
     std::vector<Swipe> once{s};
     once.resize(l.cuts, kAirSwipe);
-    Outcome o = play(level, once, kFirstFrame, true);
+    Outcome o =
+        l.cutBox && !SwipeMeets(s, *l.cutBox) ? Outcome{} : play(level, once, kFirstFrame, true);
     bool won = o.sliced ? o.won : inAir.won;
     ++r.attacksTried;
     won ? ++r.swipeWins : ++r.attacksLost;
