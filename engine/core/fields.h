@@ -6,6 +6,7 @@
 // root of the template) and are resolved after the whole copy exists. A missing or
 // mistyped field keeps the default the caller gives.
 #include <functional>
+#include <map>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -54,10 +55,21 @@ class Fields {
       out[i] = pick<T>(n, c);
     });
   }
+  /// An object of named component references {"name": {"node": ..., "type": ...}, ...}. Every
+  /// name is in `out` at once (null); its component is set after instantiation, so a name whose
+  /// reference does not resolve stays null.
+  template <class T>
+  void getComponentMap(std::string_view key, std::map<std::string, Ref<T>>& out) const {
+    resolveMapLater(
+        key, [&out](const std::string& name) { out[name] = nullptr; },
+        [&out](const std::string& name, Node* n, Component* c) { out[name] = pick<T>(n, c); });
+  }
 
  private:
   template <class T>
   static T* pick(Node* n, Component* c);
+  void resolveMapLater(std::string_view key, std::function<void(const std::string&)> declare,
+                       std::function<void(const std::string&, Node*, Component*)> set) const;
   void resolveLater(std::string_view key, std::function<void(Node*, Component*)> set) const;
   void resolveListLater(std::string_view key,
                         std::function<void(size_t, Node*, Component*)> set) const;

@@ -249,6 +249,24 @@ void Fields::resolveListLater(std::string_view key,
   }
 }
 
+void Fields::resolveMapLater(std::string_view key, std::function<void(const std::string&)> declare,
+                             std::function<void(const std::string&, Node*, Component*)> set) const {
+  const json* f = field(impl_, key);
+  if (!f || f->is_null() || !impl_->fixups) return;
+  if (!f->is_object()) return logBadRef(impl_, key, *f);
+  for (const auto& [name, ref] : f->items()) {
+    declare(name);
+    Fixup fx;
+    fx.base = impl_->node;
+    if (!parseRef(ref, fx.path, fx.type)) {
+      logBadRef(impl_, std::string(key) + "." + name, ref);
+      continue;
+    }
+    fx.set = [set, name = name](Node* n, Component* c) { set(name, n, c); };
+    impl_->fixups->push_back(std::move(fx));
+  }
+}
+
 // --- checking --------------------------------------------------------------------------
 
 namespace {

@@ -1,6 +1,7 @@
 #include "game/screens/ui_manager.h"
 
 #include "engine/core/fields.h"
+#include "engine/core/log.h"
 #include "engine/ui/button.h"
 #include "game/screens/loading_ui.h"
 #include "game/screens/log_ui.h"
@@ -12,21 +13,48 @@
 namespace flushline {
 
 void UIManager::load(const fl::Fields& f) {
-  f.getComponent("loadingUI", loadingUI);
   f.getComponent("tipsUI", tipsUI);
-  f.getComponent("mainUI", mainUI);
-  f.getComponent("signUI", signUI);
-  f.getComponent("skinUI", skinUI);
-  f.getComponent("gameUI", gameUI);
-  f.getComponent("gameOverUI", gameOverUI);
-  f.getComponent("logUI", logUI);
+  f.getComponentMap("screens", screens_);
 }
 
+namespace {
+// The screen `name` of the map as a T; null, with an error line, when it is absent or another
+// type.
+template <class T>
+T* typedScreen(const std::map<std::string, fl::Ref<UIBase>>& screens, const char* name) {
+  auto it = screens.find(name);
+  T* typed = it == screens.end() ? nullptr : dynamic_cast<T*>(it->second.get());
+  if (!typed)
+    fl::log::error(std::string("UIManager: the scene data's screens have no \"") + name +
+                   "\" of its type");
+  return typed;
+}
+}  // namespace
+
 void UIManager::Init(fl::Node* rootObj) {
-  for (UIBase* screen : {static_cast<UIBase*>(loadingUI.get()), static_cast<UIBase*>(mainUI.get()),
-                         static_cast<UIBase*>(signUI.get()), skinUI.get(), gameUI.get(),
-                         gameOverUI.get(), static_cast<UIBase*>(logUI.get())})
-    if (screen) screen->root = rootObj;
+  loadingUI = typedScreen<LoadingUI>(screens_, Const::loadingUI);
+  mainUI = typedScreen<MainUI>(screens_, Const::mainUI);
+  signUI = typedScreen<SignUI>(screens_, Const::signUI);
+  skinUI = typedScreen<UIBase>(screens_, Const::skinUI);
+  gameUI = typedScreen<UIBase>(screens_, Const::gameUI);
+  gameOverUI = typedScreen<UIBase>(screens_, Const::gameOverUI);
+  logUI = typedScreen<LogUI>(screens_, Const::logUI);
+  for (auto& [name, screen] : screens_) {
+    if (screen)
+      screen->root = rootObj;
+    else
+      fl::log::error("UIManager: screen \"" + name +
+                     "\" names no screen component in the scene data; it has no root");
+  }
+  for (auto& child : node()->children()) {
+    auto* screen = child->getComponent<UIBase>();
+    if (!screen) continue;
+    bool listed = false;
+    for (auto& [name, s] : screens_) listed = listed || s.get() == screen;
+    if (!listed)
+      fl::log::error("UIManager: the canvas node \"" + child->name() +
+                     "\" holds a screen the scene data's screens do not name; it has no root");
+  }
   if (mainUI) mainUI->node()->setActive(true);
   if (tipsUI) tipsUI->node()->setActive(true);
 }
@@ -63,13 +91,9 @@ bool UIManager::PressBackOfRunningGame() {
 }
 
 UIBase* UIManager::ScreenByName(const std::string& n) const {
-  if (n == Const::loadingUI) return loadingUI.get();
-  if (n == Const::mainUI) return mainUI.get();
-  if (n == Const::signUI) return signUI.get();
-  if (n == Const::skinUI) return skinUI.get();
-  if (n == Const::gameUI) return gameUI.get();
-  if (n == Const::gameOverUI) return gameOverUI.get();
-  if (n == Const::logUI) return logUI.get();
+  auto it = screens_.find(n);
+  if (it != screens_.end()) return it->second.get();
+  fl::log::error("UIManager: no screen is named \"" + n + "\"");
   return nullptr;
 }
 

@@ -51,9 +51,9 @@ void GameManager::awake() {
   adCanvas = fl::Node::findActive("Canvas");
   if (lmUtils) lmUtils->setActive(openAd);
   PlatUtils::TakeKitChannel();
-  if (uiManager && uiManager->logUI) uiManager->logUI->node()->setActive(openLogUI);
   if (dataManager) dataManager->InitGameData();
   if (uiManager) uiManager->Init(node());
+  if (uiManager && uiManager->logUI) uiManager->logUI->node()->setActive(openLogUI);
   HideProjectLoadingUI();
   if (gameSceneManager) gameSceneManager->Init();
   if (fl::StoredSettings::current().getString(Const::sound, "") == Const::soundOff)

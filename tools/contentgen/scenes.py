@@ -62,23 +62,24 @@ def start_scene():
     ]}
 
 
+def screen_map(screens):
+    """The UIManager's "screens": each screen under the name the game looks it up by, its node's
+    name with a small first letter ("MainUI" -> "mainUI"); a screen's node and its component
+    share one name."""
+    return {s["name"][0].lower() + s["name"][1:]: {"node": s["name"], "type": s["name"]}
+            for s in screens}
+
+
 def game_root():
+    screens = [loading_ui(), main_ui(), sign_ui(), skin_ui(), game_ui(), game_over_ui(), log_ui()]
     canvas = node("UICanvas", [
         # The whole design fits every screen; taller or wider screens add room around it.
         {"type": "Canvas", "referenceResolution": [1080, 1920], "screenMatchMode": "expand",
          "sortingOrder": 10},
         rect(stretch=True),
-        {"type": "UIManager", "loadingUI": {"node": "LoadingUI", "type": "LoadingUI"},
-         "tipsUI": {"node": "TipsUI", "type": "TipsUI"},
-         "mainUI": {"node": "MainUI", "type": "MainUI"},
-         "signUI": {"node": "SignUI", "type": "SignUI"},
-         "skinUI": {"node": "SkinUI", "type": "SkinUI"},
-         "gameUI": {"node": "GameUI", "type": "GameUI"},
-         "gameOverUI": {"node": "GameOverUI", "type": "GameOverUI"},
-         "logUI": {"node": "LogUI", "type": "LogUI"}},
-    ], [
-        loading_ui(), main_ui(), sign_ui(), skin_ui(), game_ui(), game_over_ui(), log_ui(), tips(),
-    ])
+        {"type": "UIManager", "tipsUI": {"node": "TipsUI", "type": "TipsUI"},
+         "screens": screen_map(screens)},
+    ], screens + [tips()])
     scenes = node("Scenes", [], [
         node("loadingScene", active=False),
         node("mainScene", active=False),

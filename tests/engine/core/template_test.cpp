@@ -27,6 +27,7 @@ struct Wired : Component {
   Ref<Node> self;
   Ref<Target> target;
   std::vector<Ref<Node>> list;
+  std::map<std::string, Ref<Target>> named;
   bool sawRefsInAwake = false;
   void load(const Fields& f) override {
     speed = f.getFloat("speed", 1);
@@ -37,6 +38,7 @@ struct Wired : Component {
     f.getNode("self", self);
     f.getComponent("target", target);
     f.getNodes("list", list);
+    f.getComponentMap("named", named);
   }
   void awake() override { sawRefsInAwake = bool(target); }
 };
@@ -197,6 +199,29 @@ TEST_F(Templates, MistypedReferencesAreSkippedWithALineAndTheRestResolves) {
   ASSERT_EQ(errors.size(), 3u);
   for (const auto& e : errors) EXPECT_NE(e.find("Refs.json"), std::string::npos) << e;
   EXPECT_NE(errors[0].find("\"child\""), std::string::npos) << errors[0];
+}
+
+TEST_F(Templates, NamedReferencesKeepEveryNameAndResolveWhatTheyCan) {
+  auto t = NodeTemplate::parse(R"({"name": "N", "children": [
+      {"name": "A", "components": [{"type": "Target", "value": 1}]},
+      {"name": "B", "components": [{"type": "Target", "value": 2}]}, {"name": "C"}],
+      "components": [{"type": "Wired", "named": {"first": {"node": "A", "type": "Target"},
+                      "second": "B", "plain": "C", "gone": "Missing", "bad": 3}}]})",
+                               "Named.json");
+  ASSERT_TRUE(t);
+  Node* n = t->instantiate();
+  auto* w = n->getComponent<Wired>();
+  ASSERT_TRUE(w);
+  ASSERT_EQ(w->named.size(), 5u) << "every name is kept, resolved or not";
+  ASSERT_TRUE(w->named["first"]);
+  EXPECT_EQ(w->named["first"]->value, 1);
+  ASSERT_TRUE(w->named["second"]);
+  EXPECT_EQ(w->named["second"]->value, 2);
+  EXPECT_FALSE(w->named["plain"]) << "C carries no Target";
+  EXPECT_FALSE(w->named["gone"]);
+  EXPECT_FALSE(w->named["bad"]);
+  ASSERT_EQ(errors.size(), 2u) << "the missing node and the malformed reference";
+  EXPECT_NE(errors[0].find("named.bad"), std::string::npos) << errors[0];
 }
 
 TEST_F(Templates, NumbersBeyondAnIntSaturate) {
