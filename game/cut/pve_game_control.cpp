@@ -35,15 +35,15 @@ void setActive(const fl::Ref<fl::Node>& n, bool active) {
 }  // namespace
 
 fl::Node* PvEGameControl::levelObject() const {
-  return gameUI ? gameUI->levObj.get() : nullptr;
+  return gameUI->levObj.get();
 }
 
 int PvEGameControl::originLev() const {
-  return gameUI ? gameUI->GetOriginLev() : 1;
+  return gameUI->GetOriginLev();
 }
 
 void PvEGameControl::initGame() {
-  DataManager* data = gameManager ? gameManager->dataManager.get() : nullptr;
+  DataManager* data = gameManager->dataManager.get();
   curLev = data ? data->CurPvELev() : 0;
   fl::Node* level = levelObject();
   if (!level) {
@@ -66,7 +66,7 @@ void PvEGameControl::initGame() {
   if (player && !character)
     fl::log::error("Cut-level character " + player->name() + " has no Character.");
   SetCharacterObj(player.get(), true, 0.8f, BigOrNormal::Null, {0, 0, 0});
-  if (gameUI && player && data) gameUI->SetCharacterSkin(player.get(), data->UseSkinMan());
+  if (player && data) gameUI->SetCharacterSkin(player.get(), data->UseSkinMan());
 
   cutSumTime = level->tag() == "twoCuts" ? 2 : level->tag() == "thresCuts" ? 3 : 1;
   remainCutTime = cutSumTime;
@@ -101,7 +101,7 @@ void PvEGameControl::SetCharaRigibody() {
 }
 
 void PvEGameControl::update() {
-  if (!gameManager || gameManager->curGameMode != GameMode::pve) return;
+  if (gameManager->curGameMode != GameMode::pve) return;
   if (TimeStandsStill()) return;
   readPointer();
   if (!canUpdate || IsHasIntersititialAd()) return;
@@ -124,7 +124,7 @@ void PvEGameControl::openStartCheck() {
 }
 
 bool PvEGameControl::IsHasIntersititialAd() const {
-  fl::Node* canvas = gameManager ? gameManager->adCanvas.get() : nullptr;
+  fl::Node* canvas = gameManager->adCanvas.get();
   if (!canvas) return false;
   for (auto& c : canvas->children())
     if (c->name().find("Intersititial") != std::string::npos) return true;
@@ -166,7 +166,7 @@ bool PvEGameControl::pressIsOnThisPlayfield() const {
 void PvEGameControl::PointerDown() {
   if (pressTaken_) return;
   pressTaken_ = true;
-  if (gameUI) setActive(gameUI->pveTeachHandAniObj, false);
+  setActive(gameUI->pveTeachHandAniObj, false);
   if (originLev() == 16)
     if (fl::Node* level = levelObject())
       if (fl::Node* hint = level->find("GameObjects/zhangAis/teachHuaLun")) hint->setActive(false);
@@ -199,7 +199,7 @@ void PvEGameControl::PointerUp() {
     remainCutTime -= 1;
     unlockAllCutObj();
   }
-  if (gameUI) gameUI->SetNumImg(nullptr, gameUI->cutGeObj.get(), remainCutTime);
+  gameUI->SetNumImg(nullptr, gameUI->cutGeObj.get(), remainCutTime);
   if (remainCutTime <= 0) FinishCut();
 }
 
@@ -222,9 +222,9 @@ void PvEGameControl::FinishCut() {
   fl::log::info("pve_OnMouseUp_10");
   if (player) player->setLocalEulerAngles({0, 0, 0});
   canStartCheck = false;
-  if (gameManager) gameManager->PlaySound("cut", false);
+  gameManager->PlaySound("cut", false);
   canOperation = false;
-  if (gameUI) setActive(gameUI->cutObj, false);
+  setActive(gameUI->cutObj, false);
   invoke("SlicerEnableFalse", 0.7f, [this] { SlicerEnableFalse(); });
   invoke("CharaCanRun", WalkDelayFor(originLev()), [this] { CharaCanRun(); });
   isCheckEndStage = true;
@@ -240,7 +240,7 @@ void PvEGameControl::setSlicerEnabled(bool enabled) {
 
 void PvEGameControl::CharaCanRun() {
   if (character) character->canRun = true;
-  if (gameManager) gameManager->PlaySound("Walk1", true);
+  gameManager->PlaySound("Walk1", true);
   if (gameUI) {
     setActive(gameUI->countDownObj, true);
     gameUI->SetNumImg(nullptr, gameUI->countDownGeObj.get(), remainTime);
@@ -273,7 +273,7 @@ fl::Routine PvEGameControl::CountDown() {
   for (int i = 1; i <= remainTimeMax; ++i) {
     co_await fl::wait(1);
     remainTime -= 1;
-    if (gameUI) gameUI->SetNumImg(nullptr, gameUI->countDownGeObj.get(), remainTime);
+    gameUI->SetNumImg(nullptr, gameUI->countDownGeObj.get(), remainTime);
   }
 }
 
@@ -283,31 +283,31 @@ void PvEGameControl::CheckEndStage() {
   bool fell = character && character->isFail;
   if (!won && !fell) {
     if (remainTime > 0) return;
-    if (gameManager) gameManager->StopSound();
-    if (gameUI) setActive(gameUI->countDownObj, false);
-    if (gameUI) gameUI->GameOver(false);
+    gameManager->StopSound();
+    setActive(gameUI->countDownObj, false);
+    gameUI->GameOver(false);
     isCheckEndStage = false;
     return;
   }
-  if (gameManager) gameManager->StopSound();
+  gameManager->StopSound();
   if (countDown_) stopRoutine(*countDown_);
   countDown_.reset();
-  if (gameUI) setActive(gameUI->countDownObj, false);
+  setActive(gameUI->countDownObj, false);
   isCheckEndStage = false;
   // An end during the walk delay ends the level before the walk: the walk never starts.
   cancelInvoke("CharaCanRun");
   if (!won) {
-    if (gameUI) gameUI->GameOver(false);
+    gameUI->GameOver(false);
     return;
   }
   setActive(player, false);
-  DataManager* data = gameManager ? gameManager->dataManager.get() : nullptr;
+  DataManager* data = gameManager->dataManager.get();
   if (toilet) {
     if (auto* r = toilet->getComponent<fl::SpriteRenderer>())
       r->setSprite("expression" + std::to_string(data ? data->UseSkinMan() : 0));
     toilet->setLocalScale({2.4f, 2.4f, 1});
   }
-  if (gameManager) gameManager->PlaySound("Win", false);
+  gameManager->PlaySound("Win", false);
   invoke("DelayPveWin", 1, [this] { DelayPveWin(); });
 }
 
@@ -325,7 +325,7 @@ void PvEGameControl::LockPlayerRotate() {
 }
 
 void PvEGameControl::DelayPveWin() {
-  if (gameUI) gameUI->GameOver(character && character->isWin);
+  gameUI->GameOver(character && character->isWin);
 }
 
 void PvEGameControl::onEnable() {

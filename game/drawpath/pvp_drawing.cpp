@@ -55,7 +55,7 @@ float lengthOf(const std::vector<fl::Vec3>& points) {
 
 void PvPGameControl::update() {
   if (!canOperation || TimeStandsStill()) return;
-  if (gameManager && gameManager->curGameMode != GameMode::pvp) return;
+  if (gameManager->curGameMode != GameMode::pvp) return;
   const fl::PointerState& p = fl::World::current().pointer();
   if (p.pressedThisFrame && PressIsOnPlayfield()) {
     PointerDown();
@@ -81,11 +81,11 @@ void PvPGameControl::RefusePath(const std::vector<fl::Vec3>& points, fl::Color c
                                ? curLineRender.get()
                                : (lineRenderers.empty() ? nullptr : lineRenderers[0].get());
   if (level && look) FadingPath::Leave(points, *look, color, level);
-  if (gameManager) gameManager->PlaySound("Refuse", false);
+  gameManager->PlaySound("Refuse", false);
 }
 
 void PvPGameControl::PointerDown() {
-  if (gameUI && gameUI->pvpTeachHandAniObj) gameUI->pvpTeachHandAniObj->setActive(false);
+  if (gameUI->pvpTeachHandAniObj) gameUI->pvpTeachHandAniObj->setActive(false);
   IsClickStartCharacter();
 }
 
@@ -127,7 +127,7 @@ void PvPGameControl::DrawLine() {
   }
   GameUI* ui = gameUI.get();
   if (ui && ui->mouseIsMove && !ui->mouseIsPlayingSound) {
-    if (gameManager) gameManager->PlaySound("huaXian", false);
+    gameManager->PlaySound("huaXian", false);
     ui->mouseIsPlayingSound = true;
     fl::Ref<GameUI> uiRef(ui);
     ToolTweens::DelayToDo(
@@ -189,7 +189,7 @@ void PvPGameControl::PointerUp() {
     if (auto* c = chara->getComponent<Character>()) c->canCheckDie = true;
   }
   PlayFoundToiletAni();
-  if (gameManager) gameManager->PlaySound("Walk1", true);
+  gameManager->PlaySound("Walk1", true);
 }
 
 bool PvPGameControl::IsMatchToilet(const std::string& characterSex, const std::string& ToiletSort) {

@@ -36,11 +36,11 @@ void PvPGameControl::load(const fl::Fields& f) {
 }
 
 fl::Node* PvPGameControl::levelObject() const {
-  return gameUI ? gameUI->levObj.get() : nullptr;
+  return gameUI->levObj.get();
 }
 
 int PvPGameControl::originLev() const {
-  return gameUI ? gameUI->GetOriginLev() : 1;
+  return gameUI->GetOriginLev();
 }
 
 void PvPGameControl::initGame(int count) {
@@ -62,8 +62,8 @@ void PvPGameControl::initGame(int count) {
   finishAniCount = 0;
   curCharactertSex.clear();
   curTargetToiletSort.clear();
-  DataManager* data = gameManager ? gameManager->dataManager.get() : nullptr;
-  bool pvp = GameManager::isPvp(gameManager.get());
+  DataManager* data = gameManager->dataManager.get();
+  bool pvp = gameManager->isPvp();
   curLev = data ? (pvp ? data->CurPvPLev() : data->CurPvELev()) : 0;
   canOperation = true;
   gameHasEnd = false;
@@ -81,7 +81,7 @@ void PvPGameControl::initGame(int count) {
                       : 1;
       characters.push_back(chara);
       SetCharacterObj(chara, false, 1, BigOrNormal::Big, chara->localScale());
-      if (gameUI) gameUI->SetCharacterSkin(chara, skin);
+      gameUI->SetCharacterSkin(chara, skin);
     }
   }
   fl::Node* toilets = level ? level->find("toilets") : nullptr;
@@ -110,7 +110,7 @@ void PvPGameControl::initGameEvent() {
     fightHandler_ = fightSkeletonAnimation->addCompletionHandler([self](const auto&) {
       if (!self) return;
       if (self->fightSkeletonAnimation) self->fightSkeletonAnimation->node()->setActive(false);
-      if (self->gameUI) self->gameUI->GameOver(false);
+      self->gameUI->GameOver(false);
     });
   }
   for (auto& s : caiDaiSkeletonAnimations)
@@ -122,7 +122,7 @@ void PvPGameControl::initGameEvent() {
     fl::Ref<PvPGameControl> self(this);
     first->addCompletionHandler([self](const auto&) {
       if (!self) return;
-      if (self->gameUI) self->gameUI->GameOver(true);
+      self->gameUI->GameOver(true);
       for (auto& s : self->caiDaiSkeletonAnimations)
         if (s) s->node()->setActive(false);
     });

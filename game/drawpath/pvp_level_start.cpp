@@ -73,7 +73,7 @@ void flyBee70(fl::Node* bee, const BeeLeg& leg) {
 }  // namespace
 
 void PvPGameControl::PlayLevStartAni() {
-  if (gameManager && gameManager->curGameMode != GameMode::pvp) return;
+  if (gameManager->curGameMode != GameMode::pvp) return;
   fl::Node* level = levelObject();
   if (!level) return;
   int lev = originLev();

@@ -100,7 +100,7 @@ fl::Routine PvPGameControl::CharacterMove(int index) {
       }
     } else {
       gameHasEnd = true;
-      if (gameManager) gameManager->StopSound();
+      gameManager->StopSound();
       GameEnd(false, CharacterIsTouPlayer(character.get()),
               character ? character->position() : fl::Vec3{});
       break;
@@ -109,11 +109,11 @@ fl::Routine PvPGameControl::CharacterMove(int index) {
   playWalk(character.get(), false);
   ++finishAniCount;
   if (finishAniCount == characterCount && !gameHasEnd) {
-    if (gameManager) gameManager->StopSound();
+    gameManager->StopSound();
     gameHasEnd = true;
     for (auto& c : useMaTongCharas)
       if (c) c->setActive(false);
-    DataManager* data = gameManager ? gameManager->dataManager.get() : nullptr;
+    DataManager* data = gameManager->dataManager.get();
     for (auto& bowl : maTongs) {
       if (!bowl || !data) continue;
       int skin = bowl->name() == "manToilet_2" ? data->UseSkinMan() : data->UseSkinWoman();
@@ -124,7 +124,7 @@ fl::Routine PvPGameControl::CharacterMove(int index) {
           r->setSprite(sprite);
       if (fl::Node* mark = bowl->child(0)) mark->setActive(false);
     }
-    if (gameManager) gameManager->PlaySound("Win", false);
+    gameManager->PlaySound("Win", false);
     invoke("DelayPvpWin", 1, [this] { DelayPvpWin(); });
   }
 }
@@ -163,11 +163,11 @@ void PvPGameControl::DelayPvpWin() {
 }
 
 void PvPGameControl::ToGameOverFail() {
-  if (gameUI) gameUI->GameOver(false);
+  gameUI->GameOver(false);
 }
 
 void PvPGameControl::PlayMonestAni(const std::string& monsterName) {
-  if (gameManager && gameManager->curGameMode != GameMode::pvp) return;
+  if (gameManager->curGameMode != GameMode::pvp) return;
   if (auto move = MonsterMoveFor(originLev(), monsterName))
     SetObstacleAni(monsterName, move->target, move->seconds, 1);
 }

@@ -63,7 +63,7 @@ void showResultAds(GameOverUI& ui, int level) {
     record.location = location;
     ads->showCustomAd(record);
   }
-  if (ui.gameManager && ui.gameManager->trueGame == TrueGame::dashHall) {
+  if (ui.gameManager->trueGame == TrueGame::dashHall) {
     ads->showBannerAd(kit::LmAdLocation::Over);
     return;
   }
@@ -132,7 +132,7 @@ void GameOverUI::onEnable() {
   if (nextLevelBtnObj) nextLevelBtnObj->setLocalPosition(lifted);
   if (restartGameBtnObj) restartGameBtnObj->setLocalPosition(lifted);
   if (GameManager::openAd) {
-    bool pvp = GameManager::isPvp(gameManager.get());
+    bool pvp = gameManager->isPvp();
     int played = 0;
     if (dataManager)
       played = pvp ? dataManager->CurPvPLev() : dataManager->CurPvELev() + Const::PvELevelAddPosNum;
@@ -143,7 +143,7 @@ void GameOverUI::onEnable() {
   if (winPanel) winPanel->setActive(isWin);
   if (failPanel) failPanel->setActive(!isWin);
   if (pveWinAniObj) pveWinAniObj->setActive(false);
-  bool pvp = GameManager::isPvp(gameManager.get());
+  bool pvp = gameManager->isPvp();
   DataManager* data = dataManager.get();
   int coinsBefore = data ? data->OwnGoldCoins() : 0;
   // The level, the coins, the skin progress and a skin it earns are one saved change.
@@ -177,9 +177,9 @@ void GameOverUI::onEnable() {
       else
         SetImgimg(failImg->node(), "fail_pve");
     }
-    if (gameManager) gameManager->PlaySound("Lose", false);
+    gameManager->PlaySound("Lose", false);
   }
-  if (gameManager) gameManager->PlayBgm("");
+  gameManager->PlayBgm("");
   showEarned(coinsBefore, isWin ? Const::winGoldCoins : 0);
   hasGetNewSkin = false;
   settleSkinProgress();
@@ -194,7 +194,7 @@ void GameOverUI::onDisable() {
 }
 
 void GameOverUI::settleSkinProgress() {
-  bool pvp = GameManager::isPvp(gameManager.get());
+  bool pvp = gameManager->isPvp();
   if (hasAllSkins() || !pvp || !isWin || !dataManager) {
     if (skinProgressObj) skinProgressObj->setActive(false);
     return;
@@ -271,7 +271,7 @@ void GameOverUI::BtnGetTwoBeiCoins() {
     if (self->dataManager) self->dataManager->AddGoldCoins(2 * Const::winGoldCoins);
     self->showEarned(before, 2 * Const::winGoldCoins);
     if (self->btnVedioGetTwoBeiCoins) self->btnVedioGetTwoBeiCoins->setActive(false);
-    Language lang = self->gameManager ? self->gameManager->language : self->language;
+    Language lang = self->gameManager->language;
     self->showTip(lang == Language::Chinese ? "金币领取成功" : "received success");
   });
 }
@@ -280,13 +280,13 @@ void GameOverUI::BtnRePlay() {
   HideUI(Const::gameOverUI);
   ShowScene(Const::gameScene);
   ShowUI(Const::gameUI);
-  if (gameManager) gameManager->PlayBtnSound();
+  gameManager->PlayBtnSound();
 }
 
 void GameOverUI::BtnNext() {
   HideUI(Const::gameOverUI);
   GameUI* game = GameUI::gameUI.get();
-  if (gameManager && game && !gameManager->isHideDashHallMode) {
+  if (game && !gameManager->isHideDashHallMode) {
     if (gameManager->curGameMode == GameMode::pvp && game->curLev == Const::MaxPvPLevel)
       gameManager->curGameMode = GameMode::pve;
     else if (gameManager->curGameMode == GameMode::pve && game->curLev == Const::MaxPvELevel)
@@ -294,11 +294,11 @@ void GameOverUI::BtnNext() {
   }
   ShowScene(Const::gameScene);
   ShowUI(Const::gameUI);
-  if (gameManager) gameManager->PlayBtnSound();
+  gameManager->PlayBtnSound();
 }
 
 void GameOverUI::BtnSkip() {
-  if (gameManager) gameManager->PlayBtnSound();
+  gameManager->PlayBtnSound();
   fl::Ref<GameOverUI> self(this);
   showAdVedeio([self] {
     if (!self) return;
@@ -315,7 +315,7 @@ void GameOverUI::BtnBack() {
   ShowUI(Const::mainUI);
   ShowScene(Const::mainScene);
   HideUI(Const::gameOverUI);
-  if (gameManager) gameManager->PlayBtnSound();
+  gameManager->PlayBtnSound();
 }
 
 void GameOverUI::BtnSureGetNewSkin() {

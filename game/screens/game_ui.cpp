@@ -74,7 +74,7 @@ void GameUI::awake() {
 void GameUI::onEnable() {
   ShowAd();
   initGame();
-  if (gameManager) gameManager->PlayBgm("bgmGame");
+  gameManager->PlayBgm("bgmGame");
   gameUI = this;
 }
 
@@ -90,7 +90,7 @@ void GameUI::ShowAd() {
   if (!GameManager::openAd) return;
   bool androidLike = PlatUtils::isAndroid() || (PlatUtils::isDebug() && !PlatUtils::isWechat);
   if (!androidLike && !PlatUtils::isWechat) return;
-  bool pvp = GameManager::isPvp(gameManager.get());
+  bool pvp = gameManager->isPvp();
   int level = 0;
   if (dataManager)
     level = pvp ? dataManager->CurPvPLev() : dataManager->CurPvELev() + Const::PvELevelAddPosNum;
@@ -111,16 +111,15 @@ void GameUI::initGame() {
   time = 0;
   lastMousePos = {0, 0, 0};
   int characterCount = loadLev();
-  bool pvp = GameManager::isPvp(gameManager.get());
+  bool pvp = gameManager->isPvp();
   if (pvp) {
-    if (gameManager && gameManager->pvpGameControl)
-      gameManager->pvpGameControl->initGame(characterCount);
+    if (gameManager->pvpGameControl) gameManager->pvpGameControl->initGame(characterCount);
     curLev = dataManager ? dataManager->CurPvPLev() : 1;
     if (cutObj) cutObj->setActive(false);
     if (pvpTeachHandAniObj) pvpTeachHandAniObj->setActive(curLev == 1);
     if (curLev == 1) startTeachHand();
   } else {
-    PvEGameControl* cut = gameManager ? gameManager->pveGameControl.get() : nullptr;
+    PvEGameControl* cut = gameManager->pveGameControl.get();
     if (cut) cut->initGame();
     curLev = dataManager ? dataManager->CurPvELev() : 1;
     if (cutObj) cutObj->setActive(true);
@@ -133,10 +132,10 @@ void GameUI::initGame() {
 }
 
 int GameUI::loadLev() {
-  bool pvp = GameManager::isPvp(gameManager.get());
+  bool pvp = gameManager->isPvp();
   int n = dataManager ? (pvp ? dataManager->CurPvPLev() : dataManager->CurPvELev()) : 1;
   fl::Node* level = nullptr;
-  if (!gameManager || gameManager->isTestSkipLoadBundle) {
+  if (gameManager->isTestSkipLoadBundle) {
     std::string path =
         (pvp ? Const::pvpLevelResPathBefore : Const::pveLevelResPathBefore) + std::to_string(n);
     if (auto t = fl::Resources::loadTemplate(path))
@@ -257,8 +256,8 @@ void GameUI::clearLevel() {
 }
 
 void GameUI::BtnRePlay() {
-  if (gameManager) gameManager->PlayBtnSound();
-  if (gameManager && gameManager->pvpGameControl) gameManager->pvpGameControl->clearGame();
+  gameManager->PlayBtnSound();
+  if (gameManager->pvpGameControl) gameManager->pvpGameControl->clearGame();
   destroyLevel();
   HideUI(Const::gameUI);
   HideScene(Const::gameScene);
@@ -275,15 +274,15 @@ std::function<bool()> GameUI::attemptStillOn() {
 }
 
 void GameUI::BtnTip() {
-  if (gameManager) gameManager->PlayBtnSound();
+  gameManager->PlayBtnSound();
   fl::Ref<GameUI> self(this);
   showAdVedeio(
       [self] {
         if (!self) return;
         self->isShowLine = true;
         if (self->teachLines) self->teachLines->setActive(true);
-        if (self->gameManager && self->gameManager->curGameMode == GameMode::pve &&
-            self->GetOriginLev() == 16 && self->levObj)
+        if (self->gameManager->curGameMode == GameMode::pve && self->GetOriginLev() == 16 &&
+            self->levObj)
           if (fl::Node* wheel = self->levObj->find("GameObjects/zhangAis/huaLun/lunZi"))
             wheel->setPosition({-11.52f, -3, 0});
       },
@@ -291,7 +290,7 @@ void GameUI::BtnTip() {
 }
 
 void GameUI::BtnSkip() {
-  if (gameManager) gameManager->PlayBtnSound();
+  gameManager->PlayBtnSound();
   fl::Ref<GameUI> self(this);
   showAdVedeio(
       [self] {
@@ -310,7 +309,7 @@ void GameUI::BtnSkip() {
 }
 
 void GameUI::BtnBack() {
-  if (gameManager) gameManager->PlayBtnSound();
+  gameManager->PlayBtnSound();
   clearLevel();
   ShowUI(Const::mainUI);
   HideUI(Const::gameUI);

@@ -48,7 +48,7 @@ void MainUI::awake() {
   bindButton("btnSkinShop", [this] { btnSkinShop(); });
   bindButton("btnSignUI", [this] { btnSignUI(); });
 
-  Language lang = gameManager ? gameManager->language : language;
+  Language lang = gameManager->language;
   for (auto& n : languageAniObjs)
     if (n) n->setActive(lang == Language::English);
   initLanguageImg(languageImgObjs, Const::mainUI);
@@ -80,7 +80,7 @@ void MainUI::onEnable() {
   bool on = soundOn();
   if (fl::Node* n = node()->find("Btns/btnSound/on")) n->setActive(on);
   if (fl::Node* n = node()->find("Btns/btnSound/off")) n->setActive(!on);
-  if (gameManager) gameManager->PlayBgm("bgmMain");
+  gameManager->PlayBgm("bgmMain");
   if (goldCoinsTex) goldCoinsTex->setText(std::to_string(dataManager->OwnGoldCoins()));
   if (!GameManager::openAd || kit::LmUtils::getConfigStrValue("auto_sign", "") == "true")
     CanOpenSignUI();
@@ -121,7 +121,7 @@ void MainUI::onKitReady() {
 
 void MainUI::showAndroidMenuAds() {
   kit::LmUtils::showLog("组件初始化成功：开始展示广告！");
-  Language lang = gameManager ? gameManager->language : language;
+  Language lang = gameManager->language;
   if (lang == Language::Chinese) {
     kit::LmAdParame privacy;
     privacy.parent = node();
@@ -145,7 +145,7 @@ void MainUI::showAndroidMenuAds() {
   bool hideDashHall = kit::LmUtils::getConfigBooleanValue("isHideDashHallMode", false);
   ContorlGameModeActive(hideDashHall ? ContorlGameModeEnum::OpenMaoXianModeOnly
                                      : ContorlGameModeEnum::OpenAllMode);
-  if (gameManager) gameManager->isHideDashHallMode = hideDashHall;
+  gameManager->isHideDashHallMode = hideDashHall;
 }
 
 void MainUI::CanOpenSignUI() {
@@ -172,7 +172,6 @@ void MainUI::BtnSound() {
   if (fl::Node* n = node()->find("Btns/btnSound/on")) n->setActive(!on);
   if (fl::Node* n = node()->find("Btns/btnSound/off")) n->setActive(on);
   fl::StoredSettings::current().setString(Const::sound, on ? Const::soundOff : Const::soundOn);
-  if (!gameManager) return;
   if (on)
     gameManager->muteAllSound();
   else
@@ -180,10 +179,8 @@ void MainUI::BtnSound() {
 }
 
 void MainUI::startMode(GameMode mode) {
-  if (gameManager) {
-    gameManager->PlayBtnSound();
-    gameManager->curGameMode = mode;
-  }
+  gameManager->PlayBtnSound();
+  gameManager->curGameMode = mode;
   ShowScene(Const::gameScene);
   ShowUI(Const::gameUI);
   HideUI(Const::mainUI);

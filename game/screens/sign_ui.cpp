@@ -96,7 +96,7 @@ void SignUI::BtnDoubleSign() {
   fl::Ref<SignUI> self(this);
   showAdVedeio([self] {
     if (!self) return;  // the screen went away before the video paid out
-    Language lang = self->gameManager ? self->gameManager->language : self->language;
+    Language lang = self->gameManager->language;
     self->showTip(ReceivedTip(lang));
     self->sign(2);
   });

@@ -188,7 +188,7 @@ void SkinUI::refreshItems(Kind kind) {
 }
 
 void SkinUI::acquire(Kind kind, int id, const SkinData& entry) {
-  Language lang = gameManager ? gameManager->language : language;
+  Language lang = gameManager->language;
   auto gain = [this, kind, id] {
     if (kind == Kind::toilet)
       dataManager->AddOwnToilets(id);

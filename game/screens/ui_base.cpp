@@ -1,6 +1,7 @@
 #include "game/screens/ui_base.h"
 
 #include "engine/anim/skeleton_component.h"
+#include "engine/core/check.h"
 #include "engine/core/log.h"
 #include "engine/storage/stored_settings.h"
 #include "engine/ui/click_handlers.h"
@@ -23,13 +24,24 @@
 namespace flushline {
 
 void UIBase::awake() {
-  if (!linksManagers || !root) return;
+  if (!linksManagers) return;
+  if (!root) {
+    // Only a screen the UIManager does not list can show without the root: it stays hidden.
+    fl::log::error("Screen \"" + node()->name() +
+                   "\" was shown before UIManager.Init gave it the root; it is hidden");
+    node()->setActive(false);
+    return;
+  }
   gameManager = root->getComponent<GameManager>();
   dataManager = root->getComponent<DataManager>();
-  if (gameManager) language = gameManager->language;
   uiCanvas = root->find("UICanvas");
   if (uiCanvas) uiManager = uiCanvas->getComponent<UIManager>();
-  if (gameManager) gameSceneManager = gameManager->gameSceneManager;
+  // Init runs only from a GameManager whose wiring passed its start-up check (the data
+  // manager, the scene groups, the UI manager on "UICanvas"), so these links always hold.
+  FL_ASSERT(gameManager && dataManager && uiManager && gameManager->gameSceneManager,
+            "screen \"" + node()->name() + "\" is under a game root without its managers");
+  language = gameManager->language;
+  gameSceneManager = gameManager->gameSceneManager;
 }
 
 void UIBase::ShowUI(const std::string& uiName) {
@@ -103,7 +115,7 @@ void UIBase::showAdVedeio(AdSuccessHander adSuccessHander, std::function<bool()>
     if (adSuccessHander) adSuccessHander();
     return;
   }
-  if (gameManager) gameManager->muteAllSound();
+  gameManager->muteAllSound();
   fl::Ref<UIBase> self(this);
   if (!stillWanted)
     stillWanted = [self] { return self && self->node() && self->node()->activeInHierarchy(); };

@@ -31,6 +31,24 @@ T* typedScreen(const std::map<std::string, fl::Ref<UIBase>>& screens, const char
 }
 }  // namespace
 
+std::string UIManager::WiringProblem() const {
+  std::string problem;
+  auto add = [&problem](const std::string& what) {
+    problem += (problem.empty() ? "" : ", ") + what;
+  };
+  for (auto& [name, screen] : screens_)
+    if (!screen) add("screen \"" + name + "\" names no screen component");
+  for (auto& child : node()->children()) {
+    auto* screen = child->getComponent<UIBase>();
+    if (!screen) continue;
+    bool listed = false;
+    for (auto& [name, s] : screens_) listed = listed || s.get() == screen;
+    if (!listed)
+      add("canvas node \"" + child->name() + "\" holds a screen the screens do not name");
+  }
+  return problem;
+}
+
 void UIManager::Init(fl::Node* rootObj) {
   loadingUI = typedScreen<LoadingUI>(screens_, Const::loadingUI);
   mainUI = typedScreen<MainUI>(screens_, Const::mainUI);
@@ -39,22 +57,10 @@ void UIManager::Init(fl::Node* rootObj) {
   gameUI = typedScreen<UIBase>(screens_, Const::gameUI);
   gameOverUI = typedScreen<UIBase>(screens_, Const::gameOverUI);
   logUI = typedScreen<LogUI>(screens_, Const::logUI);
-  for (auto& [name, screen] : screens_) {
-    if (screen)
-      screen->root = rootObj;
-    else
-      fl::log::error("UIManager: screen \"" + name +
-                     "\" names no screen component in the scene data; it has no root");
-  }
-  for (auto& child : node()->children()) {
-    auto* screen = child->getComponent<UIBase>();
-    if (!screen) continue;
-    bool listed = false;
-    for (auto& [name, s] : screens_) listed = listed || s.get() == screen;
-    if (!listed)
-      fl::log::error("UIManager: the canvas node \"" + child->name() +
-                     "\" holds a screen the scene data's screens do not name; it has no root");
-  }
+  if (std::string problem = WiringProblem(); !problem.empty())
+    fl::log::error("UIManager: " + problem + "; those screens have no root");
+  for (auto& [name, screen] : screens_)
+    if (screen) screen->root = rootObj;
   if (mainUI) mainUI->node()->setActive(true);
   if (tipsUI) tipsUI->node()->setActive(true);
 }

@@ -35,7 +35,11 @@ class UIManager : public fl::Component {
   fl::Ref<LogUI> logUI;
 
   /// Gives every screen of the map the game root, then shows the main menu and the tips panel.
+  /// A WiringProblem is logged first.
   void Init(fl::Node* rootObj);
+  /// What is wrong with the screen map ("" when nothing): names whose reference finds no
+  /// screen and canvas screens the map leaves out.
+  std::string WiringProblem() const;
   /// The screen of that name in the map; null, with an error line, for any other name.
   UIBase* ScreenByName(const std::string& uiName) const;
   /// Every screen by its name, as the scene data lists them.

@@ -1,6 +1,7 @@
 #include "game/shell/game_manager.h"
 
 #include "engine/audio/audio_source.h"
+#include "engine/core/check.h"
 #include "engine/core/fields.h"
 #include "engine/platform/application.h"
 #include "engine/storage/stored_settings.h"
@@ -43,7 +44,40 @@ void GameManager::load(const fl::Fields& f) {
   f.getComponent("soundAudioSource", soundAudioSource);
 }
 
+std::string GameManager::WiringProblem() const {
+  std::string problem;
+  auto need = [&problem](bool ok, const std::string& what) {
+    if (!ok) problem += (problem.empty() ? "" : ", ") + what;
+  };
+  need(bool(uiManager), "uiManager");
+  need(bool(gameSceneManager), "gameSceneManager");
+  need(bool(dataManager), "dataManager");
+  need(bool(pvpGameControl), "pvpGameControl");
+  need(bool(pveGameControl), "pveGameControl");
+  need(bool(bgmAudioSource), "bgmAudioSource");
+  need(bool(soundAudioSource), "soundAudioSource");
+  for (const GameControl* control : {static_cast<const GameControl*>(pvpGameControl.get()),
+                                     static_cast<const GameControl*>(pveGameControl.get())}) {
+    if (!control) continue;
+    std::string name = control == pvpGameControl.get() ? "pvpGameControl" : "pveGameControl";
+    need(control->gameManager.get() == this, name + ".gameManager");
+    need(bool(control->gameUI), name + ".gameUI");
+  }
+  if (uiManager) {
+    need(uiManager->node()->parent() == node() && uiManager->node()->name() == "UICanvas",
+         "uiManager on the root's \"UICanvas\"");
+    std::string screens = uiManager->WiringProblem();
+    need(screens.empty(), screens);
+  }
+  return problem;
+}
+
 void GameManager::awake() {
+  if (std::string problem = WiringProblem(); !problem.empty()) {
+    node()->setActive(false);  // nothing of an unwired root runs
+    FL_CHECK_OR_RETURN_VOID(
+        false, "The game root's scene data does not wire " + problem + "; the game does not start");
+  }
   language = ChooseLanguage(language);
   if (fl::Node* start = fl::Node::findActive("GameStart"))
     assetsBundleManager = start->getComponent<AssetsBundleManager>();
@@ -51,11 +85,11 @@ void GameManager::awake() {
   adCanvas = fl::Node::findActive("Canvas");
   if (lmUtils) lmUtils->setActive(openAd);
   PlatUtils::TakeKitChannel();
-  if (dataManager) dataManager->InitGameData();
-  if (uiManager) uiManager->Init(node());
-  if (uiManager && uiManager->logUI) uiManager->logUI->node()->setActive(openLogUI);
+  dataManager->InitGameData();
+  uiManager->Init(node());
+  if (uiManager->logUI) uiManager->logUI->node()->setActive(openLogUI);
   HideProjectLoadingUI();
-  if (gameSceneManager) gameSceneManager->Init();
+  gameSceneManager->Init();
   if (fl::StoredSettings::current().getString(Const::sound, "") == Const::soundOff)
     muteAllSound();
   else

@@ -48,9 +48,12 @@ class GameManager : public fl::Component {
   GameMode curGameMode = GameMode::pvp;
   bool isHideDashHallMode = false;
 
-  /// Whether the draw-path mode is on; `gm` null (no game manager wired) counts as the
-  /// draw-path mode, the one a level starts in.
-  static bool isPvp(const GameManager* gm) { return !gm || gm->curGameMode == GameMode::pvp; }
+  /// Whether the draw-path mode is on.
+  bool isPvp() const { return curGameMode == GameMode::pvp; }
+  /// What the scene data left unwired ("" when nothing): the managers, both mode controllers
+  /// with their game manager and in-game screen, both audio sources, the UI manager on the
+  /// root's "UICanvas" and its screen map. A game root with a problem does not start.
+  std::string WiringProblem() const;
   void ShowProjectLoadingUI();
   void HideProjectLoadingUI();
   void muteAllSound();
@@ -65,6 +68,8 @@ class GameManager : public fl::Component {
   void PlayBtnSound();
 
   void load(const fl::Fields& fields) override;
+  /// The start-up. An unwired root (WiringProblem) logs one error line and is switched off, so
+  /// nothing of it runs: the screens and controllers rely on their wiring without checks.
   void awake() override;
 
   /// The language from the system language: Chinese for the Chinese codes, English for English

@@ -65,3 +65,27 @@ TEST_F(ScreenList, EveryListedScreenGetsTheRootAndTheRestIsAnError) {
 
 }  // namespace
 }  // namespace flushline
+
+namespace flushline {
+namespace {
+
+TEST_F(ScreenList, AnUnwiredGameRootSaysWhatIsMissingAndDoesNotStart) {
+  auto t = fl::NodeTemplate::parse(R"({"name": "Root",
+      "components": [{"type": "GameManager", "dataManager": {"node": "", "type": "DataManager"}},
+                     {"type": "DataManager"}],
+      "children": [{"name": "UICanvas", "components": [{"type": "UIManager"}]}]})",
+                                   "root.json");
+  ASSERT_TRUE(t);
+  errors.clear();
+  fl::Node* root = t->instantiate();
+  ASSERT_EQ(errors.size(), 1u) << "one line for the whole root";
+  for (const char* missing : {"uiManager", "gameSceneManager", "pvpGameControl", "pveGameControl",
+                              "bgmAudioSource", "soundAudioSource"})
+    EXPECT_NE(errors[0].find(missing), std::string::npos) << missing << ": " << errors[0];
+  EXPECT_EQ(errors[0].find("dataManager"), std::string::npos) << "wired, so not named";
+  EXPECT_FALSE(root->activeSelf()) << "nothing of an unwired root runs";
+  EXPECT_FALSE(root->find("UICanvas")->activeInHierarchy());
+}
+
+}  // namespace
+}  // namespace flushline
