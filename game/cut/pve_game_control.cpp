@@ -241,21 +241,19 @@ void PvEGameControl::setSlicerEnabled(bool enabled) {
 void PvEGameControl::CharaCanRun() {
   if (character) character->canRun = true;
   gameManager->PlaySound("Walk1", true);
-  if (gameUI) {
-    setActive(gameUI->countDownObj, true);
-    gameUI->SetNumImg(nullptr, gameUI->countDownGeObj.get(), remainTime);
-    if (fl::Image* fill = gameUI->countDownImg.get()) {
-      fill->setFillAmount(1);
-      fl::Ref<fl::Image> ref(fill);
-      fl::Tween tw = fl::Tween::to([ref] { return ref ? ref->fillAmount() : 0.0f; },
-                                   [ref](float v) {
-                                     if (ref) ref->setFillAmount(v);
-                                   },
-                                   0, float(remainTimeMax))
-                         .setEase(fl::Ease::Linear)
-                         .setTarget(fill->node());
-      ToolTweens::CheckTween(tw, fill->node());
-    }
+  setActive(gameUI->countDownObj, true);
+  gameUI->SetNumImg(nullptr, gameUI->countDownGeObj.get(), remainTime);
+  if (fl::Image* fill = gameUI->countDownImg.get()) {
+    fill->setFillAmount(1);
+    fl::Ref<fl::Image> ref(fill);
+    fl::Tween tw = fl::Tween::to([ref] { return ref ? ref->fillAmount() : 0.0f; },
+                                 [ref](float v) {
+                                   if (ref) ref->setFillAmount(v);
+                                 },
+                                 0, float(remainTimeMax))
+                       .setEase(fl::Ease::Linear)
+                       .setTarget(fill->node());
+    ToolTweens::CheckTween(tw, fill->node());
   }
   countDown_ = startRoutine(CountDown());
   if (HasKeyRule(originLev()))

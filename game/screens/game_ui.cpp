@@ -113,7 +113,7 @@ void GameUI::initGame() {
   int characterCount = loadLev();
   bool pvp = gameManager->isPvp();
   if (pvp) {
-    if (gameManager->pvpGameControl) gameManager->pvpGameControl->initGame(characterCount);
+    gameManager->pvpGameControl->initGame(characterCount);
     curLev = dataManager ? dataManager->CurPvPLev() : 1;
     if (cutObj) cutObj->setActive(false);
     if (pvpTeachHandAniObj) pvpTeachHandAniObj->setActive(curLev == 1);
@@ -257,7 +257,7 @@ void GameUI::clearLevel() {
 
 void GameUI::BtnRePlay() {
   gameManager->PlayBtnSound();
-  if (gameManager->pvpGameControl) gameManager->pvpGameControl->clearGame();
+  gameManager->pvpGameControl->clearGame();
   destroyLevel();
   HideUI(Const::gameUI);
   HideScene(Const::gameScene);
