@@ -1,102 +1,74 @@
-// The cut levels' tables: walk delays, wheel limits, the levels whose character never turns,
-// the key and spring rules, the gadgets' opening moves, the turn of the level-20 wheels, the
-// tilt the walking character is held to and the red block's slide time.
+// The cut levels' tables against the shipped levels, and the rules computed from names and
+// numbers: the turn of the level-20 wheels, name parts, the tilt the walking character is held
+// to and the red block's slide time.
 #include "game/cut/cut_level_table.h"
 
 #include <gtest/gtest.h>
 
+#include <map>
+#include <nlohmann/json.hpp>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "engine/core/number_text.h"
 #include "game/cut/pve_game_control.h"
 #include "game/cut/red_kuai_move.h"
+#include "game/shell/const.h"
+#include "tests/support/played_game.h"
 
 namespace flushline {
 namespace {
 
-TEST(WalkDelay, ByDesignNumber) {
-  const std::pair<int, float> cases[] = {{20, 10}, {11, 3.5f}, {23, 3.5f}, {26, 6}, {28, 9},
-                                         {1, 3},   {12, 3},    {22, 3},    {35, 3}, {0, 3}};
-  for (auto [lev, seconds] : cases) EXPECT_FLOAT_EQ(WalkDelayFor(lev), seconds) << lev;
+// The tables keyed by design number name gadgets of particular levels. What the rules do in play
+// is tested with the gadgets (character_cut_rules_test, gadget_test, pve_game_control_test);
+// here every gadget a table names is checked against the shipped level of that design number,
+// so a level that loses or renames its gadget cannot leave its rule pointing at nothing.
+using Json = nlohmann::json;
+
+const Json* childNamed(const Json& node, const std::string& name) {
+  if (!node.contains("children")) return nullptr;
+  for (const Json& c : node["children"])
+    if (c.value("name", "") == name) return &c;
+  return nullptr;
 }
 
-TEST(DragWheel, LevelsAndLimits) {
-  struct Case {
-    int lev;
-    bool wheel;
-    float minX, maxX;
-  };
-  const Case cases[] = {{16, true, -11.52f, 14},
-                        {25, true, -7.4f, 7.8f},
-                        {30, true, -7, 7.5f},
-                        {15, false, 0, 0},
-                        {31, false, 0, 0}};
-  for (const Case& c : cases) {
-    EXPECT_EQ(HasDragWheel(c.lev), c.wheel) << c.lev;
-    auto limits = DragLimitsFor(c.lev);
-    ASSERT_EQ(limits.has_value(), c.wheel) << c.lev;
-    if (!limits) continue;
-    EXPECT_FLOAT_EQ(limits->minX, c.minX);
-    EXPECT_FLOAT_EQ(limits->maxX, c.maxX);
+const Json* findPath(const Json& node, const std::string& path) {
+  const Json* at = &node;
+  size_t start = 0;
+  while (at) {
+    size_t end = path.find('/', start);
+    at = childNamed(*at, path.substr(start, end - start));
+    if (end == std::string::npos) break;
+    start = end + 1;
   }
+  return at;
 }
 
-TEST(CharacterRules, FrozenRotationKeysAndSprings) {
-  EXPECT_FALSE(FreezesCharacterRotation(22));
-  EXPECT_TRUE(FreezesCharacterRotation(23));
-  EXPECT_TRUE(FreezesCharacterRotation(35));
-  EXPECT_FALSE(FreezesCharacterRotation(36));
-  for (int lev : {8, 31}) EXPECT_TRUE(HasKeyRule(lev)) << lev;
-  for (int lev : {4, 7, 9, 27, 30, 32, 33}) EXPECT_FALSE(HasKeyRule(lev)) << lev;
-
-  struct Case {
-    int lev;
-    const char* spring;
-    float force;  // 0: no spring rule
-  };
-  const Case cases[] = {{4, "tanHuang", 300},     {27, "tanHuang_1", 600}, {33, "tanHuang", 740},
-                        {31, "tanHuang_1", 350},  {31, "tanHuang_2", 500}, {31, "tanHuang", 500},
-                        {31, "tanHuang_10", 500}, {8, "tanHuang", 0},      {3, "tanHuang_1", 0}};
-  for (const Case& c : cases) {
-    auto force = SpringForceFor(c.lev, c.spring);
-    EXPECT_EQ(force.has_value(), c.force != 0) << c.lev << " " << c.spring;
-    if (force) {
-      EXPECT_FLOAT_EQ(*force, c.force) << c.lev << " " << c.spring;
-    }
+TEST(CutLevelTables, EveryGadgetATableNamesIsInTheShippedLevelOfItsDesignNumber) {
+  std::map<int, Json> byDesign;
+  for (int n = 1; n <= Const::MaxPvELevel; ++n) {
+    Json level =
+        Json::parse(fl::test::readText(fl::test::shippedLevelPath("pve", n)), nullptr, false);
+    ASSERT_TRUE(level.is_object()) << "cut level " << n;
+    const Json* origin = childNamed(level, "originLev");
+    ASSERT_TRUE(origin && !(*origin)["children"].empty()) << "cut level " << n;
+    std::optional<int> design = fl::parseWhole((*origin)["children"][0].value("name", ""));
+    ASSERT_TRUE(design) << "cut level " << n;
+    byDesign[*design] = std::move(level);
   }
-}
-
-TEST(GadgetMoves, OpeningMovesByLevel) {
-  struct Row {
-    int lev;
-    const char* node;
-    bool rotates;
-    fl::Vec3 target;
-    float seconds;
-    fl::LoopType loop;
-  };
-  const Row rows[] = {
-      {3, "moveKuaiLeft", false, {-3.85f, 0.464f, 0}, 1.5f, fl::LoopType::Yoyo},
-      {3, "moveKuaiRight", false, {3.96f, 0.464f, 0}, 1.5f, fl::LoopType::Yoyo},
-      {16, "teachHuaLun/hand1", false, {10.66f, -3.74f, 0}, 2, fl::LoopType::Restart},
-      {24, "moveKuaiLeft", false, {-5, 4, 0}, 6, fl::LoopType::Yoyo},
-      {24, "moveKuaiRight", false, {6, 2, 0}, 6, fl::LoopType::Yoyo},
-      {29, "qianQiu_1", true, {0, 0, 3}, 2.5f, fl::LoopType::Yoyo},
-      {29, "qianQiu_2", true, {0, 0, -3}, 2.5f, fl::LoopType::Yoyo},
-  };
-  for (int lev = 0; lev <= 36; ++lev) {
-    std::vector<GadgetMove> moves = GadgetMovesFor(lev);
-    std::vector<const Row*> expected;
-    for (const Row& r : rows)
-      if (r.lev == lev) expected.push_back(&r);
-    ASSERT_EQ(moves.size(), expected.size()) << lev;
-    for (size_t i = 0; i < moves.size(); ++i) {
-      const Row& r = *expected[i];
-      EXPECT_STREQ(moves[i].node, r.node);
-      EXPECT_EQ(moves[i].rotates, r.rotates) << r.node;
-      EXPECT_FLOAT_EQ(moves[i].target.x, r.target.x) << r.node;
-      EXPECT_FLOAT_EQ(moves[i].target.y, r.target.y) << r.node;
-      EXPECT_FLOAT_EQ(moves[i].target.z, r.target.z) << r.node;
-      EXPECT_FLOAT_EQ(moves[i].seconds, r.seconds) << r.node;
-      EXPECT_EQ(moves[i].loop, r.loop) << r.node;
-    }
+  const std::string gadgets = "GameObjects/zhangAis/";
+  for (int design = 0; design <= Const::MaxPvELevel + 1; ++design) {
+    std::vector<std::string> named;
+    for (const GadgetMove& m : GadgetMovesFor(design)) named.push_back(gadgets + m.node);
+    if (HasDragWheel(design)) named.push_back(gadgets + "huaLun/lunZi");
+    if (HasKeyRule(design)) named.push_back(gadgets + "key");
+    if (named.empty()) continue;
+    auto level = byDesign.find(design);
+    ASSERT_NE(level, byDesign.end())
+        << "a rule for design number " << design << ", which no shipped cut level carries";
+    for (const std::string& path : named)
+      EXPECT_TRUE(findPath(level->second, path)) << "design " << design << ": no " << path;
   }
 }
 
