@@ -40,6 +40,8 @@ class Bitmap {
   /// Frees the pixels when they can be made again (a window keeps them as a texture only);
   /// the next pixels() call makes them again. Without a refill it keeps them.
   void releasePixels() const;
+  /// Whether the pixels can be made again (see setRefill).
+  bool refillable() const { return bool(refill_); }
   /// Whether the pixels are held in memory now.
   bool holdsPixels() const { return !released_; }
 

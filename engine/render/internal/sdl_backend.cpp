@@ -4,11 +4,13 @@
 
 #include <algorithm>
 #include <cmath>
+#include <limits>
 #include <unordered_map>
 
 #include "engine/core/log.h"
 #include "engine/core/startup_trace.h"
 #include "engine/render/bitmap.h"
+#include "engine/render/internal/halved_pixels.h"
 
 namespace fl::detail {
 
@@ -20,37 +22,63 @@ SDL_Color toSdl(Color c) {
 }
 
 // Textures by bitmap identity, refreshed when the bitmap's version moves, dropped when the
-// bitmap is gone.
+// bitmap is gone. A large decoded picture drawn at well under its size (a phone-sized window
+// shows the full-size design at about half scale) is kept as a texture of half its size: a
+// quarter of the memory and of the texels to read, and no coarser than the window shows it
+// (without mipmaps, a picture drawn at half size skips texels; the halved one averages them).
+// Drawn larger later, it is made again at full size.
 class TextureCache {
  public:
+  /// Halved when every edge drawn covers at least this many texels a pixel (at the threshold the
+  /// halved texture is drawn 1.14 times enlarged).
+  static constexpr float kHalveAt = 1.75f;
+  struct Texture {
+    SDL_Texture* texture = nullptr;
+    int width = 0, height = 0;  // the texture's own size (the bitmap's, or half of it)
+  };
   explicit TextureCache(SDL_Renderer* r) : renderer_(r) {}
   ~TextureCache() { clear(); }
   void clear() {
     for (auto& [id, e] : entries_) SDL_DestroyTexture(e.texture);
     entries_.clear();
   }
-  SDL_Texture* get(const std::shared_ptr<const Bitmap>& bitmap) {
+  /// `texelsPerPixel`: the fewest texels of the bitmap drawn along a pixel of the window.
+  Texture get(const std::shared_ptr<const Bitmap>& bitmap, float texelsPerPixel) {
     auto& e = entries_[bitmap->id()];
-    if (e.texture && e.version == bitmap->version()) return e.texture;
+    int wanted = halvable(*bitmap) && texelsPerPixel >= kHalveAt ? 2 : 1;
+    if (e.texture && e.shrink <= wanted) {
+      if (e.version == bitmap->version()) return {e.texture, e.width, e.height};
+    } else if (e.texture) {  // drawn larger than its texture shows well: made again
+      SDL_DestroyTexture(e.texture);
+      e.texture = nullptr;
+    }
     if (!e.texture) {
+      e.shrink = wanted;
+      e.width = bitmap->width() / e.shrink;
+      e.height = bitmap->height() / e.shrink;
       e.texture = SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_RGBA32, SDL_TEXTUREACCESS_STATIC,
-                                    bitmap->width(), bitmap->height());
+                                    e.width, e.height);
       if (!e.texture) {
         log::error(std::string("Renderer: cannot create a texture: ") + SDL_GetError());
         entries_.erase(bitmap->id());
-        return nullptr;
+        return {};
       }
       SDL_SetTextureBlendMode(e.texture, SDL_BLENDMODE_BLEND);
       SDL_SetTextureScaleMode(e.texture, SDL_ScaleModeLinear);
     }
     startup_trace::Span trace("texture uploads");
-    SDL_UpdateTexture(e.texture, nullptr, bitmap->pixels().data(), bitmap->width() * 4);
+    if (e.shrink == 2) {
+      std::vector<uint8_t> half = halvedPixels(bitmap->pixels(), bitmap->width(), bitmap->height());
+      SDL_UpdateTexture(e.texture, nullptr, half.data(), e.width * 4);
+    } else {
+      SDL_UpdateTexture(e.texture, nullptr, bitmap->pixels().data(), e.width * 4);
+    }
     // The texture is the copy the window draws; a decoded picture frees its pixels (they are
-    // made again from its file bytes if a screenshot or a cut reads them).
+    // made again from its file bytes if a screenshot, a cut or a larger texture needs them).
     bitmap->releasePixels();
     e.version = bitmap->version();
     e.owner = bitmap;
-    return e.texture;
+    return {e.texture, e.width, e.height};
   }
   void dropUnused() {
     for (auto it = entries_.begin(); it != entries_.end();) {
@@ -64,14 +92,41 @@ class TextureCache {
   }
 
  private:
+  // Only decoded pictures (their pixels can be made again at full size), large ones, of even
+  // sides (half of them maps texel edges onto texel edges).
+  static bool halvable(const Bitmap& b) {
+    return b.refillable() && std::max(b.width(), b.height()) >= 512 && b.width() % 2 == 0 &&
+           b.height() % 2 == 0;
+  }
   struct Entry {
     SDL_Texture* texture = nullptr;
+    int width = 0, height = 0, shrink = 1;
     uint32_t version = 0;
     std::weak_ptr<const Bitmap> owner;
   };
   SDL_Renderer* renderer_;
   std::unordered_map<uint64_t, Entry> entries_;
 };
+
+// The fewest texels of a `w` x `h` texture that the triangles draw along one pixel: over every
+// triangle edge, texel length over pixel length (edges of no length on screen are skipped).
+float texelsPerPixel(const std::vector<Vertex>& v, const std::vector<int>& indices, int w, int h) {
+  float fewest = std::numeric_limits<float>::infinity();
+  for (size_t i = 0; i + 2 < indices.size(); i += 3) {
+    for (int k = 0; k < 3; ++k) {
+      int a = indices[i + k], b = indices[i + (k + 1) % 3];
+      if (a < 0 || b < 0 || static_cast<size_t>(a) >= v.size() ||
+          static_cast<size_t>(b) >= v.size())
+        continue;
+      Vec2 dp = v[b].position - v[a].position;
+      float du = (v[b].uv.x - v[a].uv.x) * w, dv = (v[b].uv.y - v[a].uv.y) * h;
+      float pixels = dp.x * dp.x + dp.y * dp.y;
+      if (pixels < 1e-6f) continue;
+      fewest = std::min(fewest, std::sqrt((du * du + dv * dv) / pixels));
+    }
+  }
+  return fewest;
+}
 
 // The window's drawing: triangles through SDL_RenderGeometry.
 class SdlDrawing {
@@ -80,20 +135,21 @@ class SdlDrawing {
   void draw(const std::vector<Vertex>& vertices, const std::vector<int>& indices,
             const std::shared_ptr<const Bitmap>& texture, int height) {
     if (vertices.empty() || indices.empty()) return;
-    SDL_Texture* tex = nullptr;
+    TextureCache::Texture tex;
     if (texture) {
-      tex = textures_.get(texture);
-      if (!tex) return;
+      tex = textures_.get(texture,
+                          texelsPerPixel(vertices, indices, texture->width(), texture->height()));
+      if (!tex.texture) return;
     }
     // SDL's software triangles tear or smear large textures, so every upright textured quad
     // is drawn as a texture copy; the rest goes through the geometry call in order.
     pending_.clear();
     for (size_t i = 0; i < indices.size(); i += 6) {
-      if (tex && i + 6 <= indices.size() && copyQuad(vertices, &indices[i], texture, tex, height))
+      if (tex.texture && i + 6 <= indices.size() && copyQuad(vertices, &indices[i], tex, height))
         continue;
       for (size_t k = i; k < std::min(i + 6, indices.size()); ++k) pending_.push_back(indices[k]);
     }
-    geometry(vertices, tex, height);
+    geometry(vertices, tex.texture, height);
   }
   void endFrame() { textures_.dropUnused(); }
   SDL_Renderer* renderer() const { return renderer_; }
@@ -119,8 +175,9 @@ class SdlDrawing {
 
   // Six indices b, b+1, b+2, b, b+2, b+3 over an upright rectangle of one colour: drawn as a
   // copy (after the triangles queued before it, to keep the order). False when it is not one.
-  bool copyQuad(const std::vector<Vertex>& v, const int* idx,
-                const std::shared_ptr<const Bitmap>& bitmap, SDL_Texture* tex, int height) {
+  bool copyQuad(const std::vector<Vertex>& v, const int* idx, const TextureCache::Texture& t,
+                int height) {
+    SDL_Texture* tex = t.texture;
     int b = idx[0];
     if (idx[1] != b + 1 || idx[2] != b + 2 || idx[3] != b || idx[4] != b + 2 || idx[5] != b + 3)
       return false;
@@ -146,10 +203,10 @@ class SdlDrawing {
     // Screen y grows downwards while v grows downwards in the bitmap: rising y with rising v flips.
     if ((q[3].position.y - q[0].position.y) * (q[3].uv.y - q[0].uv.y) > 0)
       flip |= SDL_FLIP_VERTICAL;
-    SDL_Rect src{static_cast<int>(std::lround(u0 * bitmap->width())),
-                 static_cast<int>(std::lround(v0 * bitmap->height())),
-                 std::max(1, static_cast<int>(std::lround((u1 - u0) * bitmap->width()))),
-                 std::max(1, static_cast<int>(std::lround((v1 - v0) * bitmap->height())))};
+    SDL_Rect src{static_cast<int>(std::lround(u0 * t.width)),
+                 static_cast<int>(std::lround(v0 * t.height)),
+                 std::max(1, static_cast<int>(std::lround((u1 - u0) * t.width))),
+                 std::max(1, static_cast<int>(std::lround((v1 - v0) * t.height)))};
     SDL_FRect dst{x0, static_cast<float>(height) - y1, x1 - x0, y1 - y0};
     SDL_Color c = toSdl(q[0].color);
     SDL_SetTextureColorMod(tex, c.r, c.g, c.b);
