@@ -375,6 +375,7 @@ int Runner::runWindow() {
     pacer.wait();
   }
   if (!options_.dumpOnExit.empty()) writeFile(options_.dumpOnExit, dump());
+  renderer_.reset();  // its textures belong to the window's renderer, which goes next
   return 0;
 }
 

@@ -1,7 +1,9 @@
 // The floor of start-up: a bare SDL2 program that opens a window of the game's size with a
-// renderer made the same way (accelerated, vsync), clears, presents once and quits.
+// renderer made the same way (accelerated, vsync), clears, presents once and quits. It prints
+// "presented at <microseconds since 1970>" right after the present.
 #include <SDL.h>
 
+#include <chrono>
 #include <cstdio>
 
 int main(int, char**) {
@@ -21,6 +23,11 @@ int main(int, char**) {
   SDL_SetRenderDrawColor(renderer, 48, 77, 120, 255);
   SDL_RenderClear(renderer);
   SDL_RenderPresent(renderer);
+  long long us = std::chrono::duration_cast<std::chrono::microseconds>(
+                     std::chrono::system_clock::now().time_since_epoch())
+                     .count();
+  std::printf("presented at %lld\n", us);
+  std::fflush(stdout);
   SDL_DestroyRenderer(renderer);
   SDL_DestroyWindow(window);
   SDL_Quit();

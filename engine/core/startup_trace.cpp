@@ -92,8 +92,12 @@ void report() {
   if (!s.on || s.reported) return;
   std::lock_guard<std::mutex> hold(s.lock);
   s.reported = true;
+  long long now = std::chrono::duration_cast<std::chrono::microseconds>(
+                      std::chrono::system_clock::now().time_since_epoch())
+                      .count();
   for (auto& p : s.phases) std::printf("startup %s %.1f\n", p.name, p.ms);
   std::printf("startup total %.1f\n", ms(s.last - s.start));
+  std::printf("startup reported at %lld\n", now);
   for (auto& p : s.phases)
     if (p.residentMiB >= 0)
       std::printf("startup resident after %s %.1f MiB\n", p.name, p.residentMiB);

@@ -6,7 +6,8 @@
 //   { startup_trace::Span s("image decoding"); ... }   // time added to a kind of work
 //   startup_trace::report();                      // prints every phase, then every kind
 //
-// Lines are "startup <phase> <ms>" (phases in order, then "startup total <ms>") and
+// Lines are "startup <phase> <ms>" (phases in order, then "startup total <ms>" and
+// "startup reported at <microseconds since 1970>", the wall clock of the report) and
 // "startup within <kind> <ms> (<count>)" for the kinds of work, which run inside the phases,
 // then "startup resident after <phase> <MiB>": the process's resident memory at each phase's end.
 // Phases may end on other threads than the main one (the window run loads while its window
