@@ -1,7 +1,8 @@
 #pragma once
-// Thick polylines as triangles: one quad per segment and a disc at every point, which gives
-// round joins and round caps. Width and colour are interpolated along the length.
-// (Overlapping pieces blend twice where the colour is translucent.)
+// Thick polylines as triangles: one quad per segment, a disc at each end (round caps) and, at
+// every point between, the slice of a disc that fills the outer side of the turn (round joins
+// that draw nothing twice there). Width and colour are interpolated along the length.
+// (Where segments overlap, inside a sharp turn, a translucent colour blends twice.)
 #include <vector>
 
 #include "engine/render/render_backend.h"

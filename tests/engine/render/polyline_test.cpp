@@ -7,18 +7,24 @@
 namespace fl::test {
 namespace {
 
-// True when p lies inside one of the triangles.
-bool covered(const std::vector<Vertex>& v, const std::vector<int>& idx, Vec2 p) {
+// How many of the triangles p lies inside.
+int coverCount(const std::vector<Vertex>& v, const std::vector<int>& idx, Vec2 p) {
   auto cross = [](Vec2 a, Vec2 b, Vec2 c) {
     return (b.x - a.x) * (c.y - a.y) - (b.y - a.y) * (c.x - a.x);
   };
+  int count = 0;
   for (size_t i = 0; i + 2 < idx.size(); i += 3) {
     Vec2 a = v[idx[i]].position, b = v[idx[i + 1]].position, c = v[idx[i + 2]].position;
     float d1 = cross(a, b, p), d2 = cross(b, c, p), d3 = cross(c, a, p);
     bool neg = d1 < 0 || d2 < 0 || d3<0, pos = d1> 0 || d2 > 0 || d3 > 0;
-    if (!(neg && pos)) return true;
+    if (!(neg && pos)) ++count;
   }
-  return false;
+  return count;
+}
+
+// True when p lies inside one of the triangles.
+bool covered(const std::vector<Vertex>& v, const std::vector<int>& idx, Vec2 p) {
+  return coverCount(v, idx, p) > 0;
 }
 
 TEST(Polyline, CoversItsWidthWithRoundCapsAndJoins) {
@@ -40,6 +46,27 @@ TEST(Polyline, CoversItsWidthWithRoundCapsAndJoins) {
   for (auto& c : cases) EXPECT_EQ(covered(v, idx, c.p), c.inside) << c.what;
 }
 
+TEST(Polyline, AJoinCoversOnlyWhatTheSegmentsLeaveOpen) {
+  // Translucent lines blend once wherever a pixel is covered once: only the inside of a bend,
+  // where the two segments overlap, is drawn twice.
+  std::vector<Vertex> v;
+  std::vector<int> idx;
+  PolylineStyle style{2, 2, {1, 0, 0, 0.5f}, {1, 0, 0, 0.5f}};
+  triangulatePolyline({{0, 0}, {10, 0}, {10, 10}}, style, v, idx);
+  struct Case {
+    Vec2 p;
+    int times;
+    const char* what;
+  } cases[] = {
+      {{10.5f, -0.5f}, 1, "the outer corner of the bend"},
+      {{9.5f, -0.5f}, 1, "the first segment next to the bend"},
+      {{10.5f, 0.5f}, 1, "the second segment next to the bend"},
+      {{9.5f, 0.5f}, 2, "inside the bend, where the segments overlap"},
+      {{5, 0.5f}, 1, "along a segment"},
+  };
+  for (auto& c : cases) EXPECT_EQ(coverCount(v, idx, c.p), c.times) << c.what;
+}
+
 TEST(Polyline, WidthAndColourFollowTheLength) {
   std::vector<Vertex> v;
   std::vector<int> idx;
@@ -48,14 +75,14 @@ TEST(Polyline, WidthAndColourFollowTheLength) {
   EXPECT_TRUE(covered(v, idx, {10, 1.4f})) << "a quarter along: width 3";
   EXPECT_FALSE(covered(v, idx, {10, 1.6f}));
   EXPECT_FALSE(covered(v, idx, {39, 0.2f})) << "narrows to nothing at the end";
-  bool sawQuarter = false;
+  int atQuarter = 0;
   for (const Vertex& x : v)
-    if (std::fabs(x.position.x - 10) < 1e-4 && std::fabs(x.position.y) < 1e-4) {
-      sawQuarter = true;
+    if (std::fabs(x.position.x - 10) < 1e-4 && std::fabs(x.position.y) < 1.5f + 1e-4) {
+      ++atQuarter;
       EXPECT_NEAR(x.color.r, 0.75f, 1e-5);
       EXPECT_NEAR(x.color.b, 0.25f, 1e-5);
     }
-  EXPECT_TRUE(sawQuarter) << "a join disc centred on the second point";
+  EXPECT_GE(atQuarter, 2) << "the corners of both segments at the second point";
 }
 
 TEST(Polyline, DegenerateInputs) {
