@@ -73,6 +73,21 @@ def lang(name, pos):
     return node(name, [rect(pos), {"type": "Image", "raycastTarget": False}])
 
 
+# The wide buttons (392 x 152 pictures) carry their icon at the left end, up to 121 px from the
+# picture's left edge; their words sit in the rest, from 131 to 358 px, on the body's middle line.
+ICON_BUTTON_LABEL_SPOT = (48, 4)
+ICON_BUTTON_LABEL_SCALE = 0.8
+
+
+def icon_button_label(name):
+    """The words of a wide button with an icon: a language picture right of the icon, drawn at
+    0.8 so the widest word of either language (up to 293 px wide) stays clear of the icon and of
+    the button's round right end."""
+    n = lang(name, ICON_BUTTON_LABEL_SPOT)
+    n["scale"] = [ICON_BUTTON_LABEL_SCALE, ICON_BUTTON_LABEL_SCALE, 1]
+    return n
+
+
 def digits(prefix, pos, scale=1.0):
     """Tens and units pictures side by side; `scale` shrinks both (and their spacing) to fit a
     plate."""

@@ -10,12 +10,13 @@ def game_over_ui():
         node("rays", [rect((0, 360)), image("rays", raycastTarget=False)]),
         lang("txtWin", (0, 700)),
         ui_image("winImg", "win_pvp", (0, 360), raycastTarget=False),
-        button("btnNext", "btnNext", "BtnNext", BUTTON_SPOT, [lang("txtNext", (0, 0))]),
+        button("btnNext", "btnNext", "BtnNext", BUTTON_SPOT, [icon_button_label("txtNext")]),
     ], active=False)
     fail = node("failPanel", [rect()], [
         lang("txtFail", (0, 700)),
         ui_image("failImg", "fail_pvp_man", (0, 360), raycastTarget=False),
-        button("btnRePlay", "btnReplay", "BtnRePlay", BUTTON_SPOT, [lang("txtRePlay", (0, 0))]),
+        button("btnRePlay", "btnReplay", "BtnRePlay", BUTTON_SPOT,
+               [icon_button_label("txtRePlay")]),
     ], active=False)
     pve_win = node("pveWinAni", [rect((0, 260)), {"type": "SkeletonGraphic", "skeleton": "pveWin",
                                                   "animation": "pveWin", "loop": True,
@@ -31,8 +32,8 @@ def game_over_ui():
     ])
     btns = node("Btns", [rect(stretch=True)], [
         button("btnDouble", "btnDouble", "BtnGetTwoBeiCoins", (0, -470),
-               [lang("txtDouble", (0, 0))]),
-        button("btnSkip", "btnSkipWide", "BtnSkip", (0, -650), [lang("txtSkip", (0, 0))]),
+               [icon_button_label("txtDouble")]),
+        button("btnSkip", "btnSkipWide", "BtnSkip", (0, -650), [icon_button_label("txtSkip")]),
         pin_top(button("btnHome", "btnHome", "BtnBack", (-430, 820), [lang("txtHome", (0, -95))])),
     ])
     # The coin total at the top, left of the kit's icon corner; what the win earned left of it

@@ -31,10 +31,10 @@ def sign_ui():
     positions = [(-260, 330), (0, 330), (260, 330), (-260, 30), (0, 30), (260, 30), (0, -270)]
     days = node("days", [rect()], [day(i + 1, p) for i, p in enumerate(positions)])
     signs = node("btnSigns", [rect((0, -590))], [
-        button("btnSign", "btnCollect", "BtnSign", (-215, 0), [lang("txtSign", (0, 4))]),
+        button("btnSign", "btnCollect", "BtnSign", (-215, 0), [icon_button_label("txtSign")]),
         # The button's picture carries its video mark; the words sit right of it.
-        button("btnDoubleSign", "btnDouble", "BtnDoubleSign", (215, 0), [
-            lang("txtDoubleSign", (35, 4))]),
+        button("btnDoubleSign", "btnDouble", "BtnDoubleSign", (215, 0),
+               [icon_button_label("txtDoubleSign")]),
     ])
     ribbon, coins, back = pop_up_header()
     words = ["ribbon/title", "hint/txtHint", "btnSigns/btnSign/txtSign",
