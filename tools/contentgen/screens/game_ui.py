@@ -38,13 +38,15 @@ def game_ui():
     pve_rect["pivot"] = [0.352, 0.814]
     pve_hand = node("pveTeachHand", [pve_rect, image("hand", raycastTarget=False), swipe],
                     active=False)
-    # The counters hang under the top bar, left of the kit's icon corner.
+    # The counters hang under the top bar, left of the kit's icon corner; the countdown low
+    # enough to keep clear of the Retry button's words.
     cut = pin_top(node("cutObj", [rect((0, 640))], [
         ui_image("cutCounterBg", "cutCounterBg", raycastTarget=False),
         lang("txtCuts", (0, 0)),
-        ui_image("cutGe", "1", (170, 0), raycastTarget=False),
+        # The digit at 0.85 fits the counter's height and keeps clear of the Hint button's words.
+        dict(ui_image("cutGe", "1", (170, 0), raycastTarget=False), scale=[0.85, 0.85, 1]),
     ], active=False))
-    count_down = pin_top(node("countDownObj", [rect((-400, 640))], [
+    count_down = pin_top(node("countDownObj", [rect((-400, 580))], [
         ui_image("countDownBg", "countDownBg", raycastTarget=False),
         ui_image("countDownImg", "countDownFill", raycastTarget=False, imageType="Filled",
                  fillMethod="Radial360", fillAmount=1),
