@@ -6,6 +6,7 @@ TOILETS = 6
 COLUMNS = 3
 CARD_DX, CARD_DY = 300, 400
 FIRST_ROW_Y = 400  # relative to the panel's centre
+CARDS_SCALE = [0.95, 0.95, 1]
 
 
 def card_pos(i):
@@ -50,8 +51,9 @@ def skin_ui():
     # The panel rests between the tabs and the kit's banner strip (the bottom 200 units).
     lists = node("lists", [rect((0, -134))], [
         plain("panel", "shopPanel"),
-        node("skinList", [rect()], skins),
-        node("toiletList", [rect()], toilets, active=False),
+        # The cards at 0.95 keep a margin inside the panel's inner frame.
+        node("skinList", [rect()], skins, scale=CARDS_SCALE),
+        node("toiletList", [rect()], toilets, active=False, scale=CARDS_SCALE),
     ])
     # Left of the kit's icon corner (x above 340, y 510 to 710).
     tabs = node("tabs", [rect((-20, 540))], [
