@@ -557,26 +557,30 @@ def level20():
 
 
 def level24():
-    lv = trapdoor_level(24, shelf=3.8, char_x=-0.6, toilet_x=0.6)
-    moving_blocks(lv, (-3.0, 1.2), (3.2, 0.6))
+    """The moving blocks: the left one swings away from beside the character's head and back,
+    the right one runs along the plank in front of it, where an uncut walk meets it."""
+    lv = clamp_level(24, top=-0.2, c=-0.6, floor=-6.2)
+    moving_blocks(lv, (-2.5, 3.2), (2.0, 1.6))
     return lv
 
 
 def level28():
-    lv = trapdoor_level(28, shelf=1.0, char_x=-0.4, toilet_x=1.2)
-    lv.gadgets.append(gadget("chiLun_Shun", "gear", -3.6, -3.0,
-                             components=[{"type": "CircleCollider2D", "radius": 1.2},
-                                         {"type": "chiLun_Level28"}]))
-    lv.gadgets.append(gadget("chiLun_Ni", "gear", 4.2, -3.0,
-                             components=[{"type": "CircleCollider2D", "radius": 1.2},
-                                         {"type": "chiLun_Level28"}]))
+    """Turning gears on the floor either side of the drop; the falling plank keeps clear."""
+    lv = clamp_level(28, top=0.0, c=-1.0, floor=-5.0)
+    for name, x in (("chiLun_Shun", -4.2), ("chiLun_Ni", 4.0)):
+        lv.gadgets.append(gadget(name, "gear", x, -3.2,
+                                 components=[{"type": "CircleCollider2D", "radius": 1.2},
+                                             {"type": "chiLun_Level28"}]))
     return lv
 
 
 def level29():
-    lv = bridge_level(29, ground=-3.6)
-    lv.gadgets.append(gadget("qianQiu_1", "swing", -3.6, 4.8, 0.8))
-    lv.gadgets.append(gadget("qianQiu_2", "swing", 3.6, 4.8, 0.8))
+    """Two swings hang either side of the character, their seats a hand's width from it."""
+    c, top = 1.0, 0.0
+    lv = clamp_level(29, top=top, c=c, floor=-6.4)
+    for name, x in (("qianQiu_1", c - 2.0), ("qianQiu_2", c + 2.0)):
+        lv.gadgets.append(gadget(name, "swing", x, top + 3.8, 0.8,
+                                 components=[box((2.6, 0.3), (0, -2.75))]))
     return lv
 
 
@@ -658,7 +662,7 @@ def levels():
         20: level20(),
         21: arch_level(21, top=0.2, x0=-4.6, x1=0.4, c=-1.2, cut=-2.4, floor=-6.6),
         22: clamp_level(22, top=0.5, c=0.9, floor=-5.0, stub=(-3.0, 1.0)),
-        23: arch_level(23, top=0.4, x0=-0.2, x1=4.0, c=1.4, cut=2.6, lean=0.7, floor=-5.8),
+        23: clamp_level(23, top=0.0, c=-0.2, floor=-6.4, stub=(-3.4, 0.8)),
         24: level24(),
         25: shaft_level(25, wheel_x=0.6, shelf_y=1.4, drag_to=4.6),
         26: clamp_level(26, top=-0.6, c=-1.8, floor=-6.6),
