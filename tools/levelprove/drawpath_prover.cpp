@@ -52,9 +52,10 @@ struct Outcome {
 
 struct Chara {
   std::string sex;
-  fl::Vec2 touch;  // where a press picks the character
-  fl::Vec2 pos;    // its node's position: walks move it along the path points
-  WorldBox body;   // its walking body at rest
+  fl::Vec2 touch;    // where a press picks the character
+  fl::Vec2 pos;      // its node's position: walks move it along the path points
+  WorldBox body;     // its walking body at rest
+  WorldBox picture;  // the box a press picks it by, about the size of its picture
 };
 
 struct Toilet {
@@ -67,9 +68,10 @@ struct Layout {
   int design = 0;
   std::vector<Chara> chars;
   std::vector<Toilet> toilets;
-  std::vector<std::pair<std::string, WorldBox>> obstacles;  // at rest
-  std::vector<std::pair<std::string, WorldBox>> triggers;   // switches and monster areas
-  std::vector<std::string> hazards;                         // moving ones, under "zhangAis"
+  std::vector<std::pair<std::string, WorldBox>> obstacles;    // at rest
+  std::vector<std::pair<std::string, WorldBox>> triggers;     // switches and monster areas
+  std::vector<std::pair<std::string, WorldBox>> switchBoxes;  // the switches alone
+  std::vector<std::string> hazards;                           // moving ones, under "zhangAis"
   std::vector<Line> hint;
   int switches = 0, monsters = 0, cars = 0, bees = 0;
 };
@@ -99,7 +101,7 @@ std::optional<Layout> readLayout(int level) {
       auto body = ColliderBoxOf(c->find("bodyCollider"));
       if (!touch || !body) continue;
       fl::Vec3 p = c->position();
-      out.chars.push_back({sexOf(c->name()), touch->centre(), {p.x, p.y}, *body});
+      out.chars.push_back({sexOf(c->name()), touch->centre(), {p.x, p.y}, *body, *touch});
     }
   if (fl::Node* toilets = lev->find("toilets"))
     for (auto& t : toilets->children())
@@ -109,6 +111,8 @@ std::optional<Layout> readLayout(int level) {
   for (const char* tag : {"switch", "EnemyAreaCollider"})
     for (fl::Node* t : NodesTagged(lev, tag))
       if (auto box = ColliderBoxOf(t)) out.triggers.push_back({t->name(), *box});
+  for (fl::Node* t : NodesTagged(lev, "switch"))
+    if (auto box = ColliderBoxOf(t)) out.switchBoxes.push_back({t->name(), *box});
   out.switches = int(NodesTagged(lev, "switch").size());
   std::set<std::string> hazards;
   for (fl::Node* a : NodesTagged(lev, "EnemyAreaCollider"))
@@ -327,6 +331,11 @@ LevelReport ProveDrawPathLevel(int level) {
   for (auto& [name, box] : l.triggers)
     for (const Chara& c : l.chars)
       if (box.overlaps(c.body)) r.problem("the trigger " + name + " overlaps a character at rest");
+  // A switch is about as big as its trigger: drawn over a resting character's picture (its
+  // head, mostly) it reads as part of the character.
+  for (auto& [name, box] : l.switchBoxes)
+    for (const Chara& c : l.chars)
+      if (box.overlaps(c.picture)) r.problem("the switch " + name + " is drawn over a character");
 
   // Naive attempts: straight lines, then lines with one bend.
   for (const std::vector<int>& pick : assignments(l)) {
