@@ -1,10 +1,12 @@
 #include "app/dump.h"
 
+#include <cstdio>
 #include <nlohmann/json.hpp>
 
 #include "engine/core/dump_info.h"
 #include "engine/core/json_text.h"
 #include "engine/core/world.h"
+#include "engine/render/screen_bounds.h"
 
 namespace fl::app {
 
@@ -40,6 +42,14 @@ json nodeEntry(const Node& n) {
     json pts = json::array();
     for (auto& p : *info.linePoints) pts.push_back(vec3(p));
     j["linePoints"] = pts;
+  }
+  ScreenBounds drawn;
+  if (!info.extra.count("screenRect") && worldDrawingScreenBounds(n, drawn)) {
+    // A world node's drawing on the screen, in the same form as a UI node's rect.
+    char text[96];
+    std::snprintf(text, sizeof text, "%.1f %.1f %.1f %.1f", drawn.min.x, drawn.min.y, drawn.max.x,
+                  drawn.max.y);
+    info.extra["screenRect"] = text;
   }
   for (auto& [k, v] : info.extra) j[k] = v;
   return j;

@@ -12,29 +12,18 @@
 #include <vector>
 
 #include "tests/support/headless_game.h"
+#include "tests/support/screen_rect.h"
 
 namespace {
 
 namespace fs = std::filesystem;
 using fl::test::GameDump;
+using fl::test::PixelRect;
+using fl::test::screenRect;
 
 struct Shape {
   int w, h;
 };
-
-struct PixelRect {
-  float l = 0, b = 0, r = 0, t = 0;
-  bool overlaps(const PixelRect& o) const {
-    // A pixel of touching is not covering.
-    return l < o.r - 1 && o.l < r - 1 && b < o.t - 1 && o.b < t - 1;
-  }
-};
-
-bool screenRect(const nlohmann::json& node, PixelRect& out) {
-  return node.contains("screenRect") &&
-         std::sscanf(node["screenRect"].get<std::string>().c_str(), "%f %f %f %f", &out.l, &out.b,
-                     &out.r, &out.t) == 4;
-}
 
 // Each screen in turn: its dump file and the node paths a widget must never cover, besides
 // every active button under the screen.

@@ -13,11 +13,14 @@
 #include "engine/render/bitmap.h"
 #include "engine/render/png.h"
 #include "tests/support/headless_game.h"
+#include "tests/support/screen_rect.h"
 
 namespace {
 
 namespace fs = std::filesystem;
 using fl::test::GameDump;
+using fl::test::PixelRect;
+using fl::test::screenRect;
 
 struct Shape {
   int w, h;
@@ -44,15 +47,6 @@ struct Screen {
 const Screen kScreens[] = {{"menu.json", "menu.png", "Root/UICanvas/MainUI", true},
                            {"game.json", "game.png", "Root/UICanvas/GameUI", false},
                            {"result.json", "result.png", "Root/UICanvas/GameOverUI", true}};
-
-struct PixelRect {
-  float l = 0, b = 0, r = 0, t = 0;
-};
-bool screenRect(const nlohmann::json& node, PixelRect& out) {
-  return node.contains("screenRect") &&
-         std::sscanf(node["screenRect"].get<std::string>().c_str(), "%f %f %f %f", &out.l, &out.b,
-                     &out.r, &out.t) == 4;
-}
 
 GameDump readDump(const fs::path& file) {
   GameDump d;

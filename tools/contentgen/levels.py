@@ -195,13 +195,15 @@ def levels():
     lv.corners = [[(-2.5, -3.5), (2.5, 2.8)]]
     out.append(lv)
 
-    lv = Level(2)  # a man and a woman, a wall between them
+    # a man and a woman, a wall between them; the booths low enough that the woman's keeps
+    # clear of the ad icon in the top right corner
+    lv = Level(2)
     lv.char("man", (-3, -4))
     lv.char("woman", (3, -4))
-    lv.toilet("man", (-3, 3))
-    lv.toilet("woman", (3, 3))
+    lv.toilet("man", (-3, 2.3))
+    lv.toilet("woman", (3, 2.3))
     lv.wall((0, -0.5), 6, vertical=True)
-    lv.corners = [[(-3, -4), (-3, 3.8)], [(3, -4), (3, 3.8)]]
+    lv.corners = [[(-3, -4), (-3, 3.1)], [(3, -4), (3, 3.1)]]
     out.append(lv)
 
     lv = Level(3)  # the way straight up is walled off

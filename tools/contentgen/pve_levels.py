@@ -130,9 +130,9 @@ class CutLevel:
         self.ground(5.5, 6.4, -9.0, 9.0)
 
     # --- the puzzle --------------------------------------------------------------------------
-    def trapdoor(self, x0, x1, top, name="trapdoor"):
-        """The sliceable plank from x0 to x1 with its top at `top`; alone under cutObjects."""
-        h = PLANK_THICKNESS
+    def trapdoor(self, x0, x1, top, name="trapdoor", h=PLANK_THICKNESS):
+        """The sliceable plank from x0 to x1 with its top at `top`, `h` thick; alone under
+        cutObjects."""
         node = rect_node(name, "plank", x0, x1, top - h, top, order=-6, components=[body()])
         self.cut_objects.append(node)
         self.sliceable = name
@@ -252,25 +252,28 @@ class CutLevel:
 # --- the three kinds of puzzle -----------------------------------------------------------------
 
 def trapdoor_level(number, cuts=1, floor=-6.2, shelf=0.4, toilet_x=1.0, left=-1.3, right=3.3,
-                   char_x=-0.4, wall=True):
+                   char_x=-0.4, wall=True, thickness=PLANK_THICKNESS, ledge=0.6, post=1.5,
+                   swipe_below=1.2):
     """The character on a plank over the toilet; the plank rests on the end of the left ledge
     and on a post at its right end, with a wall right of the post: the way right is closed, so
     only a slice between the supports brings the character down. Two cuts: the plank is cut
-    on both sides of the character and the middle drops flat."""
+    on both sides of the character and the middle drops flat. `ledge` and `post` are how far
+    the supports reach down under the plank, `swipe_below` how far under its top the hint's
+    swipe of the first cut ends."""
     lv = CutLevel(number, cuts)
     lv.walls()
-    plank_bottom = shelf - PLANK_THICKNESS
+    plank_bottom = shelf - thickness
     lv.ground(-5.5, 5.5, floor - 2.0, floor)                         # the toilet's floor
-    lv.ground(-5.5, left + 0.3, plank_bottom - 0.6, plank_bottom)     # left ledge
-    lv.ground(right - 0.3, right + 0.3, plank_bottom - 1.5, plank_bottom)  # the post
+    lv.ground(-5.5, left + 0.3, plank_bottom - ledge, plank_bottom)   # left ledge
+    lv.ground(right - 0.3, right + 0.3, plank_bottom - post, plank_bottom)  # the post
     if wall:
-        lv.ground(right + 0.3, 5.5, plank_bottom - 1.5, min(shelf + 5.5, 6.8))
-    lv.trapdoor(left, right, shelf)
+        lv.ground(right + 0.3, 5.5, plank_bottom - post, min(shelf + 5.5, 6.8))
+    lv.trapdoor(left, right, shelf, h=thickness)
     lv.char = (char_x, shelf)
     lv.toilet = (toilet_x, floor)
     # Right of the character: the side it stands on tips down about the left ledge.
     hx = min(char_x + 1.7, right - 0.8)
-    lv.hint((hx - 0.5, shelf + 1.0), (hx + 0.5, shelf - 1.2))
+    lv.hint((hx - 0.5, shelf + 1.0), (hx + 0.5, shelf - swipe_below))
     if cuts >= 2:
         hx = max(char_x - 1.1, left + 0.5)
         lv.hint((hx - 0.5, shelf + 1.0), (hx + 0.2, shelf - 1.2))
@@ -477,7 +480,10 @@ def key_and_bar(lv, key_x, bar_x, ground, key_height=1.2):
 # --- the levels ----------------------------------------------------------------------------------
 
 def level3():
-    lv = trapdoor_level(3, shelf=3.6, char_x=-0.4)
+    # The plank low enough that the character's head keeps clear of the cut counter, just over
+    # the moving blocks' way (their top at y 0.844): a thin plank on thin supports.
+    lv = trapdoor_level(3, shelf=1.45, char_x=-0.4, thickness=0.35, ledge=0.2, post=0.2,
+                        swipe_below=0.6)
     moving_blocks(lv, (-1.3, 0.464), (1.3, 0.464))
     return lv
 
