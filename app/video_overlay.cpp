@@ -8,12 +8,15 @@
 #include "engine/core/dump_info.h"
 #include "engine/core/log.h"
 #include "engine/core/world.h"
+#include "engine/platform/application.h"
 #include "engine/ui/button.h"
 #include "engine/ui/canvas.h"
 #include "engine/ui/click_handlers.h"
 #include "engine/ui/image.h"
 #include "engine/ui/rect_transform.h"
 #include "engine/ui/text.h"
+#include "game/shell/enums.h"
+#include "game/shell/game_manager.h"
 
 namespace fl::app {
 
@@ -34,24 +37,27 @@ class VideoOverlayGuard : public System {
   World& world_;
 };
 
-Node* box(const char* name, Node* parent, Vec2 size, Vec2 position, Color color) {
+Node* box(const char* name, Node* parent, Vec2 size, Vec2 position, Color color,
+          const char* sprite = "") {
   Node* n = Node::create(name, parent);
   auto* rect = n->addComponent<RectTransform>();
   rect->setSizeDelta(size);
   n->setLocalPosition({position.x, position.y, 0});
-  n->addComponent<Image>()->setColor(color);
+  auto* image = n->addComponent<Image>();
+  image->setColor(color);
+  image->setSprite(sprite);
   return n;
 }
 
 Text* label(const char* name, Node* parent, Vec2 size, Vec2 position, int fontSize,
-            std::string text) {
+            std::string text, Color color = {1, 1, 1, 1}) {
   Node* n = Node::create(name, parent);
   n->addComponent<RectTransform>()->setSizeDelta(size);
   n->setLocalPosition({position.x, position.y, 0});
   auto* t = n->addComponent<Text>();
   t->setText(std::move(text));
   t->setFontSize(fontSize);
-  t->setColor({1, 1, 1, 1});
+  t->setColor(color);
   t->setAlignment(Text::Alignment::MiddleCenter);
   t->setRaycastTarget(false);
   return t;
@@ -64,15 +70,29 @@ void stretch(Node* n) {
   rect->setSizeDelta({0, 0});
 }
 
-std::string countdownText(float seconds) {
-  int left = static_cast<int>(std::ceil(std::max(0.0f, seconds)));
-  std::string n = std::to_string(left);
-  return n + " 秒后可领取奖励 / Reward in " + n + " s";
+// The player's language: the running game's choice, else the system's.
+bool playerReadsChinese() {
+  Node* root = Node::findActive("Root");
+  if (auto* gm = root ? root->getComponent<flushline::GameManager>() : nullptr)
+    return gm->language == flushline::Language::Chinese;
+  return application::systemLanguageIsChinese();
 }
 
-// Panel layout in canvas units (design 1080 x 1920), from the panel's centre.
-constexpr Vec2 kPanelSize{900, 1100};
-constexpr float kBarWidth = 800;
+int secondsLeft(float seconds) {
+  return static_cast<int>(std::ceil(std::max(0.0f, seconds)));
+}
+
+std::string countdownText(float seconds, bool chinese) {
+  std::string n = std::to_string(secondsLeft(seconds));
+  return chinese ? n + " 秒后可领取奖励" : "Reward in " + n + " s";
+}
+
+// Panel layout in canvas units (design 1080 x 1920), from the screen's centre.
+constexpr Vec2 kPanelSize{1080, 1920};
+constexpr Vec2 kVideoSize{1000, 760};
+constexpr float kBarWidth = 1000;
+constexpr Vec2 kRingAt{420, 780}, kCloseAt{-420, 780};
+constexpr Color kGold{1, 0.8f, 0.22f, 1};
 
 }  // namespace
 
@@ -80,50 +100,70 @@ VideoOverlay* VideoOverlay::show(Answer answer, float watchSeconds) {
   World& world = World::current();
   if (!world.system<VideoOverlayGuard>())
     world.addSystem(Stage::Pointer, std::make_unique<VideoOverlayGuard>(world));
+  bool zh = playerReadsChinese();
 
   Node* root = Node::create(kVideoOverlayName);
   root->setPersistent(true);  // a scene change does not drop an unanswered video
   auto* canvas = root->addComponent<Canvas>();
-  canvas->setMatchWidthOrHeight(0.5f);
+  canvas->setExpands(true);  // the whole player fits on every screen shape
   canvas->setSortingOrder(kVideoOverlaySortingOrder);
   root->addComponent<RectTransform>();
   stretch(root);
 
-  // The dim takes every press that misses the panel's buttons.
-  stretch(box("Dim", root, {0, 0}, {0, 0}, {0, 0, 0, 0.82f}));
-  Node* panel = box("Panel", root, kPanelSize, {0, 0}, {0.11f, 0.12f, 0.16f, 1});
-  label("Title", panel, {760, 100}, {0, 460}, 56, "视频广告 / Video ad");
+  // The black takes every press that misses the player's buttons.
+  stretch(box("Dim", root, {0, 0}, {0, 0}, {0, 0, 0, 0.97f}));
+  Node* panel = Node::create("Panel", root);
+  panel->addComponent<RectTransform>()->setSizeDelta(kPanelSize);
+  label("Title", panel, {560, 100}, {0, kRingAt.y}, 50, zh ? "视频广告" : "Video ad");
 
-  Node* screen = box("Screen", panel, {kBarWidth, 520}, {0, 110}, {0.16f, 0.32f, 0.52f, 1});
-  Node* spot = box("Spot", screen, {90, 90}, {0, 0}, {1, 0.85f, 0.3f, 0.9f});
-  label("Playing", screen, {kBarWidth, 80}, {0, -200}, 40, "广告播放中… / Playing…");
+  Node* screen = box("Screen", panel, kVideoSize, {0, 140}, {1, 1, 1, 1}, "videoScene");
+  Node* spot = box("Spot", screen, {120, 120}, {0, 0}, {1, 1, 1, 1}, "videoStar");
+  Text* playing = label("Playing", screen, {kVideoSize.x, 80}, {0, -kVideoSize.y / 2 - 60}, 40,
+                        zh ? "广告播放中…" : "Ad playing…", {1, 1, 1, 0.75f});
 
-  Node* bar = box("Bar", panel, {kBarWidth, 44}, {0, -230}, {0.3f, 0.3f, 0.34f, 1});
-  Node* fillNode = box("Fill", bar, {0, 0}, {0, 0}, {1, 0.78f, 0.2f, 1});
+  Node* bar = box("Bar", panel, {kBarWidth, 14}, {0, -360}, {1, 1, 1, 0.22f});
+  Node* fillNode = box("Fill", bar, {0, 0}, {0, 0}, kGold);
   stretch(fillNode);
   auto* fill = fillNode->getComponent<Image>();
   fill->setType(Image::Type::Filled);
   fill->setFillMethod(FillMethod::Horizontal);
   fill->setFillOrigin(0);
   fill->setFillAmount(0);
-  Text* countdown = label("Countdown", panel, {kBarWidth, 70}, {0, -310}, 40, "");
+  Text* countdown = label("Countdown", panel, {kBarWidth, 70}, {0, -430}, 44, "");
 
-  Node* reward = box("BtnReward", panel, {560, 130}, {0, -440}, {0.2f, 0.68f, 0.32f, 1});
+  // The ring: a faint track, the part watched in gold, the seconds left inside.
+  Node* ringNode = box("Ring", panel, {130, 130}, kRingAt, {1, 1, 1, 0.25f}, "videoRing");
+  box("Disc", ringNode, {112, 112}, {0, 0}, {0, 0, 0, 0.55f}, "videoDisc");
+  Node* ringFillNode = box("Fill", ringNode, {0, 0}, {0, 0}, kGold, "videoRing");
+  stretch(ringFillNode);
+  auto* ring = ringFillNode->getComponent<Image>();
+  ring->setType(Image::Type::Filled);
+  ring->setFillMethod(FillMethod::Radial360);
+  ring->setFillOrigin(2);  // from the top, clockwise
+  ring->setFillAmount(0);
+  Text* seconds = label("Seconds", ringNode, {130, 130}, {0, 2}, 54, "");
+
+  Node* reward = box("BtnReward", panel, {600, 140}, {0, -600}, {0.2f, 0.68f, 0.32f, 1});
   reward->addComponent<Button>()->setHandlerName("BtnVideoReward");
-  label("Label", reward, {560, 130}, {0, 0}, 48, "领取奖励 / Get reward");
+  label("Label", reward, {600, 140}, {0, 0}, 52, zh ? "领取奖励" : "Get reward");
   reward->setActive(false);
 
-  Node* close = box("BtnClose", panel, {110, 110}, {385, 490}, {1, 1, 1, 0.18f});
+  Node* close = box("BtnClose", panel, {120, 120}, kCloseAt, {1, 1, 1, 1}, "videoClose");
   close->addComponent<Button>()->setHandlerName("BtnVideoClose");
-  label("Label", close, {110, 110}, {0, 4}, 80, "×");
+  close->setActive(false);
 
   auto* overlay = root->addComponent<VideoOverlay>();
   overlay->answer_ = std::move(answer);
   overlay->watchSeconds_ = std::max(0.0f, watchSeconds);
   overlay->fill_ = fill;
+  overlay->ring_ = ring;
+  overlay->seconds_ = seconds;
   overlay->countdown_ = countdown;
   overlay->rewardButton_ = reward;
+  overlay->closeButton_ = close;
   overlay->spot_ = spot;
+  overlay->playing_ = playing;
+  overlay->chinese_ = zh;
   overlay->showProgress();
   log::info("Video overlay up: " + std::to_string(overlay->watchSeconds_) + " s to watch");
   return overlay;
@@ -150,8 +190,16 @@ bool VideoOverlay::up() {
   return false;
 }
 
+bool VideoOverlay::closable() const {
+  return full() || watched_ >= kVideoCloseAfterSeconds;
+}
+
 void VideoOverlay::awake() {
-  ui::addClickHandler(*this, "BtnVideoClose", [this] { close(false); });
+  // Closing gives the reward only once the video is over; before, the close button is hidden
+  // for its first seconds, so a press of its handler does nothing either.
+  ui::addClickHandler(*this, "BtnVideoClose", [this] {
+    if (closable()) close(full());
+  });
   ui::addClickHandler(*this, "BtnVideoReward", [this] {
     if (full()) close(true);
   });
@@ -166,17 +214,25 @@ void VideoOverlay::update() {
 void VideoOverlay::showProgress() {
   float progress = watchSeconds_ > 0 ? watched_ / watchSeconds_ : 1;
   if (Image* fill = fill_.get()) fill->setFillAmount(progress);
+  if (Image* ring = ring_.get()) ring->setFillAmount(progress);
+  if (Text* seconds = seconds_.get())
+    seconds->setText(std::to_string(secondsLeft(watchSeconds_ - watched_)));
   if (Text* countdown = countdown_.get())
-    countdown->setText(full() ? "可以领取奖励了 / Reward ready"
-                              : countdownText(watchSeconds_ - watched_));
+    countdown->setText(full() ? (chinese_ ? "奖励已到手，点击领取" : "Reward ready: tap to get it")
+                              : countdownText(watchSeconds_ - watched_, chinese_));
   if (Node* spot = spot_.get()) {
-    // The pretend picture: a spot that swings across the screen.
-    float x = 330 * std::sin(watched_ * 2.4f);
-    float y = 120 * std::sin(watched_ * 3.7f) + 40;
+    // The pretend picture: a star that swings over the scene.
+    float x = 380 * std::sin(watched_ * 2.4f);
+    float y = 160 * std::sin(watched_ * 3.7f) + 80;
     spot->setLocalPosition({x, y, 0});
+    spot->setLocalEulerAngles({0, 0, watched_ * 90});
   }
   if (Node* reward = rewardButton_.get())
     if (full() && !reward->activeSelf()) reward->setActive(true);
+  if (Text* playing = playing_.get())
+    if (full()) playing->setText(chinese_ ? "广告播放完毕" : "Ad finished");
+  if (Node* close = closeButton_.get())
+    if (closable() && !close->activeSelf()) close->setActive(true);
 }
 
 void VideoOverlay::close(bool finished) {
@@ -203,6 +259,7 @@ void VideoOverlay::describe(DumpInfo& info) const {
   auto r = std::to_chars(buf, buf + sizeof buf, watched_);
   info.extra["watched"] = std::string(buf, r.ptr);
   info.extra["answered"] = answered_ ? "True" : "False";
+  info.extra["closable"] = closable() ? "True" : "False";
 }
 
 }  // namespace fl::app

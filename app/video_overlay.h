@@ -1,16 +1,22 @@
 #pragma once
 // VideoOverlay: the pretend rewarded video that the simulated Android host and WeChat platform
-// show on screen. A top-level canvas drawn above every other (sorting order 1000, above the
-// kit's ad canvas at 100) dims the game and takes every press, so nothing beneath is clicked or
-// drawn on; its panel shows the title "视频广告 / Video ad", a progress bar that fills over
-// watchSeconds of unscaled time, a close button "×" usable at any time and, once the bar is
-// full, the button "领取奖励 / Get reward".
+// show on screen, looking like a video ad player. A top-level canvas drawn above every other
+// (sorting order 1000, above the kit's ad canvas at 100) blacks out the game and takes every
+// press, so nothing beneath is clicked or drawn on. It shows the title "视频广告" / "Video ad",
+// the pretend video (our art, a star bouncing over it), a ring at the top right that fills
+// over watchSeconds of unscaled time around the seconds left, a bar under the video that fills
+// with it, a line saying how long until the reward, and, once the video is over, the button
+// "领取奖励" / "Get reward". Its texts are in the player's language: the running game's, or the
+// system's before there is a game.
 //
-// Closing answers false (closed early), the reward button true (watched to the end); the overlay
-// then removes itself. Destroyed without an answer (the world goes), it answers false.
+// The close button "×" (top left) appears only after closeAfterSeconds (3, or the whole video
+// when it is shorter). Closing before the end answers false (no reward); closing after the
+// end, or the reward button, answers true (watched to the end). The overlay then removes
+// itself. Destroyed without an answer (the world goes), it answers false.
 //
 // Paths and click handlers for scripts: "VideoOverlay/Panel/BtnClose" ("BtnVideoClose"),
-// "VideoOverlay/Panel/BtnReward" ("BtnVideoReward"), "VideoOverlay/Panel/Bar/Fill" (fillAmount).
+// "VideoOverlay/Panel/BtnReward" ("BtnVideoReward"), "VideoOverlay/Panel/Bar/Fill" and
+// "VideoOverlay/Panel/Ring/Fill" (fillAmount), "VideoOverlay/Panel/Ring/Seconds" (text).
 #include <functional>
 
 #include "engine/core/component.h"
@@ -26,6 +32,8 @@ namespace fl::app {
 inline constexpr const char* kVideoOverlayName = "VideoOverlay";
 /// The overlay canvas's sorting order (the kit's ad canvas draws at 100).
 inline constexpr int kVideoOverlaySortingOrder = 1000;
+/// Unscaled seconds into the video before its close button appears.
+inline constexpr float kVideoCloseAfterSeconds = 3;
 
 class VideoOverlay : public Component {
   FL_COMPONENT(VideoOverlay)
@@ -33,7 +41,7 @@ class VideoOverlay : public Component {
   using Answer = std::function<void(bool finished)>;
 
   /// Builds the overlay in the current world and returns its component; `answer` runs once.
-  /// `watchSeconds` (unscaled) is how long the bar takes to fill; values below 0 count as 0.
+  /// `watchSeconds` (unscaled) is how long the video lasts; values below 0 count as 0.
   static VideoOverlay* show(Answer answer, float watchSeconds = 5);
   /// A presenter for the simulated hosts' presentVideo option: each call shows an overlay.
   static std::function<void(Answer)> presenter(float watchSeconds = 5);
@@ -43,13 +51,16 @@ class VideoOverlay : public Component {
   /// Unscaled seconds watched so far (stops at watchSeconds).
   float watched() const { return watched_; }
   bool full() const { return watched_ >= watchSeconds_; }
+  /// Whether the close button shows (from closeAfterSeconds on).
+  bool closable() const;
   /// Answers (false: closed early) and removes the overlay; later calls do nothing.
   void close(bool finished);
 
   void awake() override;
   void update() override;
   void onDestroy() override;
-  /// extra["watched"]: the seconds watched; extra["answered"]: "True" or "False".
+  /// extra["watched"]: the seconds watched; extra["answered"] and extra["closable"]: "True" or
+  /// "False".
   void describe(DumpInfo& info) const override;
 
  private:
@@ -61,9 +72,14 @@ class VideoOverlay : public Component {
   float watched_ = 0;
   bool answered_ = false;
   Ref<Image> fill_;
+  Ref<Image> ring_;
+  Ref<Text> seconds_;
   Ref<Text> countdown_;
+  Ref<Text> playing_;
   Ref<Node> rewardButton_;
+  Ref<Node> closeButton_;
   Ref<Node> spot_;
+  bool chinese_ = true;
 };
 
 }  // namespace fl::app
