@@ -54,7 +54,7 @@ const Mode kCut{"Cut",
 // designers take a level off once it passes.
 const std::map<std::string, std::set<int>> kKnownFailures = {
     {"DrawPath", {5, 7, 9, 39, 44, 52, 55, 67, 76}},
-    {"Cut", {11, 15, 21, 24, 27}},
+    {"Cut", {11, 21, 24}},
 };
 
 // What the widgets and the counters must leave free.
