@@ -482,7 +482,7 @@ def key_and_bar(lv, key_x, bar_x, ground, key_height=1.2):
 def level3():
     # The plank low enough that the character's head keeps clear of the cut counter, just over
     # the moving blocks' way (their top at y 0.844): a thin plank on thin supports.
-    lv = trapdoor_level(3, shelf=1.45, char_x=-0.4, thickness=0.35, ledge=0.2, post=0.2,
+    lv = trapdoor_level(3, shelf=1.45, char_x=-0.7, thickness=0.35, ledge=0.2, post=0.2,
                         swipe_below=0.6)
     moving_blocks(lv, (-1.3, 0.464), (1.3, 0.464))
     return lv
