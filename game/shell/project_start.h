@@ -1,6 +1,9 @@
 #pragma once
 // The first scene's start-up ("GameStart"): picks the language, shows the project loading
-// screen and has the bundle manager load every bundle and create the game root.
+// screen and has the bundle manager load every bundle and create the game root. The loading
+// screen draws before any bundle: its pictures are built-in resources "Loading/<name>", which
+// ProjectStart adds to the sprite library first (a missing one logs an error line and shows
+// nothing).
 #include "engine/core/component.h"
 #include "engine/core/node.h"
 #include "game/shell/enums.h"
@@ -19,6 +22,9 @@ class ProjectLoadingUI : public fl::Component {
   fl::Ref<fl::Image> progress;
   float curProgress = 0;
   float time = 0;
+
+  /// Shows the language's title and "loading" pictures (children "title" and "txtLoading").
+  void ShowLanguage(Language language);
 
   void onEnable() override;
   void update() override;

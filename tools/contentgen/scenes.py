@@ -26,14 +26,17 @@ ROOT = os.path.join(os.path.dirname(__file__), "..", "..", "content")
 
 
 def start_scene():
-    # The bundles are not loaded yet: this screen draws with plain colours and text only.
+    # The bundles are not loaded yet: this screen draws with copies of the game's art from the
+    # built-in resources (ProjectStart registers them and picks the language's pictures).
     loading = screen("ProjectLoadingUI", "ProjectLoadingUI", [
-        node("bg", [rect(stretch=True), {"type": "Image", "color": "#8fd3f4"}]),
-        text("logo", "Flushline", (0, 380), (900, 200), 120, color="#ffffff"),
-        node("barBg", [rect((0, -520), (720, 56)), {"type": "Image", "color": "#5a3a1e"}]),
-        node("bar", [rect((0, -520), (700, 40)),
-                     {"type": "Image", "color": "#ffd23f", "imageType": "Filled",
-                      "fillMethod": "Horizontal", "fillAmount": 0}]),
+        background("bg_menu"),
+        lang("title", (0, 470)),
+        plain("manToilet", "manToilet", (-170, -10), size=(298, 458)),
+        plain("womanToilet", "womanToilet", (170, -10), size=(298, 458)),
+        lang("txtLoading", (0, -400)),
+        ui_image("barBg", "loadingBarBg", (0, -520), raycastTarget=False),
+        ui_image("bar", "loadingBarFill", (0, -520), imageType="Filled", fillMethod="Horizontal",
+                 fillAmount=0, raycastTarget=False),
     ], active=False, extra={"progress": {"node": "bar", "type": "Image"}})
     return {"nodes": [
         # The playfield's 10.8 x 19.2 units stay in view on every screen shape.
