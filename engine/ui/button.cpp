@@ -6,6 +6,7 @@
 #include "engine/core/node.h"
 #include "engine/ui/click_handlers.h"
 #include "engine/ui/graphic.h"
+#include "engine/ui/ui_input.h"
 
 namespace fl {
 
@@ -76,7 +77,12 @@ void Button::applyLook() {
 }
 
 void Button::onEnable() {
+  shownAt_ = ui::framesDrawn();
   applyLook();
+}
+
+bool Button::seen() const {
+  return shownAt_ < 0 || ui::framesDrawn() > shownAt_;
 }
 
 void Button::onDisable() {

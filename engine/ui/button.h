@@ -6,6 +6,11 @@
 // it) but never clicks. The graphic on the button's node shows the pressed look (pressedColor
 // tint while pressed over it) and the disabled look (disabledColor tint).
 //
+// A button takes no press before it has been drawn: in the frame it is shown (its screen
+// opened by a click of the same frame, or by a press of the same script step) the UI input
+// and the UI driver leave it alone, so a double tap or a second click cannot land on a screen
+// the player has not seen yet. Code calling click() is not held back.
+//
 // Scene data fields: "onClick" (handler name), "interactable" (true), "pressedColor"
 // ([0.78, 0.78, 0.78, 1]), "disabledColor" ([0.78, 0.78, 0.78, 0.5]).
 #include <functional>
@@ -40,6 +45,10 @@ class Button : public Component {
   /// component offers logs an error; the listeners still run.
   bool click();
 
+  /// Whether the button has been drawn since it was last enabled (see ui::framesDrawn); always
+  /// true in a world without the UI input.
+  bool seen() const;
+
   /// Pressed state, set by the UI input: shows the pressed look while `pressed` and `over`.
   void setPressedLook(bool pressedOver);
   bool pressedLook() const { return pressedLook_; }
@@ -61,6 +70,7 @@ class Button : public Component {
   Color disabledColor_{0.78f, 0.78f, 0.78f, 0.5f};
   std::vector<std::pair<int, std::function<void()>>> listeners_;
   int nextListener_ = 1;
+  long shownAt_ = -1;  // ui::framesDrawn() when last enabled
 };
 
 }  // namespace fl

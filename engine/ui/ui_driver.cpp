@@ -23,6 +23,8 @@ UiActionResult clickButton(std::string_view path) {
   if (!b->enabled()) return fail("Click: the Button on '" + std::string(path) + "' is disabled");
   if (!b->interactable())
     return fail("Click: the Button on '" + std::string(path) + "' is not interactable");
+  if (!b->seen())
+    return fail("Click: '" + std::string(path) + "' was shown this frame; the press does nothing");
   b->click();
   return {true, {}};
 }
@@ -44,6 +46,9 @@ UiActionResult pressHandler(std::string_view handler) {
   if (!found[0]->interactable())
     return fail("Press: the button '" + found[0]->node()->path() + "' running '" +
                 std::string(handler) + "' is not interactable");
+  if (!found[0]->seen())
+    return fail("Press: the button '" + found[0]->node()->path() + "' running '" +
+                std::string(handler) + "' was shown this frame; the press does nothing");
   found[0]->click();
   return {true, {}};
 }

@@ -9,6 +9,13 @@ namespace {
 Button* buttonAt(Node* hit) {
   return hit ? hit->getComponentInParent<Button>() : nullptr;
 }
+
+// Counts the frames drawn: a step has shown the player everything enabled before its render.
+class FramesDrawn : public System {
+ public:
+  void step(const FrameClock& clock) override { drawn = static_cast<long>(clock.frameCount); }
+  long drawn = 0;
+};
 }  // namespace
 
 bool UiInputSystem::tookPressThisFrame() const {
@@ -24,7 +31,7 @@ void UiInputSystem::step(const FrameClock& clock) {
     Node* hit = raycast(p.screenPosition);
     if (hit) pressFrame_ = static_cast<long>(clock.frameCount);
     Button* b = buttonAt(hit);
-    if (b && b->interactable() && b->isActiveAndEnabled()) {
+    if (b && b->interactable() && b->isActiveAndEnabled() && b->seen()) {
       pressed_ = b;
       b->setPressedLook(true);
     }
@@ -47,7 +54,15 @@ void UiInputSystem::step(const FrameClock& clock) {
 
 UiInputSystem& install(World& world) {
   if (auto* s = world.system<UiInputSystem>()) return *s;
+  auto* frames = world.addSystem(Stage::Render, std::make_unique<FramesDrawn>());
+  frames->drawn = static_cast<long>(world.clock().frameCount);
   return *world.addSystem(Stage::Pointer, std::make_unique<UiInputSystem>(world));
+}
+
+long framesDrawn() {
+  if (!World::exists()) return -1;
+  auto* frames = World::current().system<FramesDrawn>();
+  return frames ? frames->drawn : -1;
 }
 
 bool pointerOverUi(Vec2 screen) {

@@ -2,8 +2,10 @@
 // The UI's pointer input: a System at Stage::Pointer that gives presses to buttons.
 //
 // A press goes to the topmost raycast target under the pointer and from there to the nearest
-// Button at or above it; releasing over the same button clicks it. A press on any raycast
-// target belongs to the UI: pointerOverUi() tells the world's pointer handling to leave it.
+// Button at or above it; releasing over the same button clicks it. A button shown since the
+// last drawn frame takes no press (the press still belongs to the UI, see Button::seen). A press on
+// any raycast target belongs to the UI: pointerOverUi() tells the world's pointer handling to leave
+// it.
 #include "engine/core/math.h"
 #include "engine/core/world.h"
 
@@ -28,8 +30,13 @@ class UiInputSystem : public System {
   long pressFrame_ = -1;
 };
 
-/// Adds the UI input system to the world once (at Stage::Pointer) and returns it.
+/// Adds the UI input system to the world once (at Stage::Pointer), with the count of drawn
+/// frames (at Stage::Render), and returns it.
 UiInputSystem& install(World& world);
+
+/// How many frames of the current world have been drawn (steps completed up to their render
+/// stage); -1 when the world has no UI input installed (or there is no world).
+long framesDrawn();
 
 /// True when the UI takes the pointer at that screen position (pixels, origin bottom left): a
 /// raycast target is there, or the UI took this frame's press. For the world's pointer

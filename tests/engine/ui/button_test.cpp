@@ -40,6 +40,11 @@ class Buttons : public UiFixture {
     Image* img = image(name, at, {200, 100}, parent ? parent : screen);
     auto* b = img->node()->addComponent<Button>();
     b->setHandlerName(handler);
+    // A button takes presses once it has been drawn: one frame with the pointer left alone.
+    PointerState kept = world.pointer();
+    world.pointer() = {};
+    world.step(1 / 60.f);
+    world.pointer() = kept;
     return b;
   }
   // Canvas units to screen pixels at scale 1: the canvas centre is the screen centre.
@@ -168,6 +173,7 @@ TEST_F(Buttons, SceneDataBindsTheHandlerByName) {
   ASSERT_TRUE(t);
   Node* menu = t->instantiate(canvas->node(), false);
   menu->getComponent<Screen>()->journal = &journal;
+  world.step(1 / 60.f);  // drawn once
   tap(px({0, -500}));
   EXPECT_EQ(journal, std::vector<std::string>{"Menu.BtnBack"});
   DumpInfo info;
@@ -225,6 +231,39 @@ TEST_F(Buttons, PointerOverUiFollowsRaycastTargetsAndTheFramesPress) {
   world.pointer() = {};
   world.step(1 / 60.f);
   EXPECT_FALSE(ui::pointerOverUi(px({0, 0})));
+}
+
+// A screen takes no press in the frame it is shown: a click that opens it and a second press
+// in the same frame (a double tap the window gathers into one frame, or two script clicks)
+// leave its buttons alone; from the next frame on they click.
+TEST_F(Buttons, AButtonShownThisFrameTakesNoPress) {
+  Node* next = Node::create("NextUI", canvas->node());
+  next->addComponent<RectTransform>()->setSizeDelta({1080, 1920});
+  next->addComponent<Screen>()->journal = &journal;
+  Button* go = button("Go", {0, 0}, "BtnStart", next);
+  next->setActive(false);
+  button("Open", {0, 300}, "BtnBack");
+  ui::addClickHandler(*screen->getComponent<Screen>(), "BtnBack", [&] { next->setActive(true); });
+  world.step(1 / 60.f);  // drawn once
+
+  testing::internal::CaptureStderr();
+  ASSERT_TRUE(ui::clickButton("Canvas/MainUI/Open"));
+  ui::UiActionResult second = ui::clickButton("Canvas/NextUI/Go");
+  EXPECT_FALSE(second.ok) << "the second click of the same step lands on a screen not drawn yet";
+  EXPECT_NE(second.error.find("shown this frame"), std::string::npos) << second.error;
+  EXPECT_FALSE(ui::pressHandler("BtnStart").ok);
+  EXPECT_FALSE(go->seen());
+  // The pointer in the same frame: pressed and released on the new screen's button.
+  frame(true, false, true, px({0, 0}));
+  testing::internal::GetCapturedStderr();
+  EXPECT_TRUE(journal.empty()) << "nothing clicked on the screen shown this frame";
+  EXPECT_TRUE(ui::pointerOverUi(px({0, 0}))) << "the press still belongs to the UI";
+
+  EXPECT_TRUE(go->seen());
+  frame(true, false, true, px({0, 0}));
+  EXPECT_EQ(journal, std::vector<std::string>{"NextUI.BtnStart"}) << "drawn once, it clicks";
+  EXPECT_TRUE(ui::clickButton("Canvas/NextUI/Go"));
+  EXPECT_EQ(journal.size(), 2u);
 }
 
 }  // namespace
