@@ -10,8 +10,8 @@ def game_ui():
     top = pin_top(node("top", [rect((0, 820))], [
         ui_image("levelPlate", "levelPlate", raycastTarget=False),
         lang("txtLevel", (-70, 0)),
-    # Two digits (up to "99") fit inside the plate's 132-unit height and its right end.
-    ] + digits("levNum", (96, 0), scale=0.78)))
+    # Two digits (up to "99") fit inside the plate's 132-unit height, clear of its right end cap.
+    ] + digits("levNum", (84, 0), scale=0.78)))
     # Every button sits in the top bar: the bottom of the screen belongs to the kit's banner.
     # The bar keeps its distance from the top edge, so the kit's icon (placed from that edge,
     # under the bar's right end) never covers it.
