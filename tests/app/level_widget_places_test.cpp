@@ -54,7 +54,7 @@ const Mode kCut{"Cut",
 // designers take a level off once it passes.
 const std::map<std::string, std::set<int>> kKnownFailures = {
     {"DrawPath", {9, 44, 52, 55}},
-    {"Cut", {24}},
+    {"Cut", {}},
 };
 
 // What the widgets and the counters must leave free.
