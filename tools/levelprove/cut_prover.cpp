@@ -260,6 +260,7 @@ LevelReport ProveCutLevel(int level) {
   r.design = l.design;
   r.cuts = l.cuts;
   r.gadgets = int(l.gadgets.size());
+  r.gadgetKinds = l.gadgets;
   r.layout = l.parts;
   std::string kinds;
   for (const std::string& g : l.gadgets) kinds += (kinds.empty() ? "" : ", ") + g;
