@@ -2,6 +2,10 @@
 // world at the fixed 1/60 s however often the display refreshes (at most a few steps a call,
 // so a page coming back from the background does not race), then draws once.
 //
+// The window's pointer changes wait in a queue and each step takes one (see PointerQueue): a
+// finger's every sample is read by its own fixed step, in order, however the machine's load
+// spread them over animation frames, just as a script's events are applied by step number.
+//
 // With a script (?script=URL) the run is reproducible like the headless one: a frame that
 // started web transfers is followed by the next only once they have ended, so one script ends
 // in the same dump here and on the desktop. Without one the game never waits for the network.
@@ -9,6 +13,7 @@
 
 #include "app/runner.h"
 #include "engine/core/log.h"
+#include "engine/core/pointer_queue.h"
 #include "engine/core/world.h"
 #include "engine/net/web_transport.h"
 #include "engine/platform/application.h"
@@ -21,6 +26,7 @@ namespace fl::app {
 namespace {
 constexpr int kMaxStepsPerCall = 4;
 Runner* pageRunner = nullptr;
+PointerQueue* pagePointer = nullptr;
 
 // The page learns when the first frame is on the screen and when a script has finished.
 EM_JS(void, flushline_frame_drawn, (long frame), {
@@ -35,6 +41,7 @@ int Runner::runBrowser() {
   struct Loop {
     Runner* runner;
     std::unique_ptr<Window> window;
+    PointerQueue pointer;
     long frame = 0;
     size_t next = 0, after = 0;
     double last = 0, owed = 0;
@@ -56,7 +63,8 @@ int Runner::runBrowser() {
   pageRunner = this;
   // The loop lives as long as the page. main() does not return (the browser takes over its
   // stack as it is), so the runner and everything it holds stay alive.
-  auto* loop = new Loop{this, std::move(window)};
+  auto* loop = new Loop{this, std::move(window), {}};
+  pagePointer = &loop->pointer;
   loop->last = emscripten_get_now();
   // As headless: what start-up sent has its answer before the first frame.
   loop->waiting = !script_.events.empty() && WebTransport::current()->activeTransfers() > 0;
@@ -65,7 +73,7 @@ int Runner::runBrowser() {
     Runner& r = *l->runner;
     if (l->ended) return;
     bool quit = false;
-    WindowEvents events = l->window->pump(r.world_->pointer());
+    WindowEvents events = l->window->pump(l->pointer);
     PixelSize size = l->window->drawingSize();
     application::setScreenSize(size.width, size.height);
     double now = emscripten_get_now();
@@ -81,10 +89,9 @@ int Runner::runBrowser() {
         if (transport->activeTransfers() > 0) break;
         l->waiting = false;
       }
+      l->pointer.applyNext(r.world_->pointer());
       if (scripted) r.applyEvents(l->next, l->frame + 1, quit, false);
       r.world_->step(FrameClock::kFixedStep);
-      // A press or release read by this call's pump belongs to its first step only.
-      r.world_->pointer().newFrame();
       r.reloadIfAsked();
       ++l->frame;
       ++steps;
@@ -118,4 +125,9 @@ extern "C" EMSCRIPTEN_KEEPALIVE const char* flushline_dump() {
   static std::string text;
   text = fl::app::pageRunner ? fl::app::pageRunner->dump() : std::string();
   return text.c_str();
+}
+
+/// How many pointer changes the page's steps have taken so far (Module.pointerSamples()).
+extern "C" EMSCRIPTEN_KEEPALIVE long flushline_pointer_samples() {
+  return fl::app::pagePointer ? fl::app::pagePointer->applied() : 0;
 }

@@ -1,6 +1,7 @@
 // The page's side of the web build: the launch options from the page's address, the script
 // given as ?script=URL, the engine's log lines in the console, and what the page offers to
-// JavaScript (Module.dump(), Module.readFile(name), the first frame's time).
+// JavaScript (Module.dump(), Module.readFile(name), Module.pointerSamples(), the first
+// frame's time).
 //
 // The game runs as the mini-game flavour with the simulated mini-game platform, in the
 // browser's language, its bundles from the page's own origin (StreamingAssets/ beside the
@@ -60,6 +61,11 @@
   Module['dump'] = function() {
     if (!runtimeInitialized) return '';
     return UTF8ToString(Module['ccall']('flushline_dump', 'number', [], []));
+  };
+  // The finger's changes the game's steps have read so far (each step reads at most one).
+  Module['pointerSamples'] = function() {
+    if (!runtimeInitialized) return 0;
+    return Module['ccall']('flushline_pointer_samples', 'number', [], []);
   };
   Module['readFile'] = function(name) {
     return FS.readFile(name, {encoding: 'utf8'});

@@ -94,9 +94,17 @@ std::unique_ptr<Window> Window::open(const WindowOptions& options) {
 }
 
 WindowEvents Window::pump(PointerState& pointer) {
+  PointerQueue read;
+  WindowEvents out = pump(read);
+  // Everything read this pump lands in this one frame: a press and a release both show.
+  pointer.newFrame();
+  read.drainInto(pointer);
+  return out;
+}
+
+WindowEvents Window::pump(PointerQueue& pointer) {
   Impl& im = *impl_;
   WindowEvents out;
-  pointer.newFrame();
   SDL_Event e;
   while (SDL_PollEvent(&e)) {
     switch (e.type) {

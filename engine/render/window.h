@@ -14,6 +14,7 @@
 #include <string>
 
 #include "engine/core/input.h"
+#include "engine/core/pointer_queue.h"
 #include "engine/render/png.h"
 
 namespace fl {
@@ -54,6 +55,9 @@ class Window {
   /// Reads pending events (see the header comment). The pointer's this-frame flags are cleared
   /// first; a press and release inside one pump report both with held false.
   WindowEvents pump(PointerState& pointer);
+  /// As above, but each pointer change goes into the queue in its order, for a loop that
+  /// applies them one a step (the browser's).
+  WindowEvents pump(PointerQueue& pointer);
   /// The letterboxed drawing area in pixels.
   PixelSize drawingSize() const;
   /// The whole window in pixels.

@@ -110,12 +110,14 @@ async function openGame(browser, url) {
   return page;
 }
 
-// Waits until the page has stepped and drawn at least one more frame, so each touch sample is
-// read by its own frame however slowly the machine runs.
-async function frameGap(page) {
-  const before = await page.eval('Module.lastFrame || 0');
-  await page.until(async () => (await page.eval('Module.lastFrame || 0')) > before, 10000,
-                   'the page draws another frame');
+// A finger's change, then the wait until a game step has taken it. The page's steps take one
+// change each, so every sample is read by its own step however the machine's load spreads the
+// touches over animation frames; the wait only keeps the queue short (a long one merges moves).
+async function touch(page, type, x, y) {
+  const before = await page.eval('Module.pointerSamples()');
+  await page.touch(type, x, y);
+  await page.until(async () => (await page.eval('Module.pointerSamples()')) > before, 20000,
+                   `a game step takes the ${type}`);
 }
 
 async function playMenuLevelAndReload(server) {
@@ -145,23 +147,18 @@ async function playMenuLevelAndReload(server) {
     // Draw-path mode, level 1, through its button as a finger presses it.
     const button = node(await dumpOf(page), 'Root/UICanvas/MainUI/pvpMode/btnPvP');
     const [bx, by] = canvasToCss(button.position);
-    await page.touch('touchStart', bx, by);
-    await frameGap(page);
-    await page.touch('touchEnd', bx, by);
+    await touch(page, 'touchStart', bx, by);
+    await touch(page, 'touchEnd', bx, by);
     await untilShown(page, 'Root/UICanvas/GameUI', 20000);
     await page.until(async () => hintLines(await dumpOf(page)).length > 0, 20000, 'the level has hint lines');
     await new Promise((r) => setTimeout(r, 1000));
     const lines = hintLines(await dumpOf(page));
     for (const line of lines) {
       const points = tracePoints(line).map(worldToCss);
-      await page.touch('touchStart', ...points[0]);
-      for (const p of points.slice(1)) {
-        await frameGap(page);
-        await page.touch('touchMove', ...p);
-      }
-      await frameGap(page);
+      await touch(page, 'touchStart', ...points[0]);
+      for (const p of points.slice(1)) await touch(page, 'touchMove', ...p);
       if (line === lines[lines.length - 1]) await saveShot(page, 'level.png');
-      await page.touch('touchEnd', ...points[points.length - 1]);
+      await touch(page, 'touchEnd', ...points[points.length - 1]);
     }
     await untilShown(page, 'Root/UICanvas/GameOverUI/winPanel', 60000);
     await new Promise((r) => setTimeout(r, 1500));

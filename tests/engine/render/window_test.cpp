@@ -135,6 +135,29 @@ TEST_F(RealWindow, FirstTouchIsThePointerAndOtherFingersAreIgnored) {
   EXPECT_TRUE(pointer.releasedThisFrame);
 }
 
+TEST_F(RealWindow, AQueuePumpKeepsEveryChangeInItsOrder) {
+  mouse(SDL_MOUSEBUTTONDOWN, 100, 200);
+  SDL_Event motion{};
+  motion.type = SDL_MOUSEMOTION;
+  motion.motion.x = 120;
+  motion.motion.y = 240;
+  push(motion);
+  mouse(SDL_MOUSEBUTTONUP, 140, 280);
+  PointerQueue queue;
+  window->pump(queue);
+  ASSERT_EQ(queue.waiting(), 3u) << "one pump read the press, the move and the release";
+  PointerState p;
+  queue.applyNext(p);
+  EXPECT_TRUE(p.pressedThisFrame);
+  EXPECT_EQ(p.screenPosition, (Vec2{100, 760}));
+  queue.applyNext(p);
+  EXPECT_TRUE(p.held);
+  EXPECT_EQ(p.screenPosition, (Vec2{120, 720}));
+  queue.applyNext(p);
+  EXPECT_TRUE(p.releasedThisFrame);
+  EXPECT_EQ(p.screenPosition, (Vec2{140, 680}));
+}
+
 TEST_F(RealWindow, EscapeAndThePhonesBackKeyAreTheBackKey) {
   for (SDL_Keycode key : {SDLK_ESCAPE, SDLK_AC_BACK}) {
     SDL_Event e{};
