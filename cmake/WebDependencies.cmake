@@ -34,6 +34,9 @@ flushline_web_library(PkgConfig::SDL2_TTF LIBS SDL2_ttf freetype z DEPS PkgConfi
 flushline_web_library(PkgConfig::SDL2_MIXER LIBS SDL2_mixer DEPS PkgConfig::SDL2)
 flushline_web_library(PkgConfig::LIBZIP LIBS zip z)
 flushline_web_library(PkgConfig::LIBPNG LIBS png16 z)
+flushline_web_library(GTest::gtest LIBS gtest)
+flushline_web_library(GTest::gmock LIBS gmock DEPS GTest::gtest)
+flushline_web_library(GTest::gtest_main LIBS gtest_main DEPS GTest::gtest)
 
 # emscripten's libc++ lacks a few C++20 pieces the code uses (<coroutine>, floating-point
 # <charconv>): small stand-ins in engine/web_include, on the web build's include path only.

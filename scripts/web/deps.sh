@@ -103,6 +103,9 @@ build libzip libzip -DHAVE_SIZEOF_OFF_T=TRUE -DSIZEOF_OFF_T=8 -DHAVE_SIZEOF_SIZE
 build mbedtls mbedtls -DENABLE_PROGRAMS=OFF -DENABLE_TESTING=OFF -DMBEDTLS_FATAL_WARNINGS=OFF \
   -DUSE_SHARED_MBEDTLS_LIBRARY=OFF -DUSE_STATIC_MBEDTLS_LIBRARY=ON
 build pugixml pugixml -DPUGIXML_BUILD_TESTS=OFF
+# GoogleTest with GoogleMock for the unit tests compiled to WebAssembly (run under Node); the
+# page has one thread, so without its thread support.
+build googletest googletest -DBUILD_GMOCK=ON -DINSTALL_GTEST=ON -Dgtest_disable_pthreads=ON
 
 # Header-only libraries come straight from their Debian packages.
 mkdir -p "$prefix/include"

@@ -60,6 +60,8 @@ TEST_F(DataCheck, RefusesBadDataWithOneLineNamingItsPlace) {
   EXPECT_NE(errors[1].find(": not positive"), std::string::npos) << errors[1];
 }
 
+// Death tests run the statement in a child process: builds without fork (the web's) have none.
+#if GTEST_HAS_DEATH_TEST
 TEST(AssertDeathTest, StopsAtABrokenInvariantNamingIt) {
   EXPECT_DEATH(FL_ASSERT(1 + 1 == 3, "arithmetic"), "assertion failed: 1 \\+ 1 == 3: arithmetic");
 }
@@ -68,6 +70,7 @@ TEST(AssertDeathTest, TheCurrentWorldIsCheckedWhenThereIsNone) {
   ASSERT_FALSE(World::exists());
   EXPECT_DEATH(World::current(), "no current world");
 }
+#endif
 
 }  // namespace
 }  // namespace fl

@@ -47,13 +47,13 @@ TEST_F(Toast, ShowsItsTextInWhiteOnABlackBarInTheFontResource) {
   EXPECT_EQ(toast->localPosition(), fl::Vec3(0, 0, 0));
   auto* bar = toast->getComponent<fl::Image>();
   ASSERT_NE(bar, nullptr);
-  EXPECT_EQ(bar->color(), fl::Color(0, 0, 0, 1));
+  EXPECT_EQ(bar->color(), (fl::Color{0, 0, 0, 1}));
   fl::Text* text = textOf(toast);
   ASSERT_NE(text, nullptr);
   EXPECT_EQ(text->text(), "金币不足");
   EXPECT_EQ(text->font(), font) << "the toast draws with Fonts/SIMHEI, not the default font";
   EXPECT_EQ(text->fontSize(), 45);
-  EXPECT_EQ(text->color(), fl::Color(1, 1, 1, 1));
+  EXPECT_EQ(text->color(), (fl::Color{1, 1, 1, 1}));
   EXPECT_EQ(text->alignment(), fl::Text::Alignment::MiddleCenter);
 }
 
