@@ -36,10 +36,14 @@ std::optional<std::string> readHostConfig(const std::string& file) {
 }  // namespace
 
 std::optional<SimulatedWeChatOptions> wechatPlatformOptions(const std::string& hostConfigFile) {
-  if (hostConfigFile.empty()) return std::make_optional<SimulatedWeChatOptions>();
+  // The simulated device speaks the player's language, as a phone's WeChat does, unless the
+  // host configuration names another.
+  SimulatedWeChatOptions defaults;
+  defaults.systemInfo.language = wechatLanguageOf(application::systemLanguage());
+  if (hostConfigFile.empty()) return defaults;
   auto text = readHostConfig(hostConfigFile);
   if (!text) return std::nullopt;
-  auto parsed = parseSimulatedWeChatOptions(*text);
+  auto parsed = parseSimulatedWeChatOptions(*text, std::move(defaults));
   if (!parsed) log::error("The host configuration " + hostConfigFile + " is malformed.");
   return parsed;
 }

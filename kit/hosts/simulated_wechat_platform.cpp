@@ -1,11 +1,13 @@
 #include "kit/hosts/simulated_wechat_platform.h"
 
 #include <algorithm>
+#include <cctype>
 #include <nlohmann/json.hpp>
 
 #include "engine/core/json_text.h"
 #include "engine/core/log.h"
 #include "engine/core/world.h"
+#include "engine/platform/application.h"
 
 namespace fl {
 
@@ -191,14 +193,30 @@ std::optional<SimulatedVideoOutcome> outcomeNamed(const Json& v) {
 
 }  // namespace
 
-std::optional<SimulatedWeChatOptions> parseSimulatedWeChatOptions(std::string_view text) {
+std::string wechatLanguageOf(std::string_view systemLanguage) {
+  std::string code(systemLanguage.substr(0, systemLanguage.find('.')));
+  std::string language = application::languagePart(code);
+  if (language.empty() || language == "unknown") return "zh_CN";
+  if (language != "zh") return language;
+  std::string rest = code.size() > 2 ? code.substr(3) : "";
+  std::transform(rest.begin(), rest.end(), rest.begin(),
+                 [](unsigned char c) { return static_cast<char>(std::toupper(c)); });
+  if (rest.find("HK") != std::string::npos) return "zh_HK";
+  if (rest.find("HANT") != std::string::npos || rest.find("TW") != std::string::npos ||
+      rest.find("MO") != std::string::npos)
+    return "zh_TW";
+  return "zh_CN";
+}
+
+std::optional<SimulatedWeChatOptions> parseSimulatedWeChatOptions(std::string_view text,
+                                                                  SimulatedWeChatOptions defaults) {
   std::string problem = "is not a JSON object";
   Json all = parseJson<Json>(text, &problem);
   if (all.is_discarded() || !all.is_object()) {
     log::error("Host configuration " + problem);
     return std::nullopt;
   }
-  SimulatedWeChatOptions out;
+  SimulatedWeChatOptions out = std::move(defaults);
   auto section = all.find("wechat");
   if (section == all.end()) return out;
   auto bad = [](const std::string& key) {

@@ -78,10 +78,16 @@ struct SimulatedWeChatOptions {
   std::function<void(std::function<void(bool finished)> answer)> presentVideo;
 };
 
-/// The options in a host configuration file's text; keys it lacks keep their defaults, and a
-/// file without a "wechat" object gives all defaults. Null, with an error line, when the text is
+/// The options in a host configuration file's text; keys it lacks keep those of `defaults`, and
+/// a file without a "wechat" object gives `defaults`. Null, with an error line, when the text is
 /// not a JSON object or a key has the wrong type or value.
-std::optional<SimulatedWeChatOptions> parseSimulatedWeChatOptions(std::string_view text);
+std::optional<SimulatedWeChatOptions> parseSimulatedWeChatOptions(
+    std::string_view text, SimulatedWeChatOptions defaults = {});
+
+/// A system language code ("en-US", "zh-Hans", "zh_TW.UTF-8") as WeChat's system information
+/// spells the device's language: "zh_CN" for Chinese, "zh_TW" or "zh_HK" for the traditional
+/// script's regions, the language part for the others ("en"); "zh_CN" when it is unknown.
+std::string wechatLanguageOf(std::string_view systemLanguage);
 
 class SimulatedWeChatPlatform final : public WeChatPlatform {
  public:

@@ -195,6 +195,9 @@ function checkAnalytics(server) {
   const requests = server.readRequests();
   assert.ok(requests.length > 0, 'the analytics server got requests');
   assert.strictEqual(requests[0].path, '/as/login/v2', 'the game logs in first');
+  // The page runs in the browser's language (headless Chromium's is en-US), and the simulated
+  // mini-game platform reports the device's language in WeChat's form.
+  assert.strictEqual(JSON.parse(requests[0].data).language, 'en', 'the login names the page\'s language');
   const level = requests.filter((r) => r.path === '/ae/glevel');
   assert.ok(level.length >= 2, `level events reach the server (got ${requests.map((r) => r.path)})`);
   for (const r of requests) {

@@ -11,6 +11,26 @@ namespace {
 
 using fl::SimulatedVideoOutcome;
 
+TEST(SimulatedWeChatOptions, TheDevicesLanguageIsTheSystemLanguageInWeChatsForm) {
+  const std::pair<const char*, const char*> cases[] = {
+      {"en-US", "en"},         {"en", "en"},         {"de_DE.UTF-8", "de"}, {"zh", "zh_CN"},
+      {"zh-Hans", "zh_CN"},    {"zh-CN", "zh_CN"},   {"zh-Hant", "zh_TW"},  {"zh_TW", "zh_TW"},
+      {"zh-Hant-HK", "zh_HK"}, {"unknown", "zh_CN"}, {"", "zh_CN"}};
+  for (auto [system, wechat] : cases) EXPECT_EQ(fl::wechatLanguageOf(system), wechat) << system;
+}
+
+TEST(SimulatedWeChatOptions, TheFileParsesOverTheGivenDefaults) {
+  fl::SimulatedWeChatOptions defaults;
+  defaults.systemInfo.language = "en";
+  auto kept = fl::parseSimulatedWeChatOptions(R"({"wechat": {"sdk_code": 2}})", defaults);
+  ASSERT_TRUE(kept);
+  EXPECT_EQ(kept->systemInfo.language, "en") << "a file without a language keeps the default";
+  auto named = fl::parseSimulatedWeChatOptions(
+      R"({"wechat": {"system_info": {"language": "zh_CN"}}})", defaults);
+  ASSERT_TRUE(named);
+  EXPECT_EQ(named->systemInfo.language, "zh_CN") << "the file's language wins";
+}
+
 TEST(SimulatedWeChatOptions, FileValuesReplaceDefaults) {
   auto o = fl::parseSimulatedWeChatOptions(R"({"wechat": {"sdk_code": 3, "delay": 0.5,
       "system_info": {"model": "P1", "screen_width": 720, "system": "iOS 17.1"},
