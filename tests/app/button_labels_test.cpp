@@ -9,20 +9,14 @@
 #include <string>
 
 #include "tests/support/headless_game.h"
+#include "tests/support/screen_rect.h"
 
 namespace {
 
 using fl::test::GameDump;
 
-struct PixelRect {
-  float l = 0, b = 0, r = 0, t = 0;
-};
-
-bool screenRect(const nlohmann::json& node, PixelRect& out) {
-  return node.contains("screenRect") &&
-         std::sscanf(node["screenRect"].get<std::string>().c_str(), "%f %f %f %f", &out.l, &out.b,
-                     &out.r, &out.t) == 4;
-}
+using fl::test::PixelRect;
+using fl::test::screenRect;
 
 // The wide button pictures are 392 px wide; the icon reaches 121 px from the left edge and the
 // body ends 12 px before the right edge.
