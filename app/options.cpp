@@ -5,6 +5,7 @@
 
 #include "engine/core/number_text.h"
 #include "kit/analytics/lm_game_analytics.h"
+#include "kit/platform/platform_profile.h"
 
 namespace fl::app {
 
@@ -83,9 +84,15 @@ std::optional<int> parseOptions(int argc, char** argv, Options& o) {
       cli.add_option("--seed", seed, "seed of the random numbers (default 1)")->type_name("N");
   cli.add_option("--lang", o.lang, "system language the engine reports (zh, zh-Hans, en, ...)")
       ->type_name("CODE");
+  std::vector<std::string> platforms;
+  for (const kit::PlatformProfile* profile : kit::allPlatformProfiles())
+    platforms.emplace_back(profile->optionName);
+  std::string platformNames;
+  for (const std::string& name : platforms)
+    platformNames += (platformNames.empty() ? "" : "|") + name;
   cli.add_option("--platform", platform, "platform flavour (default editor)")
-      ->type_name("editor|android|wechat")
-      ->check(quiet(CLI::IsMember({"editor", "android", "wechat"})));
+      ->type_name(platformNames)
+      ->check(quiet(CLI::IsMember(platforms)));
   cli.add_option("--screen", screen,
                  "screen size in pixels (default 1080x1920); the window opens at that size, "
                  "scaled down to fit the desktop")

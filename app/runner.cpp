@@ -34,8 +34,8 @@
 #include "engine/ui/ui_layer.h"
 #include "game/screens/ui_manager.h"
 #include "game/shell/assets_bundle_manager.h"
-#include "game/shell/plat_utils.h"
 #include "game/shell/test_scene.h"
+#include "kit/platform/platform_profile.h"
 
 namespace fl::app {
 
@@ -78,9 +78,9 @@ bool Runner::setUp() {
   application::setHeadless(options_.headless);
   application::setScreenSize(options_.screenWidth, options_.screenHeight);
   if (!options_.lang.empty()) application::setSystemLanguage(options_.lang);
-  application::setPlatform(options_.platform == "android"  ? RuntimePlatform::Android
-                           : options_.platform == "wechat" ? RuntimePlatform::WeChat
-                                                           : RuntimePlatform::Editor);
+  const kit::PlatformProfile* platform = kit::platformProfileNamed(options_.platform);
+  if (!platform) platform = &kit::platformProfile(RuntimePlatform::Editor);
+  application::setPlatform(platform->platform);
   if (!options_.dataDir.empty()) application::setDataDir(options_.dataDir);
   setUpAudio();
   startup_trace::mark("audio opened");
@@ -94,7 +94,7 @@ bool Runner::setUp() {
     else
       settings.setString(p.key, p.value);
   }
-  flushline::PlatUtils::isWechat = options_.platform == "wechat";
+  flushline::AssetsBundleManager::setLoadFromWeb(platform->bundlesFromWeb);
   if (!options_.assetUrl.empty()) flushline::AssetsBundleManager::setWebLoadPath(options_.assetUrl);
   startup_trace::mark("settings opened");
   world_ = std::make_unique<World>();

@@ -20,6 +20,7 @@
 #include "kit/ads/lm_ad_parame.h"
 #include "kit/analytics/lm_game_analytics.h"
 #include "kit/core/lm_utils.h"
+#include "kit/platform/platform_profile.h"
 
 namespace flushline {
 
@@ -36,28 +37,33 @@ std::vector<int> customAdLocations(const GameManager* gm) {
 
 // Whether this run takes the mini-game's result ads: the mini-game itself, or the editor
 // testing as one.
-bool wechatFlow(const GameManager* gm) {
-  if (PlatUtils::isAndroid()) return false;
-  if (PlatUtils::isDebug()) return gm && gm->testRunPlatform == RunPlatform::WeChatSmallGame;
-  return PlatUtils::isWechat;
+bool miniGameAds(const GameManager& gm) {
+  switch (PlatUtils::profile().screens.result) {
+    case kit::ResultAds::MiniGame:
+      return true;
+    case kit::ResultAds::AsTested:
+      return gm.testRunPlatform == RunPlatform::WeChatSmallGame;
+    case kit::ResultAds::Banner:
+      break;
+  }
+  return false;
 }
 // The result's report and ads when the kit is on; `level` is the level just played.
 void showResultAds(GameOverUI& ui, int level) {
   if (!GameManager::openAd) return;
-  bool android = PlatUtils::isAndroid();
-  bool wechat = wechatFlow(ui.gameManager.get());
-  if (!android && !PlatUtils::isDebug() && !wechat) return;
+  const kit::ScreenAds& screens = PlatUtils::profile().screens;
+  if (!screens.reportsLevels) return;
   if (ui.isWin)
     kit::LmGameAnalytics::GameWin(level);
   else
     kit::LmGameAnalytics::GameFail(level);
   kit::LmAdManager* ads = kit::LmUtils::adManager.get();
   if (!ads) return;
-  if (android) {
+  if (screens.result == kit::ResultAds::Banner) {
     ads->showBannerAd(kit::LmAdLocation::Over);
     return;
   }
-  if (!wechat) return;
+  if (!miniGameAds(*ui.gameManager)) return;
   for (int location : customAdLocations(ui.gameManager.get())) {
     kit::LmAdParame record;
     record.location = location;
@@ -188,7 +194,7 @@ void GameOverUI::onEnable() {
 
 void GameOverUI::onDisable() {
   if (!GameManager::openAd || !kit::LmUtils::adManager) return;
-  if (PlatUtils::isAndroid() || PlatUtils::isDebug() || !PlatUtils::isWechat) return;
+  if (!PlatUtils::profile().screens.customAds) return;
   for (int location : customAdLocations(gameManager.get()))
     kit::LmUtils::adManager->hideCustomAd(location);
 }

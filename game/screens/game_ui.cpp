@@ -29,6 +29,7 @@
 #include "kit/ads/lm_ad_parame.h"
 #include "kit/analytics/lm_game_analytics.h"
 #include "kit/core/lm_utils.h"
+#include "kit/platform/platform_profile.h"
 
 namespace flushline {
 
@@ -80,7 +81,7 @@ void GameUI::onEnable() {
 
 void GameUI::onDisable() {
   stopTeachHand();
-  if (!GameManager::openAd || PlatUtils::isAndroid() || !PlatUtils::isWechat) return;
+  if (!GameManager::openAd || !PlatUtils::profile().screens.customAds) return;
   if (!kit::LmUtils::adManager) return;
   for (int location : customAdLocations(gameManager.get()))
     kit::LmUtils::adManager->hideCustomAd(location);
@@ -88,8 +89,8 @@ void GameUI::onDisable() {
 
 void GameUI::ShowAd() {
   if (!GameManager::openAd) return;
-  bool androidLike = PlatUtils::isAndroid() || (PlatUtils::isDebug() && !PlatUtils::isWechat);
-  if (!androidLike && !PlatUtils::isWechat) return;
+  const kit::ScreenAds& screens = PlatUtils::profile().screens;
+  if (!screens.reportsLevels) return;
   bool pvp = gameManager->isPvp();
   int level = 0;
   if (dataManager)
@@ -97,7 +98,7 @@ void GameUI::ShowAd() {
   kit::LmGameAnalytics::GameStart(level);
   if (!kit::LmUtils::adManager) return;
   kit::LmUtils::adManager->showBannerAd(pvp ? kit::LmAdLocation::Pause : kit::LmAdLocation::Game);
-  if (androidLike) return;
+  if (!screens.customAds) return;
   for (int location : customAdLocations(gameManager.get())) {
     kit::LmAdParame record;
     record.location = location;

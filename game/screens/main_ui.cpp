@@ -15,6 +15,7 @@
 #include "kit/ads/lm_ad_manager.h"
 #include "kit/ads/lm_ad_parame.h"
 #include "kit/core/lm_utils.h"
+#include "kit/platform/platform_profile.h"
 
 namespace flushline {
 
@@ -88,35 +89,31 @@ void MainUI::onEnable() {
 
 void MainUI::onDisable() {
   if (!GameManager::openAd) return;
-  if (PlatUtils::isAndroid()) {
+  const kit::ScreenAds& screens = PlatUtils::profile().screens;
+  if (screens.menuHidesIcon) {
     kit::LmUtils::registerServerInitEvent([] {
       if (kit::LmUtils::adManager) kit::LmUtils::adManager->hideNativeIcon();
     });
-  } else if (PlatUtils::isWechat) {
-    if (kit::LmUtils::adManager) {
-      kit::LmUtils::adManager->hideCustomAd(1);
-      kit::LmUtils::adManager->hideCustomAd(2);
-    }
+  }
+  if (screens.customAds && kit::LmUtils::adManager) {
+    kit::LmUtils::adManager->hideCustomAd(1);
+    kit::LmUtils::adManager->hideCustomAd(2);
   }
 }
 
 void MainUI::onKitReady() {
-  if (PlatUtils::isAndroid()) {
-    showAndroidMenuAds();
-  } else if (PlatUtils::isWechat) {
-    if (kit::LmUtils::adManager) {
-      kit::LmUtils::adManager->showBannerAd(kit::LmAdLocation::Home);
-      for (int location : {1, 2}) {
-        kit::LmAdParame record;
-        record.location = location;
-        kit::LmUtils::adManager->showCustomAd(record);
-      }
+  const kit::ScreenAds& screens = PlatUtils::profile().screens;
+  if (screens.customAds && kit::LmUtils::adManager) {
+    kit::LmUtils::adManager->showBannerAd(kit::LmAdLocation::Home);
+    for (int location : {1, 2}) {
+      kit::LmAdParame record;
+      record.location = location;
+      kit::LmUtils::adManager->showCustomAd(record);
     }
-    ContorlGameModeActive(ContorlGameModeEnum::OpenAllMode);
-  } else if (PlatUtils::isDebug()) {
-    ContorlGameModeActive(ContorlGameModeEnum::OpenAllMode);
-    showAndroidMenuAds();
   }
+  // Opened first: the host's menu ads may close a mode again.
+  if (screens.menuOpensAllModes) ContorlGameModeActive(ContorlGameModeEnum::OpenAllMode);
+  if (screens.hostMenuAds) showAndroidMenuAds();
 }
 
 void MainUI::showAndroidMenuAds() {

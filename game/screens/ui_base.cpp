@@ -20,6 +20,7 @@
 #include "kit/ads/lm_ad_manager.h"
 #include "kit/ads/reward_video_call_back.h"
 #include "kit/core/lm_utils.h"
+#include "kit/platform/platform_profile.h"
 
 namespace flushline {
 
@@ -165,13 +166,16 @@ namespace flushline {
 void UIBase::ShowScreenAds(int bannerLocation, std::initializer_list<const char*> keys) {
   if (!GameManager::openAd || !kit::LmUtils::adManager) return;
   bool interstitial = false;
-  if (PlatUtils::isAndroid()) {
-    for (const char* key : keys)
-      interstitial = interstitial || kit::LmUtils::getConfigBooleanValue(key, false);
-  } else if (PlatUtils::isWechat) {
-    interstitial = true;
-  } else {
-    return;
+  switch (PlatUtils::profile().screens.popups) {
+    case kit::PopupAds::None:
+      return;
+    case kit::PopupAds::ConfiguredInterstitial:
+      for (const char* key : keys)
+        interstitial = interstitial || kit::LmUtils::getConfigBooleanValue(key, false);
+      break;
+    case kit::PopupAds::Interstitial:
+      interstitial = true;
+      break;
   }
   kit::LmUtils::adManager->showBannerAd(bannerLocation);
   if (interstitial) kit::LmUtils::adManager->showIntersititialAd(kit::LmAdLocation::Level);

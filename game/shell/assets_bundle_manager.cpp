@@ -10,7 +10,6 @@
 #include "engine/net/web_request.h"
 #include "engine/render/sprite_library.h"
 #include "game/shell/const.h"
-#include "game/shell/plat_utils.h"
 #include "game/shell/tool.h"
 
 namespace flushline {
@@ -24,7 +23,15 @@ std::string& configuredWebLoadPath() {
   static std::string path = AssetsBundleManager::kDefaultWebLoadPath;
   return path;
 }
+bool& loadsFromWeb() {
+  static bool fromWeb = false;
+  return fromWeb;
+}
 }  // namespace
+
+void AssetsBundleManager::setLoadFromWeb(bool fromWeb) {
+  loadsFromWeb() = fromWeb;
+}
 
 void AssetsBundleManager::setWebLoadPath(std::string url) {
   if (!url.empty() && url.back() != '/') url += '/';
@@ -82,7 +89,7 @@ void AssetsBundleManager::Init() {
 }
 
 void AssetsBundleManager::loadAllAssetsBundle(std::function<void()> cb) {
-  if (PlatUtils::isWechat) {
+  if (loadsFromWeb()) {
     startRoutine(loadFromWeb(std::move(cb)));
     return;
   }

@@ -26,6 +26,9 @@ class AssetsBundleManager : public fl::Component {
   static const std::string kDefaultWebLoadPath;
   /// The remote base address used by every manager (the --asset-url launch option).
   static void setWebLoadPath(std::string url);
+  /// Whether every manager loads from the web load path instead of the app's bundle folder;
+  /// the app sets it at launch from the platform's profile (bundlesFromWeb). Off by default.
+  static void setLoadFromWeb(bool fromWeb);
 
   std::string pagePath;     // the app's bundle folder, taken at construction
   std::string webLoadPath;  // remote base address, ends with "/"
@@ -37,7 +40,7 @@ class AssetsBundleManager : public fl::Component {
 
   /// Loads every bundle, then creates the game root "Root".
   void Init();
-  /// Loads every bundle (files, or the web routine on the web build), then runs `cb`.
+  /// Loads every bundle (files, or the web routine when loading from the web), then runs `cb`.
   void loadAllAssetsBundle(std::function<void()> cb);
 
   /// A new top-level level node "Level<n>(Clone)", or null ("pvpLevelsAB is null." when absent).

@@ -14,6 +14,7 @@
 #include "game/shell/const.h"
 #include "game/shell/game_scene_manager.h"
 #include "game/shell/plat_utils.h"
+#include "kit/platform/platform_profile.h"
 
 namespace flushline {
 
@@ -21,7 +22,7 @@ bool GameManager::openAd = false;
 LogoName GameManager::curLogoName = LogoName::amberFox;
 
 Language GameManager::ChooseLanguage(Language current) {
-  if (PlatUtils::isDebug()) return current;
+  if (!PlatUtils::profile().followsSystemLanguage) return current;
   const std::string& code = fl::application::systemLanguage();
   if (fl::application::systemLanguageIsChinese()) return Language::Chinese;
   std::string part = fl::application::languagePart(code);

@@ -1,19 +1,15 @@
 #include "game/shell/plat_utils.h"
 
-#include "engine/platform/application.h"
 #include "kit/core/lm_common_config.h"
 #include "kit/core/lm_utils.h"
+#include "kit/platform/platform_profile.h"
 
 namespace flushline {
 
-bool PlatUtils::isWechat = false;
 std::string PlatUtils::native_channel;
 
-bool PlatUtils::isAndroid() {
-  return fl::application::platform() == fl::RuntimePlatform::Android;
-}
-bool PlatUtils::isDebug() {
-  return fl::application::platform() == fl::RuntimePlatform::Editor;
+const kit::PlatformProfile& PlatUtils::profile() {
+  return kit::currentPlatformProfile();
 }
 
 void PlatUtils::TakeKitChannel() {

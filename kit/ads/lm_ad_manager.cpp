@@ -7,11 +7,10 @@
 #include "engine/core/log.h"
 #include "engine/core/node.h"
 #include "engine/core/number_text.h"
-#include "engine/platform/application.h"
-#include "kit/ads/ad_agent_factory.h"
 #include "kit/core/lm_timer.h"
 #include "kit/core/lm_utils.h"
 #include "kit/core/text_form.h"
+#include "kit/platform/platform_profile.h"
 
 namespace kit {
 namespace {
@@ -24,7 +23,7 @@ int64_t elapsedSeconds(int64_t now, int64_t since) {
 
 }  // namespace
 
-LmAdManager::LmAdManager() : adAgent(makeAdAgent(fl::application::platform())) {
+LmAdManager::LmAdManager() : adAgent(currentPlatformProfile().makeAdAgent()) {
   FL_ASSERT(adAgent, "the ad agent factory made no agent");
   bannerHeight = kDefaultBannerHeight;
   init();
@@ -167,7 +166,7 @@ void LmAdManager::rewardVideoAdCallBack(const std::string& result) {
 
 void LmAdManager::ShowMoveBtnBanner(int location, fl::Node* button) {
   moveButton = button;
-  if (fl::application::platform() == fl::RuntimePlatform::WeChat) {
+  if (currentPlatformProfile().moveButtonBanner) {
     int interval = LmUtils::getConfigIntValue("move_btn_banner_show_interval", -1);
     float delay = LmUtils::getConfigFloatValue("move_btn_banner_delay_time", -1);
     int start = LmUtils::getConfigIntValue("move_btn_banner_start_count", -1);
@@ -204,9 +203,8 @@ void LmAdManager::moveBannerAdButton() {
   isMoveBtnBanner = false;
   fl::Node* button = moveButton.get();
   if (!button) return;
-  float offset = fl::application::platform() == fl::RuntimePlatform::Editor
-                     ? kEditorButtonLift
-                     : bannerHeight + kBannerButtonGap;
+  float lift = currentPlatformProfile().fixedButtonLift;
+  float offset = lift > 0 ? lift : bannerHeight + kBannerButtonGap;
   bannerHeight = offset;
   fl::Vec3 p = button->localPosition();
   p.y += offset;

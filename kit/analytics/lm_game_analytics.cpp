@@ -8,13 +8,13 @@
 #include "engine/core/json_text.h"
 #include "engine/core/log.h"
 #include "engine/core/number_text.h"
-#include "engine/platform/application.h"
 #include "engine/storage/stored_settings.h"
 #include "kit/analytics/wire_json.h"
 #include "kit/core/lm_common_config.h"
 #include "kit/core/lm_constant.h"
 #include "kit/core/lm_tool.h"
 #include "kit/core/lm_utils.h"
+#include "kit/platform/platform_profile.h"
 
 namespace kit {
 namespace {
@@ -119,12 +119,12 @@ void LmGameAnalytics::showLog(std::string_view message) {
 }
 
 bool LmGameAnalytics::checkSwitch() {
-  auto platform = fl::application::platform();
-  if (platform == fl::RuntimePlatform::Editor) {
+  Reports reports = currentPlatformProfile().reports;
+  if (reports == Reports::Off) {
     showLog("测试模式下，不进行服务器上报！");
     return false;
   }
-  if (platform == fl::RuntimePlatform::Android ||
+  if (reports == Reports::ThroughHost ||
       (LmUtils::config && !LmUtils::config->otherConfig->dn_app_id.empty()))
     return true;
   showLog("dn_app_id 未配置，不进行上报！");
@@ -178,7 +178,7 @@ void LmGameAnalytics::connect(const std::string& url, const Json& data, CallBack
 
 void LmGameAnalytics::login(CallBack callBackFunc) {
   showLog("调用登录接口");
-  if (fl::application::platform() == fl::RuntimePlatform::Editor) {
+  if (currentPlatformProfile().reports == Reports::Off) {
     callBackFunc(true, "");
     return;
   }

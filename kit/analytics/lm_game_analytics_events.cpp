@@ -3,7 +3,6 @@
 #include <nlohmann/json.hpp>
 
 #include "engine/core/log.h"
-#include "engine/platform/application.h"
 #include "kit/ads/lm_ad_location.h"
 #include "kit/ads/lm_ad_manager.h"
 #include "kit/analytics/event_level_info.h"
@@ -13,14 +12,15 @@
 #include "kit/core/android_java_class_helper.h"
 #include "kit/core/lm_utils.h"
 #include "kit/core/text_form.h"
+#include "kit/platform/platform_profile.h"
 
 namespace kit {
 namespace {
 
 using Json = nlohmann::ordered_json;
 
-bool onAndroid() {
-  return fl::application::platform() == fl::RuntimePlatform::Android;
+bool throughHost() {
+  return currentPlatformProfile().reports == Reports::ThroughHost;
 }
 
 /// The host class, or null (the bridge logged why).
@@ -39,7 +39,7 @@ void sendLevel(int level, const std::string& status) {
 void endLevel(const std::string& status, const char* logText, int level) {
   LmUtils::showLog(logText + std::to_string(level));
   LmGameAnalytics::showGameOverAd(status, level);
-  if (onAndroid()) {
+  if (throughHost()) {
     if (auto h = host()) h->eventLevel(level, status);
     return;
   }
@@ -64,7 +64,7 @@ void sendCustom(const std::string& name, const Json* value, int valueType) {
 void LmGameAnalytics::GameStart(int level) {
   LmUtils::showLog("GameStart #level=" + std::to_string(level));
   if (!checkSwitch()) return;
-  if (onAndroid()) {
+  if (throughHost()) {
     if (auto h = host()) h->eventLevel(level, LevelStatus::GameStart);
     return;
   }
@@ -105,7 +105,7 @@ void LmGameAnalytics::showGameOverAd(const std::string& levelStatus, int level) 
 void LmGameAnalytics::EventWithName(const std::string& name) {
   LmUtils::showLog("上报自定义事件:" + name);
   if (!checkSwitch()) return;
-  if (onAndroid()) {
+  if (throughHost()) {
     if (auto h = host()) h->eventWithName(name);
     return;
   }
@@ -116,7 +116,7 @@ void LmGameAnalytics::EventWithNameAndstringValue(const std::string& name,
                                                   const std::string& value) {
   if (!checkSwitch()) return;
   LmUtils::showLog("上报带字符串参数自定义事件:#name=" + name + " #value=" + value);
-  if (onAndroid()) {
+  if (throughHost()) {
     if (auto h = host()) h->eventWithNameAndstringValue(name, value);
     return;
   }
@@ -127,7 +127,7 @@ void LmGameAnalytics::EventWithNameAndstringValue(const std::string& name,
 void LmGameAnalytics::EventWithNameAndIntValue(const std::string& name, float value) {
   if (!checkSwitch()) return;
   LmUtils::showLog("上报带数字参数自定义事件:#name=" + name + " #value=" + textForm(value));
-  if (onAndroid()) {
+  if (throughHost()) {
     if (auto h = host()) h->eventWithNameAndIntValue(name, value);
     return;
   }
@@ -140,7 +140,7 @@ void LmGameAnalytics::EventWithNameAndJsonValue(const std::string& name, const J
   if (!checkSwitch()) return;
   std::string text = toWireJson(value);
   LmUtils::showLog("上报带JSON对象参数自定义事件:#name=" + name + " #value=" + text);
-  if (onAndroid()) {
+  if (throughHost()) {
     if (auto h = host()) h->eventWithNameAndJsonValue(name, text);
     return;
   }

@@ -3,8 +3,8 @@
 #include <nlohmann/json.hpp>
 
 #include "engine/core/log.h"
-#include "engine/platform/application.h"
 #include "kit/core/lm_utils.h"
+#include "kit/platform/platform_profile.h"
 
 namespace kit {
 namespace {
@@ -68,19 +68,7 @@ bool LmCommonConfig::init_local_config(const Json* data) {
     LmUtils::showLog("本地配置为空，验证失败！", LmLogType::Error);
     return false;
   }
-  switch (fl::application::platform()) {
-    case fl::RuntimePlatform::WeChat:
-      wechatConfig = std::make_unique<LmWechatConfig>();
-      return wechatConfig->init_config(*data);
-    case fl::RuntimePlatform::Android:
-      androidConfig = std::make_unique<LmNativeAndroidConfig>();
-      androidConfig->init_config(*data);
-      return true;
-    case fl::RuntimePlatform::Editor:
-      break;
-  }
-  debugConfig = std::make_unique<LmDebugConfig>();
-  return true;
+  return currentPlatformProfile().readLocalConfig(*this, *data);
 }
 
 }  // namespace kit

@@ -1,13 +1,11 @@
 #pragma once
 // LmTool: the kit's platform tool (start-up completion, device information, vibration, exit,
-// more-games and privacy pages, real-name panel). LmUtils makes exactly one at start-up, for
-// the running platform (makeLmTool): LmToolNativeAndroid, LmToolWechat or LmToolDebug.
+// more-games and privacy pages, real-name panel). LmUtils makes exactly one at start-up, the
+// running platform's (its profile's makeTool): LmToolNativeAndroid, LmToolWechat or LmToolDebug.
 #include <functional>
 #include <memory>
 #include <nlohmann/json_fwd.hpp>
 #include <string>
-
-#include "engine/platform/application.h"
 
 namespace kit {
 
@@ -32,8 +30,5 @@ class LmTool {
                              DeviceInfoCallBack callBack) = 0;
   virtual void showLmRealNameAuthPanel() = 0;
 };
-
-/// The tool of a platform: Android's host tool, the mini-game tool, else the editor's.
-std::unique_ptr<LmTool> makeLmTool(fl::RuntimePlatform platform);
 
 }  // namespace kit

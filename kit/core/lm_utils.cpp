@@ -16,6 +16,7 @@
 #include "kit/core/lm_http_request.h"
 #include "kit/core/lm_timer.h"
 #include "kit/core/lm_tool.h"
+#include "kit/platform/platform_profile.h"
 
 namespace kit {
 
@@ -94,18 +95,9 @@ void LmUtils::init() {
   }
   showLog("本地配置文件：" + configJsonData->dump(), LmLogType::Info);
   adManager = std::make_unique<LmAdManager>();
-  switch (fl::application::platform()) {
-    case fl::RuntimePlatform::Android:
-      showLog("当前平台为：Android", LmLogType::Info);
-      break;
-    case fl::RuntimePlatform::WeChat:
-      showLog("当前平台为：微信小游戏", LmLogType::Info);
-      break;
-    case fl::RuntimePlatform::Editor:
-      showLog("当前平台为：编辑器", LmLogType::Info);
-      break;
-  }
-  lmTool = makeLmTool(fl::application::platform());
+  const PlatformProfile& platform = currentPlatformProfile();
+  showLog(std::string("当前平台为：") + platform.logName, LmLogType::Info);
+  lmTool = platform.makeTool();
   registerServerInitEvent([] {
     show_log_to_console = getConfigBooleanValue("show_log_to_console", false);
     showLog("组件配置初始化完成，执行广告配置初始化！", LmLogType::Info);
@@ -120,7 +112,8 @@ void LmUtils::init() {
 
 const Json* LmUtils::loadConfig() {
   configJsonData.reset();
-  if (fl::application::platform() == fl::RuntimePlatform::Android) {
+  const char* section = currentPlatformProfile().configSection;
+  if (!section) {
     auto host = AndroidJavaClassHelper::Instance();
     if (!host) return nullptr;
     std::string text = host->getLocalConfig();
@@ -153,8 +146,6 @@ const Json* LmUtils::loadConfig() {
     return nullptr;
   }
   config->otherConfig->dn_app_id = configTextForm((*other)["dn_app_id"]);
-  const char* section =
-      fl::application::platform() == fl::RuntimePlatform::WeChat ? "wechat" : "test";
   auto it = all.find(section);
   if (it == all.end()) {
     fl::log::error(std::string("Kit configuration has no \"") + section + "\" section");
@@ -205,8 +196,8 @@ bool LmUtils::checkCommonIsInit() {
 }
 
 void LmUtils::showLog(std::string_view message, LmLogType logType) {
-  bool editor = fl::application::platform() == fl::RuntimePlatform::Editor;
-  if (!editor && logType != LmLogType::Error && !(commonIsInit && show_log_to_console)) return;
+  bool everything = currentPlatformProfile().logsEverything;
+  if (!everything && logType != LmLogType::Error && !(commonIsInit && show_log_to_console)) return;
   std::string line = "[LmCommon]:" + std::string(message);
   if (logType == LmLogType::Info)
     fl::log::info(line);

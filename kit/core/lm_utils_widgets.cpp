@@ -3,11 +3,11 @@
 #include "engine/core/fields.h"
 #include "engine/core/log.h"
 #include "engine/core/node.h"
-#include "engine/platform/application.h"
 #include "engine/ui/rect_transform.h"
 #include "kit/ads/lm_ad_parame.h"
 #include "kit/core/lm_tool.h"
 #include "kit/core/lm_utils.h"
+#include "kit/platform/platform_profile.h"
 
 namespace kit {
 namespace {
@@ -124,7 +124,7 @@ void LmUtils::exitGame() {
 }
 
 void LmUtils::showLmRealNameAuthPanel() {
-  if (fl::application::platform() != fl::RuntimePlatform::Android) {
+  if (!currentPlatformProfile().realNamePanel) {
     showLog("当前平台不显示实名弹窗！");
     return;
   }

@@ -40,7 +40,6 @@ class KitScreens : public gametest::DrawPath {
     kit::LmGameAnalytics::resetQueue();
     kit::LmGameAnalytics::setMainUrl("https://analytics.flushline.example/");
     GameManager::openAd = false;
-    PlatUtils::isWechat = false;
     PlatUtils::native_channel.clear();
     fl::application::setPlatform(fl::RuntimePlatform::Editor);
     server.reset();
@@ -71,11 +70,10 @@ class KitScreens : public gametest::DrawPath {
                                                          : fl::RuntimePlatform::Editor);
     ASSERT_TRUE(fl::app::setUpKit(o, world));
   }
-  /// Boots the first scene and waits for the kit's server init; on the mini-game the screens
-  /// take its branches from then on (the bundles still come from the build folder).
+  /// Boots the first scene and waits for the kit's server init (on the mini-game too, the
+  /// bundles come from the build folder: the app alone switches loading from the web on).
   void bootWithKit() {
     boot();
-    if (fl::application::platform() == fl::RuntimePlatform::WeChat) PlatUtils::isWechat = true;
     ASSERT_TRUE(waitUntil([] { return kit::LmUtils::commonIsInit; }));
   }
   /// Short frames with real time passing (for the HTTP client) until `done` or 5 s.

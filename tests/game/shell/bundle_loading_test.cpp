@@ -13,7 +13,6 @@
 #include "engine/core/log.h"
 #include "engine/core/world.h"
 #include "game/shell/assets_bundle_manager.h"
-#include "game/shell/plat_utils.h"
 
 namespace flushline {
 namespace {
@@ -77,12 +76,12 @@ class BundleLoading : public ::testing::Test {
     old = fl::log::setSink([this](fl::LogLevel level, std::string_view line) {
       (level == fl::LogLevel::Error ? errors : infos).emplace_back(line);
     });
-    PlatUtils::isWechat = true;
+    AssetsBundleManager::setLoadFromWeb(true);
     AssetsBundleManager::setWebLoadPath(server.base());
     manager = fl::Node::create("GameStart")->addComponent<AssetsBundleManager>();
   }
   void TearDown() override {
-    PlatUtils::isWechat = false;
+    AssetsBundleManager::setLoadFromWeb(false);
     AssetsBundleManager::setWebLoadPath(AssetsBundleManager::kDefaultWebLoadPath);
     fl::log::setSink(old);
   }
@@ -179,7 +178,7 @@ TEST_F(BundleLoading, UnsafeManifestEntriesAreRefusedUnrequestedAndCorruptBundle
 }
 
 TEST_F(BundleLoading, FileLoadingKeepsWhatLoadsAndLogsEachNamedBundle) {
-  PlatUtils::isWechat = false;
+  AssetsBundleManager::setLoadFromWeb(false);
   // The build's own bundles, in the app's bundle folder.
   fl::Node* start = fl::Node::create("Other");
   auto* files = start->addComponent<AssetsBundleManager>();
