@@ -68,33 +68,23 @@ std::optional<SimulatedAndroidHostOptions> androidHostOptions(const std::string&
   return options;
 }
 
+namespace {
 // In a window (or when the host configuration's "video.overlay" asks for it), rewarded videos
 // show the on-screen pretend video instead of answering by script.
-bool setUpKit(const Options& options, World& world) {
-  flushline::GameManager::openAd = options.kit;
-  if (!options.analyticsUrl.empty() && !kit::LmGameAnalytics::setMainUrl(options.analyticsUrl)) {
-    log::error("--analytics-url: expected an http or https address ending in \"/\", got \"" +
-               options.analyticsUrl + "\".");
-    return false;
-  }
-  if (options.platform == "wechat") {
-    auto platformOptions = wechatPlatformOptions(options.hostConfig);
-    if (!platformOptions) return false;
-    if (platformOptions->systemInfo.brand.empty())
-      platformOptions->systemInfo.brand = application::productName();
-    if (platformOptions->videoOverlay.value_or(!application::headless()))
-      platformOptions->presentVideo = VideoOverlay::presenter();
-    auto platform = std::make_shared<SimulatedWeChatPlatform>(std::move(*platformOptions));
-    wechat::install(platform);
-    SimulatedWeChatPlatform::attach(platform, world);
-    return true;
-  }
-  if (options.platform != "android") {
-    if (!options.hostConfig.empty())
-      log::info("--host-config describes the simulated hosts; not used on " + options.platform +
-                ".");
-    return true;
-  }
+bool installWeChatPlatform(const Options& options, World& world) {
+  auto platformOptions = wechatPlatformOptions(options.hostConfig);
+  if (!platformOptions) return false;
+  if (platformOptions->systemInfo.brand.empty())
+    platformOptions->systemInfo.brand = application::productName();
+  if (platformOptions->videoOverlay.value_or(!application::headless()))
+    platformOptions->presentVideo = VideoOverlay::presenter();
+  auto platform = std::make_shared<SimulatedWeChatPlatform>(std::move(*platformOptions));
+  wechat::install(platform);
+  SimulatedWeChatPlatform::attach(platform, world);
+  return true;
+}
+
+bool installAndroidHost(const Options& options, World& world) {
   auto hostOptions = androidHostOptions(options.hostConfig);
   if (!hostOptions) return false;
   if (hostOptions->videoOverlay.value_or(!application::headless()))
@@ -102,6 +92,32 @@ bool setUpKit(const Options& options, World& world) {
   auto host = std::make_shared<SimulatedAndroidHost>(std::move(*hostOptions));
   host_bridge::install(kit::LmConstant::JniClassName, host);
   SimulatedAndroidHost::attach(host, world);
+  return true;
+}
+
+// The desktop stand-in of each platform's host; a platform without one (the editor) runs on
+// its own.
+struct StandIn {
+  const char* optionName;
+  bool (*install)(const Options&, World&);
+};
+constexpr StandIn kStandIns[] = {
+    {"android", installAndroidHost},
+    {"wechat", installWeChatPlatform},
+};
+}  // namespace
+
+bool setUpKit(const Options& options, World& world) {
+  flushline::GameManager::openAd = options.kit;
+  if (!options.analyticsUrl.empty() && !kit::LmGameAnalytics::setMainUrl(options.analyticsUrl)) {
+    log::error("--analytics-url: expected an http or https address ending in \"/\", got \"" +
+               options.analyticsUrl + "\".");
+    return false;
+  }
+  for (const StandIn& standIn : kStandIns)
+    if (options.platform == standIn.optionName) return standIn.install(options, world);
+  if (!options.hostConfig.empty())
+    log::info("--host-config describes the simulated hosts; not used on " + options.platform + ".");
   return true;
 }
 
