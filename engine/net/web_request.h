@@ -71,7 +71,7 @@ class WebRequest final : public WaitCondition {
   /// "GET" or "POST".
   const char* method() const { return post_ ? "POST" : "GET"; }
 
-  struct Transfer;  // curl state while running (opaque)
+  struct Transfer;  // the back end's state while running (opaque)
 
  private:
   friend class WebTransport;

@@ -3,8 +3,8 @@
 
 #include <cstring>
 
-#include "engine/core/log.h"
 #include "engine/net/fetch_outcomes.h"
+#include "engine/net/transfer_end.h"
 #include "engine/net/web_request.h"
 #include "engine/net/web_transport.h"
 
@@ -14,11 +14,10 @@ struct WebRequest::Transfer {
   emscripten_fetch_t* fetch = nullptr;
   std::shared_ptr<WebTransport> transport;
   std::string form;
-  size_t maxBodyBytes = 0;
+  TransferLimits limits;
 };
 
 namespace {
-constexpr size_t kDefaultMaxBodyBytes = 4u << 20;
 const char* const kFormHeaders[] = {"Content-Type", "application/x-www-form-urlencoded", nullptr};
 
 bool allowedScheme(const std::string& url) {
@@ -32,16 +31,6 @@ void failed(emscripten_fetch_t* fetch) {
   fetch_outcomes::note(fetch, false);
 }
 }  // namespace
-
-std::shared_ptr<WebRequest> WebRequest::get(std::string url, WebRequestOptions options) {
-  return start(std::move(url), nullptr, options);
-}
-
-std::shared_ptr<WebRequest> WebRequest::postForm(std::string url, const FormFields& fields,
-                                                 WebRequestOptions options) {
-  std::string form = formEncode(fields);
-  return start(std::move(url), &form, options);
-}
 
 std::shared_ptr<WebRequest> WebRequest::start(std::string url, const std::string* form,
                                               WebRequestOptions options) {
@@ -58,9 +47,8 @@ std::shared_ptr<WebRequest> WebRequest::start(std::string url, const std::string
   // Redirects are the browser's (it follows them for http and https only).
   attr.attributes = EMSCRIPTEN_FETCH_LOAD_TO_MEMORY;
   // The browser has no stall check of its own: a total limit, when asked for, is all there is.
-  if (options.totalTimeout > 0)
-    attr.timeoutMSecs = static_cast<unsigned>(options.totalTimeout * 1000.0f + 0.5f);
-  t->maxBodyBytes = options.maxBodyBytes ? options.maxBodyBytes : kDefaultMaxBodyBytes;
+  t->limits = transferLimits(options);
+  attr.timeoutMSecs = static_cast<unsigned>(t->limits.totalMilliseconds);
   attr.onsuccess = &succeeded;
   attr.onerror = &failed;
   if (form) {
@@ -103,34 +91,20 @@ void WebRequest::releaseTransfer() {
 void WebRequest::completeTransfer(int code) {
   if (!transfer_) return;
   emscripten_fetch_t* fetch = transfer_->fetch;
-  long status = fetch->status;
-  std::string error;
-  if (status >= 400) {
-    error = "HTTP " + std::to_string(status);
-  } else if (code == 0 && static_cast<size_t>(fetch->numBytes) > transfer_->maxBodyBytes) {
-    error = "answer longer than " + std::to_string(transfer_->maxBodyBytes) + " bytes";
-  } else if (code != 0 || status == 0) {
-    error = fetch->statusText[0] ? std::string("transfer failed: ") + fetch->statusText
-                                 : std::string("could not reach the server");
-    status = 0;
+  TransferEnd end;
+  end.status = fetch->status;
+  end.bodyBytes = static_cast<size_t>(fetch->numBytes);
+  // The browser calls an answer with an error status a failed fetch too: that one is an
+  // answer; any other failed fetch failed in its transfer.
+  if (code != 0 && end.status < 400) {
+    end.cut = TransferEnd::Cut::Failed;
+    end.failure = fetch->statusText[0] ? std::string("transfer failed: ") + fetch->statusText
+                                       : std::string("could not reach the server");
   }
-  if (error.empty()) body_.assign(fetch->data, static_cast<size_t>(fetch->numBytes));
+  TransferAnswer answer = answerOf(end, transfer_->limits);
+  if (answer.error.empty() && end.bodyBytes > 0) body_.assign(fetch->data, end.bodyBytes);
   releaseTransfer();
-  finish(status, std::move(error));
-}
-
-WaitFor untilDone(const std::shared_ptr<WebRequest>& request) {
-  return WaitFor{std::static_pointer_cast<WaitCondition>(request)};
-}
-
-void WebRequest::finish(long status, std::string error) {
-  done_ = true;
-  status_ = status;
-  error_ = std::move(error);
-  if (!error_.empty()) {
-    body_.clear();
-    log::warning(std::string("web request ") + method() + " " + url_ + " failed: " + error_);
-  }
+  finish(answer.status, std::move(answer.error));
 }
 
 }  // namespace fl

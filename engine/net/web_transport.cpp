@@ -1,78 +1,15 @@
+// WebTransport's parts that are the same on both back ends (web_transport_curl.cpp on the
+// desktop, web_transport_fetch.cpp in the browser) and the system that polls it.
 #include "engine/net/web_transport.h"
 
-#include <curl/curl.h>
-
-#include <algorithm>
-#include <chrono>
-#include <mutex>
-#include <string>
-#include <vector>
-
-#include "engine/core/log.h"
 #include "engine/net/web_request.h"
 
 namespace fl {
-
-struct WebTransport::Impl {
-  CURLM* multi = nullptr;
-  std::vector<WebRequest*> running;
-};
-
-WebTransport::WebTransport() : impl_(std::make_unique<Impl>()) {
-  static std::once_flag initOnce;
-  std::call_once(initOnce, [] {
-    if (curl_global_init(CURL_GLOBAL_DEFAULT) != CURLE_OK)
-      log::error("web transport: curl could not be initialised");
-  });
-  impl_->multi = curl_multi_init();
-  if (!impl_->multi) log::error("web transport: could not create the transfer set");
-}
-
-WebTransport::~WebTransport() {
-  // Every running request holds its transport, so nothing is attached any more.
-  if (impl_->multi) curl_multi_cleanup(impl_->multi);
-}
 
 std::shared_ptr<WebTransport> WebTransport::current() {
   if (World::exists()) return WebRequestSystem::install(World::current()).transport();
   static auto processWide = std::make_shared<WebTransport>();
   return processWide;
-}
-
-void WebTransport::add(WebRequest* request) {
-  auto* easy = static_cast<CURL*>(request->easyHandle());
-  CURLMcode rc = impl_->multi ? curl_multi_add_handle(impl_->multi, easy) : CURLM_BAD_HANDLE;
-  if (rc != CURLM_OK) {
-    request->releaseTransfer();
-    request->finish(0, std::string("could not start the transfer: ") + curl_multi_strerror(rc));
-    return;
-  }
-  impl_->running.push_back(request);
-}
-
-void WebTransport::remove(WebRequest* request) {
-  auto it = std::find(impl_->running.begin(), impl_->running.end(), request);
-  if (it == impl_->running.end()) return;
-  impl_->running.erase(it);
-  curl_multi_remove_handle(impl_->multi, static_cast<CURL*>(request->easyHandle()));
-}
-
-void WebTransport::poll() {
-  if (!impl_->multi || impl_->running.empty()) return;
-  int stillRunning = 0;
-  CURLMcode rc = curl_multi_perform(impl_->multi, &stillRunning);
-  if (rc != CURLM_OK) log::error(std::string("web transport: ") + curl_multi_strerror(rc));
-  int queued = 0;
-  while (CURLMsg* msg = curl_multi_info_read(impl_->multi, &queued)) {
-    if (msg->msg != CURLMSG_DONE) continue;
-    char* owner = nullptr;
-    curl_easy_getinfo(msg->easy_handle, CURLINFO_PRIVATE, &owner);
-    auto* request = reinterpret_cast<WebRequest*>(owner);
-    // Only requests still in the running list are alive; the message outlives nothing else.
-    if (std::find(impl_->running.begin(), impl_->running.end(), request) == impl_->running.end())
-      continue;
-    request->completeTransfer(static_cast<int>(msg->data.result));
-  }
 }
 
 bool WebTransport::pollUntil(const WebRequest& request, float seconds) {
@@ -81,25 +18,6 @@ bool WebTransport::pollUntil(const WebRequest& request, float seconds) {
 
 bool WebTransport::pollUntilIdle(float seconds) {
   return pollWhile([&] { return activeTransfers() > 0; }, seconds);
-}
-
-bool WebTransport::pollWhile(const std::function<bool()>& busy, float seconds) {
-  auto deadline = std::chrono::steady_clock::now() +
-                  std::chrono::milliseconds(static_cast<long>(seconds * 1000.0f));
-  for (;;) {
-    poll();
-    if (!busy()) return true;
-    auto left = std::chrono::duration_cast<std::chrono::milliseconds>(
-        deadline - std::chrono::steady_clock::now());
-    if (left.count() <= 0) return false;
-    int ready = 0;
-    curl_multi_poll(impl_->multi, nullptr, 0, static_cast<int>(std::min<long>(left.count(), 50)),
-                    &ready);
-  }
-}
-
-size_t WebTransport::activeTransfers() const {
-  return impl_->running.size();
 }
 
 WebRequestSystem::WebRequestSystem(std::shared_ptr<WebTransport> transport)

@@ -44,12 +44,6 @@ WebTransport::WebTransport() : impl_(std::make_unique<Impl>()) {}
 
 WebTransport::~WebTransport() = default;
 
-std::shared_ptr<WebTransport> WebTransport::current() {
-  if (World::exists()) return WebRequestSystem::install(World::current()).transport();
-  static auto processWide = std::make_shared<WebTransport>();
-  return processWide;
-}
-
 void WebTransport::add(WebRequest* request) {
   impl_->running.push_back(request);
 }
@@ -70,14 +64,6 @@ void WebTransport::poll() {
   }
 }
 
-bool WebTransport::pollUntil(const WebRequest& request, float seconds) {
-  return pollWhile([&] { return !request.done(); }, seconds);
-}
-
-bool WebTransport::pollUntilIdle(float seconds) {
-  return pollWhile([&] { return activeTransfers() > 0; }, seconds);
-}
-
 bool WebTransport::pollWhile(const std::function<bool()>& busy, float /*seconds*/) {
   // The browser delivers answers only between frames, so nothing can be waited for here.
   poll();
@@ -86,19 +72,6 @@ bool WebTransport::pollWhile(const std::function<bool()>& busy, float /*seconds*
 
 size_t WebTransport::activeTransfers() const {
   return impl_->running.size();
-}
-
-WebRequestSystem::WebRequestSystem(std::shared_ptr<WebTransport> transport)
-    : transport_(std::move(transport)) {}
-
-void WebRequestSystem::step(const FrameClock& /*clock*/) {
-  transport_->poll();
-}
-
-WebRequestSystem& WebRequestSystem::install(World& world) {
-  if (auto* existing = world.system<WebRequestSystem>()) return *existing;
-  return *world.addSystem(Stage::Input,
-                          std::make_unique<WebRequestSystem>(std::make_shared<WebTransport>()));
 }
 
 }  // namespace fl
