@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include "engine/net/web_request.h"
+#include "tests/support/case_name.h"
 
 namespace fl {
 namespace {
@@ -59,7 +60,8 @@ INSTANTIATE_TEST_SUITE_P(
             "failed after the status: no answer", {Cut::Failed, "reset", 200, 40}, 0, "reset"},
         AnswerCase{"failed without words", {Cut::Failed, "", 0, 0}, 0, "transfer failed"},
         AnswerCase{
-            "ended without any status", {Cut::None, "", 0, 0}, 0, "no answer from the server"}));
+            "ended without any status", {Cut::None, "", 0, 0}, 0, "no answer from the server"}),
+    test::caseName);
 
 struct LimitsCase {
   const char* what;
@@ -109,7 +111,8 @@ INSTANTIATE_TEST_SUITE_P(
                    {1, 10, 3, 10000, 0}},
         LimitsCase{"stall bytes without their window take the default",
                    options(10, 0, 0, 10, 1),
-                   {1, 1024, 30, 10000, 0}}));
+                   {1, 1024, 30, 10000, 0}}),
+    test::caseName);
 
 }  // namespace
 }  // namespace fl
