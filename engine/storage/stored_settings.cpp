@@ -5,31 +5,29 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
-#include <bit>
 #include <cerrno>
-#include <charconv>
 #include <cstdint>
 #include <cstdio>
 #include <cstring>
 #include <ctime>
 #include <filesystem>
-#include <limits>
 #include <optional>
 #include <utility>
 
 #include "engine/core/log.h"
 #include "engine/storage/data_folder.h"
 #include "engine/storage/folder_lock.h"
+#include "engine/storage/stored_value.h"
 
 namespace fl {
 namespace {
 namespace fs = std::filesystem;
-using Value = std::variant<int, float, std::string>;
+using Value = SettingValue;
 
 constexpr const char* kFileName = "settings.db";
 constexpr const char* kLockName = "settings.lock";
-// value holds an int as INTEGER, a float as its 32 bits in an INTEGER (exact for every float,
-// NaN included, which SQLite would turn into NULL as a REAL) and a string as TEXT.
+// value holds a value's stored form (stored_value.h): a whole number as INTEGER (a float's 32
+// bits too: SQLite would turn a NaN REAL into NULL), a text as TEXT.
 constexpr const char* kSchema =
     "CREATE TABLE IF NOT EXISTS settings ("
     "key TEXT PRIMARY KEY NOT NULL, type TEXT NOT NULL, value NOT NULL) WITHOUT ROWID";
@@ -54,26 +52,19 @@ void bindText(sqlite3_stmt* st, int index, std::string_view text) {
 std::optional<Value> decode(sqlite3_stmt* st, int typeColumn, int valueColumn,
                             std::string_view key) {
   const auto* typeText = reinterpret_cast<const char*>(sqlite3_column_text(st, typeColumn));
-  std::string_view type = typeText ? typeText : "";
-  int storage = sqlite3_column_type(st, valueColumn);
-  if (type == "string" && storage == SQLITE_TEXT) {
-    const auto* text = reinterpret_cast<const char*>(sqlite3_column_text(st, valueColumn));
-    return std::optional<Value>(std::in_place, std::in_place_type<std::string>, text,
+  StoredRead stored;
+  switch (sqlite3_column_type(st, valueColumn)) {
+    case SQLITE_INTEGER:
+      stored = int64_t{sqlite3_column_int64(st, valueColumn)};
+      break;
+    case SQLITE_TEXT:
+      stored = std::string_view(reinterpret_cast<const char*>(sqlite3_column_text(st, valueColumn)),
                                 static_cast<size_t>(sqlite3_column_bytes(st, valueColumn)));
+      break;
+    default:
+      break;
   }
-  if (storage == SQLITE_INTEGER) {
-    sqlite3_int64 v = sqlite3_column_int64(st, valueColumn);
-    if (type == "int" && v >= std::numeric_limits<int>::min() &&
-        v <= std::numeric_limits<int>::max())
-      return std::optional<Value>(std::in_place, std::in_place_type<int>, static_cast<int>(v));
-    if (type == "float" && v >= 0 && v <= std::numeric_limits<uint32_t>::max())
-      return std::optional<Value>(std::in_place, std::in_place_type<float>,
-                                  std::bit_cast<float>(static_cast<uint32_t>(v)));
-  }
-  log::error("Stored setting \"" + std::string(key) + "\" holds a malformed " +
-             (type.empty() ? std::string("entry") : std::string(type) + " value") +
-             "; it reads as missing.");
-  return std::nullopt;
+  return settingValueOf(typeText ? typeText : "", stored, key);
 }
 
 // Creates the file owner-only before SQLite sees it (SQLite gives its -wal and -shm files the
@@ -131,8 +122,7 @@ std::string fileUri(const std::string& path) {
 struct Write {
   enum class Kind { Put, Remove, RemoveAll } kind;
   std::string key;
-  const char* type = nullptr;
-  std::variant<sqlite3_int64, std::string> value;
+  StoredForm form{nullptr, int64_t{0}};
 };
 }  // namespace
 
@@ -281,11 +271,11 @@ struct Connection {
     switch (w.kind) {
       case Write::Kind::Put:
         bindText(put, 1, w.key);
-        sqlite3_bind_text(put, 2, w.type, -1, SQLITE_STATIC);
-        if (const auto* i = std::get_if<sqlite3_int64>(&w.value))
+        sqlite3_bind_text(put, 2, w.form.type, -1, SQLITE_STATIC);
+        if (const auto* i = std::get_if<int64_t>(&w.form.value))
           sqlite3_bind_int64(put, 3, *i);
         else
-          bindText(put, 3, std::get<std::string>(w.value));
+          bindText(put, 3, std::get<std::string>(w.form.value));
         return step(put, why);
       case Write::Kind::Remove:
         bindText(remove, 1, w.key);
@@ -520,30 +510,6 @@ StoredSettings::StoredSettings(const std::string& dir) : impl_(std::make_unique<
 
 StoredSettings::~StoredSettings() = default;
 
-namespace {
-std::unique_ptr<StoredSettings>& currentStore() {
-  static std::unique_ptr<StoredSettings> store;
-  return store;
-}
-}  // namespace
-
-StoredSettings& StoredSettings::current() {
-  auto& store = currentStore();
-  if (!store) store = std::make_unique<StoredSettings>(dataFolder());
-  return *store;
-}
-
-StoredSettings& StoredSettings::open(const std::string& dir) {
-  auto& store = currentStore();
-  store.reset();  // one connection to a file at a time
-  store = std::make_unique<StoredSettings>(dir);
-  return *store;
-}
-
-void StoredSettings::closeCurrent() {
-  currentStore().reset();
-}
-
 int StoredSettings::getInt(std::string_view key, int defaultValue) const {
   auto v = impl_->read(key);
   const int* i = v ? std::get_if<int>(&*v) : nullptr;
@@ -563,16 +529,15 @@ std::string StoredSettings::getString(std::string_view key, std::string_view def
 }
 
 void StoredSettings::setInt(std::string_view key, int value) {
-  impl_->write({Write::Kind::Put, std::string(key), "int", sqlite3_int64{value}});
+  impl_->write({Write::Kind::Put, std::string(key), storedFormOf(value)});
 }
 
 void StoredSettings::setFloat(std::string_view key, float value) {
-  auto bits = static_cast<sqlite3_int64>(std::bit_cast<uint32_t>(value));
-  impl_->write({Write::Kind::Put, std::string(key), "float", bits});
+  impl_->write({Write::Kind::Put, std::string(key), storedFormOf(value)});
 }
 
 void StoredSettings::setString(std::string_view key, std::string_view value) {
-  impl_->write({Write::Kind::Put, std::string(key), "string", std::string(value)});
+  impl_->write({Write::Kind::Put, std::string(key), storedFormOf(std::string(value))});
 }
 
 bool StoredSettings::hasKey(std::string_view key) const {
@@ -586,11 +551,11 @@ bool StoredSettings::hasKey(std::string_view key) const {
 }
 
 void StoredSettings::deleteKey(std::string_view key) {
-  impl_->write({Write::Kind::Remove, std::string(key), nullptr, sqlite3_int64{0}});
+  impl_->write({Write::Kind::Remove, std::string(key)});
 }
 
 void StoredSettings::deleteAll() {
-  impl_->write({Write::Kind::RemoveAll, {}, nullptr, sqlite3_int64{0}});
+  impl_->write({Write::Kind::RemoveAll, {}});
 }
 
 bool StoredSettings::save() {

@@ -6,28 +6,15 @@
 
 #include <cstdint>
 #include <cstdlib>
-#include <cstring>
 #include <map>
 #include <nlohmann/json.hpp>
 
-#include "engine/core/log.h"
-#include "engine/storage/data_folder.h"
 #include "engine/storage/stored_settings.h"
+#include "engine/storage/stored_value.h"
 
 namespace fl {
 namespace {
-using Value = std::variant<int, float, std::string>;
-
-uint32_t bitsOf(float f) {
-  uint32_t u;
-  std::memcpy(&u, &f, sizeof u);
-  return u;
-}
-float floatOf(uint32_t u) {
-  float f;
-  std::memcpy(&f, &u, sizeof f);
-  return f;
-}
+using Value = SettingValue;
 
 // The JavaScript bodies below are kept as written (a formatter would split its operators).
 // clang-format off
@@ -88,17 +75,16 @@ EM_JS(int, flushline_settings_persistent, (), {
 });
 // clang-format on
 
+// A record's value in its stored form (stored_value.h).
 std::optional<Value> decode(const nlohmann::json& type, const nlohmann::json& value,
                             const std::string& key) {
-  if (type == "string" && value.is_string()) return Value(value.get<std::string>());
-  if (value.is_number_integer()) {
-    auto v = value.get<int64_t>();
-    if (type == "int" && v >= INT32_MIN && v <= INT32_MAX) return Value(static_cast<int>(v));
-    if (type == "float" && v >= 0 && v <= UINT32_MAX)
-      return Value(floatOf(static_cast<uint32_t>(v)));
-  }
-  log::error("Stored setting \"" + key + "\" holds a malformed entry; it reads as missing.");
-  return std::nullopt;
+  StoredRead stored;
+  if (value.is_string())
+    stored = std::string_view(value.get_ref<const std::string&>());
+  else if (value.is_number_integer())
+    stored = value.get<int64_t>();
+  return settingValueOf(type.is_string() ? type.get_ref<const std::string&>() : std::string(),
+                        stored, key);
 }
 }  // namespace
 
@@ -122,15 +108,13 @@ struct StoredSettings::Impl {
   }
   void put(std::string_view key, const Value& value) {
     values.insert_or_assign(std::string(key), value);
+    StoredForm form = storedFormOf(value);
     nlohmann::json v;
-    if (const int* i = std::get_if<int>(&value))
+    if (const int64_t* i = std::get_if<int64_t>(&form.value))
       v = *i;
-    else if (const float* f = std::get_if<float>(&value))
-      v = bitsOf(*f);  // the bits, so every float (NaN too) comes back
     else
-      v = std::get<std::string>(value);
-    std::string k(key);
-    write({k, std::string(settingTypeName(StoredSetting{k, value}.type())), std::move(v)});
+      v = std::move(std::get<std::string>(form.value));
+    write({std::string(key), form.type, std::move(v)});
   }
 };
 
@@ -149,30 +133,6 @@ StoredSettings::StoredSettings(const std::string& dir) : impl_(std::make_unique<
 }
 
 StoredSettings::~StoredSettings() = default;
-
-namespace {
-std::unique_ptr<StoredSettings>& currentStore() {
-  static std::unique_ptr<StoredSettings> store;
-  return store;
-}
-}  // namespace
-
-StoredSettings& StoredSettings::current() {
-  auto& store = currentStore();
-  if (!store) store = std::make_unique<StoredSettings>(dataFolder());
-  return *store;
-}
-
-StoredSettings& StoredSettings::open(const std::string& dir) {
-  auto& store = currentStore();
-  store.reset();
-  store = std::make_unique<StoredSettings>(dir);
-  return *store;
-}
-
-void StoredSettings::closeCurrent() {
-  currentStore().reset();
-}
 
 int StoredSettings::getInt(std::string_view key, int defaultValue) const {
   auto it = impl_->values.find(key);
