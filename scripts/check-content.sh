@@ -8,8 +8,10 @@ root=$(cd "${1:-$(dirname "$0")/..}" && pwd)
 work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
 # The generators write to ../../content beside themselves: the copy writes to $work/content.
-mkdir -p "$work/tools"
+# They read the game's level counts from ../../game/shell/const.h, copied beside them too.
+mkdir -p "$work/tools" "$work/game/shell"
 cp -r "$root/tools/contentgen" "$work/tools/"
+cp "$root/game/shell/const.h" "$work/game/shell/"
 find "$work/tools/contentgen" -name __pycache__ -prune -exec rm -rf {} +
 for gen in "$work"/tools/contentgen/*.py; do
   grep -q '__main__' "$gen" || continue

@@ -15,6 +15,7 @@ import sys
 
 sys.path.insert(0, os.path.dirname(__file__))
 from drawpath import CHARACTER_SCALE  # noqa: E402
+from game_const import MAX_PVP_LEVEL  # noqa: E402
 from layout import node  # noqa: E402
 import walk_time  # noqa: E402
 
@@ -227,7 +228,7 @@ def levels():
 
     scores = {1: 2, 2: 4, 3: 5, 9: 10}  # the levels drawn by hand
     out += generated_levels(4, 8, scores)
-    out += generated_levels(10, 85, scores)
+    out += generated_levels(10, MAX_PVP_LEVEL, scores)
     out.sort(key=lambda lv: lv.number)
     return out
 

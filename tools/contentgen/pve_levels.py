@@ -42,11 +42,12 @@ import sys
 sys.dont_write_bytecode = True  # importing levels.py leaves no cache beside it
 
 sys.path.insert(0, os.path.dirname(__file__))
+from game_const import MAX_PVE_LEVEL  # noqa: E402
 from levels import box, n, sprite  # noqa: E402
 
 OUT = os.path.join(os.path.dirname(__file__), "..", "..", "content", "resources", "Prefabs",
                    "Levels", "pve")
-LEVEL_COUNT = 35
+LEVEL_COUNT = MAX_PVE_LEVEL
 
 # Sprite sizes in world units (100 pixels a unit), from content/art/cut.
 PLANK_THICKNESS = 0.576  # the trapdoors and the bridge planks

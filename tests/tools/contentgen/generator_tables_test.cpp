@@ -27,10 +27,11 @@ const json& generatorTables() {
                           "sys.path.insert(0, \"") +
                       FLUSHLINE_SOURCE_DIR +
                       "/tools/contentgen\")\n"
-                      "import levels, pve_levels\n"
+                      "import levels, pve_levels, game_const\n"
                       "print(json.dumps({\"monsters\": levels.MONSTERS,\n"
                       "                  \"monsterSeconds\": levels.MONSTER_SECONDS,\n"
                       "                  \"cars\": levels.CARS,\n"
+                      "                  \"pvpLevels\": game_const.MAX_PVP_LEVEL,\n"
                       "                  \"pveLevels\": pve_levels.LEVEL_COUNT}))\n"
                       "' 2>&1";
     std::string out;
@@ -95,10 +96,12 @@ TEST(GeneratorTables, EveryCarDrivesAlongTheAxisAndToTheTargetOfTheGame) {
   }
 }
 
-// The cut generator's count is the game's; the draw-path levels in content/ (which the content
-// check compares with their generator) number what the game plays.
+// The generators read each mode's level count from the game's header: what they read is the
+// game's count, and the levels in content/ (which the content check compares with their
+// generators) number what the game plays.
 TEST(GeneratorTables, EachModeHasTheGamesNumberOfLevels) {
   ASSERT_TRUE(generatorTables().is_object());
+  EXPECT_EQ(generatorTables()["pvpLevels"].get<int>(), Const::MaxPvPLevel);
   EXPECT_EQ(generatorTables()["pveLevels"].get<int>(), Const::MaxPvELevel);
   EXPECT_EQ(fl::test::shippedLevelCount("pvp"), Const::MaxPvPLevel);
   EXPECT_EQ(fl::test::shippedLevelCount("pve"), Const::MaxPvELevel);
