@@ -12,7 +12,7 @@
 #include "engine/ui/image.h"
 #include "engine/ui/text.h"
 #include "engine/ui/ui_driver.h"
-#include "tests/game/kit/kit_screens_fixture.h"
+#include "tests/game/screens/kit_screens_fixture.h"
 #include "tests/support/headless_game.h"
 
 namespace {

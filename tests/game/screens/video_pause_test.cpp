@@ -1,7 +1,7 @@
 // A rewarded video stops the level while it shows (the simulated Android host answers after a
 // second of unscaled time), and its reward goes to the attempt that asked for it or is dropped
 // with a line when that attempt has ended.
-#include "tests/game/kit/kit_screens_fixture.h"
+#include "tests/game/screens/kit_screens_fixture.h"
 
 namespace flushline {
 namespace {

@@ -12,7 +12,7 @@
 
 #include "kit/core/lm_constant.h"
 #include "tests/engine/net/raw_server.h"
-#include "wechat_fixture.h"
+#include "tests/kit/core/wechat_fixture.h"
 
 namespace kit::test {
 namespace {

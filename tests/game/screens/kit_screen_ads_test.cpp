@@ -13,7 +13,7 @@
 #include "game/screens/tips_ui.h"
 #include "kit/ads/lm_ad_manager.h"
 #include "kit/ads/lm_ad_parame.h"
-#include "tests/game/kit/kit_screens_fixture.h"
+#include "tests/game/screens/kit_screens_fixture.h"
 
 namespace flushline::kittest {
 namespace {

@@ -7,7 +7,7 @@
 #include "engine/net/form_encoding.h"
 #include "kit/analytics/level_status.h"
 #include "kit/core/lm_constant.h"
-#include "wechat_fixture.h"
+#include "tests/kit/core/wechat_fixture.h"
 
 namespace kit::test {
 namespace {

@@ -2,7 +2,7 @@
 // server on 127.0.0.1 and reports level 1's start and win as the player draws its hint; the
 // Android flavour's host sees each screen's level events and banners with cut levels offset,
 // and its configuration's "channel" is the build's distribution channel.
-#include "tests/game/kit/kit_screens_fixture.h"
+#include "tests/game/screens/kit_screens_fixture.h"
 
 namespace flushline::kittest {
 namespace {

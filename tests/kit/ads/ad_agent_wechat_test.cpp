@@ -3,7 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "kit/ads/lm_ad_agent_wechat.h"
-#include "wechat_fixture.h"
+#include "tests/kit/core/wechat_fixture.h"
 
 namespace kit::test {
 namespace {
