@@ -7,6 +7,8 @@
 #include <string>
 #include <vector>
 
+#include "kit/platform/platform_profile.h"
+
 namespace fl::app {
 namespace {
 
@@ -50,6 +52,16 @@ TEST(Options, ScreenSizes) {
   for (const char* bad :
        {"", "720", "x1280", "720x", "0x100", "-5x10", "10x10x10", "axb", "99999x1"})
     EXPECT_FALSE(parseScreenSize(bad, w, h)) << bad;
+}
+
+// The option takes its words from the platforms' profiles: a new platform needs no change here.
+TEST(Options, EveryPlatformsProfileWordIsAPlatform) {
+  for (const kit::PlatformProfile* profile : kit::allPlatformProfiles()) {
+    const char* argv[] = {"flushline", "--platform", profile->optionName};
+    Options o;
+    EXPECT_FALSE(parseOptions(std::size(argv), const_cast<char**>(argv), o)) << profile->optionName;
+    EXPECT_EQ(o.platform, profile->optionName);
+  }
 }
 
 TEST(Options, CommandLineSetsEveryField) {
