@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "tests/engine/audio/clip_bytes.h"
+#include "tests/support/case_name.h"
 
 namespace fl {
 namespace {
@@ -41,12 +42,7 @@ INSTANTIATE_TEST_SUITE_P(
         LengthCase{"opus", makeOgg(true, 44100, 312, 48000 + 312), AudioFormat::OggOpus, 1.0},
         LengthCase{"not audio", Bytes{'I', 'D', '3', 4, 0, 0}, AudioFormat::Unknown, 0},
         LengthCase{"empty", Bytes{}, AudioFormat::Unknown, 0}),
-    [](const auto& info) {
-      std::string name = info.param.what;
-      for (char& c : name)
-        if (!isalnum(static_cast<unsigned char>(c))) c = '_';
-      return name;
-    });
+    test::caseName);
 
 Bytes cut(Bytes b, size_t size) {
   b.resize(size);
@@ -89,12 +85,7 @@ INSTANTIATE_TEST_SUITE_P(
         BrokenCase{"ogg without a sample count",
                    patched(patched(kVorbis, 6, std::vector<uint8_t>(8, 0xFF)),
                            kVorbis.size() - 68 + 6, std::vector<uint8_t>(8, 0xFF))}),
-    [](const auto& info) {
-      std::string name = info.param.what;
-      for (char& c : name)
-        if (!isalnum(static_cast<unsigned char>(c))) c = '_';
-      return name;
-    });
+    test::caseName);
 
 }  // namespace
 }  // namespace fl

@@ -8,6 +8,7 @@
 #include "engine/slicer/polygon_math.h"
 #include "engine/slicer/polygon_split.h"
 #include "slicer_fixture.h"
+#include "tests/support/case_name.h"
 
 namespace fl::test {
 namespace {
@@ -78,12 +79,7 @@ INSTANTIATE_TEST_SUITE_P(
         SplitCase{"U across both prongs", kU, {-1, 2}, {4, 2}, {1, 1, 5}},
         SplitCase{"U across the foot", kU, {-1, 0.5f}, {4, 0.5f}, {1.5f, 5.5f}},
         SplitCase{"U along the notch floor", kU, {-1, 1}, {4, 1}, {2, 2, 3}}),
-    [](const auto& info) {
-      std::string s = info.param.what;
-      std::replace_if(
-          s.begin(), s.end(), [](char ch) { return !std::isalnum(ch); }, '_');
-      return s;
-    });
+    test::caseName);
 
 TEST(SplitPieces, SquareHalvesAreTheTwoRectangles) {
   polygon::SplitResult r = polygon::split(kSquare, {0, -5}, {0, 5});
@@ -191,12 +187,7 @@ INSTANTIATE_TEST_SUITE_P(
                       TriangulateCase{"square with a point on an edge",
                                       {{-1, -1}, {0, -1}, {1, -1}, {1, 1}, {-1, 1}},
                                       3}),
-    [](const auto& info) {
-      std::string s = info.param.what;
-      std::replace_if(
-          s.begin(), s.end(), [](char ch) { return !std::isalnum(ch); }, '_');
-      return s;
-    });
+    test::caseName);
 
 TEST(TriangulateRefuses, TooFewPointsOrNoArea) {
   std::vector<int> idx{1, 2, 3};
