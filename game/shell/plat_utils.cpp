@@ -1,5 +1,6 @@
 #include "game/shell/plat_utils.h"
 
+#include "engine/platform/application.h"
 #include "kit/core/lm_common_config.h"
 #include "kit/core/lm_utils.h"
 #include "kit/platform/platform_profile.h"
@@ -10,6 +11,16 @@ std::string PlatUtils::native_channel;
 
 const kit::PlatformProfile& PlatUtils::profile() {
   return kit::currentPlatformProfile();
+}
+
+bool PlatUtils::isAndroid() {
+  return fl::application::platform() == fl::RuntimePlatform::Android;
+}
+bool PlatUtils::isWechat() {
+  return fl::application::platform() == fl::RuntimePlatform::WeChat;
+}
+bool PlatUtils::isDebug() {
+  return fl::application::platform() == fl::RuntimePlatform::Editor;
 }
 
 void PlatUtils::TakeKitChannel() {

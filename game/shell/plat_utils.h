@@ -13,6 +13,12 @@ namespace flushline {
 struct PlatUtils {
   /// The running platform's profile (fixed at launch by the platform option).
   static const kit::PlatformProfile& profile();
+  /// Which platform it is, for readers that only need to know that (the profile says what
+  /// differs): the engine reports Android; the game runs as the WeChat mini-game (fixed at
+  /// launch); the engine runs as the editor, the desktop development flavour.
+  static bool isAndroid();
+  static bool isWechat();
+  static bool isDebug();
   /// Distribution channel of the Android build: the Android configuration's "channel" ("" when
   /// it has none), copied by TakeKitChannel.
   static std::string native_channel;

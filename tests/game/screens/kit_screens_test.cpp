@@ -2,6 +2,7 @@
 // server on 127.0.0.1 and reports level 1's start and win as the player draws its hint; the
 // Android flavour's host sees each screen's level events and banners with cut levels offset,
 // and its configuration's "channel" is the build's distribution channel.
+#include "kit/platform/platform_profile.h"
 #include "tests/game/screens/kit_screens_fixture.h"
 
 namespace flushline::kittest {
@@ -78,6 +79,25 @@ TEST_F(KitScreens, TheEditorHasNoNativeChannel) {
   startKit("editor");
   bootWithKit();
   EXPECT_EQ(PlatUtils::native_channel, "");
+}
+
+// Exactly one of the three platform answers is true: the one the game was launched as, which
+// is also the platform of the profile the screens ask.
+TEST_F(KitScreens, ExactlyOnePlatformAnswerIsTrue) {
+  struct Case {
+    fl::RuntimePlatform platform;
+    bool android, wechat, debug;
+  };
+  for (const Case& c : {Case{fl::RuntimePlatform::Android, true, false, false},
+                        Case{fl::RuntimePlatform::WeChat, false, true, false},
+                        Case{fl::RuntimePlatform::Editor, false, false, true}}) {
+    fl::application::setPlatform(c.platform);
+    const int n = static_cast<int>(c.platform);
+    EXPECT_EQ(PlatUtils::isAndroid(), c.android) << n;
+    EXPECT_EQ(PlatUtils::isWechat(), c.wechat) << n;
+    EXPECT_EQ(PlatUtils::isDebug(), c.debug) << n;
+    EXPECT_EQ(PlatUtils::profile().platform, c.platform) << n;
+  }
 }
 
 }  // namespace
