@@ -78,15 +78,17 @@ class WebRequest final : public WaitCondition {
   WebRequest(std::string url, bool post);
   static std::shared_ptr<WebRequest> start(std::string url, const std::string* form,
                                            WebRequestOptions options);
-  /// Called by the transport when curl reports the transfer finished with `curlCode`.
-  void completeTransfer(int curlCode);
+  /// Called by the transport when its back end reports the transfer finished with `code`
+  /// (libcurl's result code; for a fetch 0 when it succeeded, else 1).
+  void completeTransfer(int code);
   /// Starts the transfer again at `location` after a redirect with `status`; false (with
   /// `why`) when it may not be followed.
   bool follow(const std::string& location, long status, std::string& why);
   void finish(long status, std::string error);
   void releaseTransfer();
-  /// The curl easy handle while running, else null.
-  void* easyHandle() const;
+  /// The back end's handle of the running transfer (a curl easy handle, an emscripten fetch),
+  /// else null.
+  void* transferHandle() const;
 
   std::string url_;
   std::string currentUrl_;  // where the last redirect led

@@ -93,7 +93,7 @@ WebRequest::~WebRequest() {
   releaseTransfer();
 }
 
-void* WebRequest::easyHandle() const {
+void* WebRequest::transferHandle() const {
   return transfer_ ? transfer_->easy : nullptr;
 }
 

@@ -74,7 +74,7 @@ WebRequest::~WebRequest() {
   releaseTransfer();
 }
 
-void* WebRequest::easyHandle() const {
+void* WebRequest::transferHandle() const {
   return transfer_ ? transfer_->fetch : nullptr;
 }
 

@@ -34,7 +34,7 @@ WebTransport::~WebTransport() {
 }
 
 void WebTransport::add(WebRequest* request) {
-  auto* easy = static_cast<CURL*>(request->easyHandle());
+  auto* easy = static_cast<CURL*>(request->transferHandle());
   CURLMcode rc = impl_->multi ? curl_multi_add_handle(impl_->multi, easy) : CURLM_BAD_HANDLE;
   if (rc != CURLM_OK) {
     request->releaseTransfer();
@@ -48,7 +48,7 @@ void WebTransport::remove(WebRequest* request) {
   auto it = std::find(impl_->running.begin(), impl_->running.end(), request);
   if (it == impl_->running.end()) return;
   impl_->running.erase(it);
-  curl_multi_remove_handle(impl_->multi, static_cast<CURL*>(request->easyHandle()));
+  curl_multi_remove_handle(impl_->multi, static_cast<CURL*>(request->transferHandle()));
 }
 
 void WebTransport::poll() {

@@ -59,7 +59,7 @@ void WebTransport::poll() {
   for (WebRequest* request : snapshot) {
     if (std::find(impl_->running.begin(), impl_->running.end(), request) == impl_->running.end())
       continue;
-    if (auto succeeded = fetch_outcomes::take(request->easyHandle()))
+    if (auto succeeded = fetch_outcomes::take(request->transferHandle()))
       request->completeTransfer(*succeeded ? 0 : 1);
   }
 }
