@@ -9,6 +9,8 @@ struct State {
   RuntimePlatform platform = RuntimePlatform::Editor;
   std::string language;
   bool languageSet = false;
+  std::string playerLanguage;
+  bool playerLanguageSet = false;
   int width = 1080, height = 1920;
   bool headless = true;
   std::string dataDir;
@@ -57,6 +59,18 @@ void setSystemLanguage(std::string code) {
 }
 bool systemLanguageIsChinese() {
   return languagePart(systemLanguage()) == "zh";
+}
+
+const std::string& playerLanguage() {
+  const State& s = state();
+  return s.playerLanguageSet ? s.playerLanguage : systemLanguage();
+}
+void setPlayerLanguage(std::string code) {
+  state().playerLanguage = std::move(code);
+  state().playerLanguageSet = true;
+}
+bool playerLanguageIsChinese() {
+  return languagePart(playerLanguage()) == "zh";
 }
 
 std::string languagePart(const std::string& code) {

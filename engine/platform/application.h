@@ -21,6 +21,14 @@ bool systemLanguageIsChinese();
 /// "zh-Hant-TW" -> "zh", "EN" -> "en", "" -> "".
 std::string languagePart(const std::string& code);
 
+/// The language the game speaks to its player ("zh", "en", ...): set by the game when it picks
+/// its language, so services drawn over the game (the kit's widgets, the pretend video) speak
+/// it too; the system language until then.
+const std::string& playerLanguage();
+void setPlayerLanguage(std::string code);
+/// True when the language part of playerLanguage() is "zh".
+bool playerLanguageIsChinese();
+
 /// Screen size in pixels (the window's pixel size, or --screen headless).
 int screenWidth();
 int screenHeight();

@@ -80,6 +80,7 @@ void GameManager::awake() {
         false, "The game root's scene data does not wire " + problem + "; the game does not start");
   }
   language = ChooseLanguage(language);
+  fl::application::setPlayerLanguage(language == Language::Chinese ? "zh" : "en");
   if (fl::Node* start = fl::Node::findActive("GameStart"))
     assetsBundleManager = start->getComponent<AssetsBundleManager>();
   if (fl::Node* par = fl::Node::findActive("LmUtilsPar")) lmUtils = par->find("LmUtils");

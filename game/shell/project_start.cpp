@@ -6,6 +6,7 @@
 #include "engine/assets/resources.h"
 #include "engine/core/fields.h"
 #include "engine/core/log.h"
+#include "engine/platform/application.h"
 #include "engine/render/sprite_library.h"
 #include "engine/ui/image.h"
 #include "game/shell/assets_bundle_manager.h"
@@ -78,6 +79,7 @@ void ProjectStart::load(const fl::Fields& f) {
 
 void ProjectStart::awake() {
   language = GameManager::ChooseLanguage(language);
+  fl::application::setPlayerLanguage(language == Language::Chinese ? "zh" : "en");
   if (fl::Node* loading = node()->find("UICanvas/ProjectLoadingUI")) {
     addLoadingArt();
     projectLoadingUI = loading->getComponent<ProjectLoadingUI>();

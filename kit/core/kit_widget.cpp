@@ -2,7 +2,10 @@
 
 #include "engine/core/node.h"
 #include "engine/core/registry.h"
+#include "engine/platform/application.h"
+#include "engine/render/sprite_library.h"
 #include "engine/ui/button.h"
+#include "engine/ui/image.h"
 #include "kit/ads/bannerad.h"
 #include "kit/ads/native_ad_widgets.h"
 #include "kit/core/lm_timer.h"
@@ -12,6 +15,12 @@
 namespace kit {
 
 void KitWidget::awake() {
+  if (!fl::application::playerLanguageIsChinese()) {
+    const fl::SpriteLibrary& library = fl::SpriteLibrary::global();
+    for (fl::Image* image : node()->getComponentsInChildren<fl::Image>(true))
+      if (std::string english = image->spriteName() + "_en"; library.has(english))
+        image->setSprite(english);
+  }
   for (fl::Button* button : node()->getComponentsInChildren<fl::Button>(true)) {
     fl::Ref<KitWidget> self(this);
     std::string name = button->node()->name();

@@ -2,6 +2,8 @@
 // KitWidget: the base of the kit's clickable widgets. When it awakes it wires every button of
 // its subtree to OnBtnClickListener with the pressed button's node name, so templates need no
 // handler names ("BtnClose", "BtnDownLoad", "BtnHideDownLoad" are the names the ad widgets read).
+// It speaks the player's language: a picture with words may have an English form "<name>_en",
+// which it shows instead when the player does not read Chinese.
 #include <string>
 
 #include "engine/core/component.h"

@@ -48,6 +48,25 @@ TEST_F(KitFlavours, EnglishMenuHasNoPrivacyWidget) {
   EXPECT_EQ(d.node(kMenu + "/PrivacyWidget(Clone)"), nullptr);
 }
 
+// The more-games widget's picture carries a word: the player reads it in the game's language
+// (the editor flavour plays in Chinese whatever the system language).
+TEST_F(KitFlavours, TheMoreGamesWidgetSpeaksTheGamesLanguage) {
+  struct Case {
+    const char* options;
+    const char* sprite;
+  };
+  for (Case c : {Case{"--platform android --lang en", "kitMoreGames_en"},
+                 Case{"--platform android --lang zh", "kitMoreGames"},
+                 Case{"--platform editor --lang en", "kitMoreGames"}}) {
+    std::filesystem::remove_all(folder.path() / "data");
+    GameDump d = play(kQuit, std::string("--kit on --host-config ") +
+                                 hostConfig(R"({"code": 1, "delay": 0})") + " " + c.options);
+    ASSERT_TRUE(d.valid()) << d.output;
+    SCOPED_TRACE(c.options);
+    EXPECT_EQ(d.field(kMenu + "/MoreGamesWidget(Clone)", "sprite"), c.sprite);
+  }
+}
+
 TEST_F(KitFlavours, AndroidHostCallsAreLogged) {
   GameDump d = play(kQuit, "--kit on --platform android --host-config " +
                                hostConfig(R"({"code": 1, "delay": 0})"));
