@@ -4,6 +4,7 @@
 #include "engine/core/fields.h"
 #include "engine/core/log.h"
 #include "engine/core/node.h"
+#include "engine/core/world.h"
 #include "engine/ui/click_handlers.h"
 #include "engine/ui/graphic.h"
 #include "engine/ui/ui_input.h"
@@ -78,6 +79,7 @@ void Button::applyLook() {
 
 void Button::onEnable() {
   shownAt_ = ui::framesDrawn();
+  shownAtSeconds_ = shownAt_ < 0 ? -1 : World::current().clock().unscaledTime;
   applyLook();
 }
 

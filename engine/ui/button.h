@@ -9,7 +9,10 @@
 // A button takes no press before it has been drawn: in the frame it is shown (its screen
 // opened by a click of the same frame, or by a press of the same script step) the UI input
 // and the UI driver leave it alone, so a double tap or a second click cannot land on a screen
-// the player has not seen yet. Code calling click() is not held back.
+// the player has not seen yet. Code calling click() is not held back. A finger is slower than
+// a frame: the pointer's press also waits until the button has been on screen for
+// ui::kPressGuardSeconds, and a press that began before the button appeared never clicks it (see
+// ui_input.h).
 //
 // Scene data fields: "onClick" (handler name), "interactable" (true), "pressedColor"
 // ([0.78, 0.78, 0.78, 1]), "disabledColor" ([0.78, 0.78, 0.78, 0.5]).
@@ -48,6 +51,9 @@ class Button : public Component {
   /// Whether the button has been drawn since it was last enabled (see ui::framesDrawn); always
   /// true in a world without the UI input.
   bool seen() const;
+  /// The world clock's unscaled seconds when the button was last enabled; -1 before that, or
+  /// in a world without the UI input.
+  double shownAtSeconds() const { return shownAtSeconds_; }
 
   /// Pressed state, set by the UI input: shows the pressed look while `pressed` and `over`.
   void setPressedLook(bool pressedOver);
@@ -71,6 +77,7 @@ class Button : public Component {
   std::vector<std::pair<int, std::function<void()>>> listeners_;
   int nextListener_ = 1;
   long shownAt_ = -1;  // ui::framesDrawn() when last enabled
+  double shownAtSeconds_ = -1;
 };
 
 }  // namespace fl

@@ -22,6 +22,13 @@ bool UiInputSystem::tookPressThisFrame() const {
   return pressFrame_ == static_cast<long>(world_.clock().frameCount);
 }
 
+bool UiInputSystem::takesPress(const Button& b, double now) const {
+  if (!b.interactable() || !b.isActiveAndEnabled() || !b.seen()) return false;
+  if (b.shownAtSeconds() >= 0 && now - b.shownAtSeconds() < kPressGuardSeconds) return false;
+  bool afterAnotherClick = lastClickSeconds_ >= 0 && lastClicked_.get() != &b;
+  return !afterAnotherClick || now - lastClickSeconds_ >= kPressGuardSeconds;
+}
+
 void UiInputSystem::step(const FrameClock& clock) {
   layoutAll();
   const PointerState& p = world_.pointer();
@@ -31,7 +38,7 @@ void UiInputSystem::step(const FrameClock& clock) {
     Node* hit = raycast(p.screenPosition);
     if (hit) pressFrame_ = static_cast<long>(clock.frameCount);
     Button* b = buttonAt(hit);
-    if (b && b->interactable() && b->isActiveAndEnabled() && b->seen()) {
+    if (b && takesPress(*b, clock.unscaledTime)) {
       pressed_ = b;
       b->setPressedLook(true);
     }
@@ -46,7 +53,11 @@ void UiInputSystem::step(const FrameClock& clock) {
   if (p.releasedThisFrame) {
     b->setPressedLook(false);
     pressed_.reset();
-    if (over && b->interactable()) b->click();
+    if (over && b->interactable()) {
+      lastClicked_ = b;
+      lastClickSeconds_ = clock.unscaledTime;
+      b->click();
+    }
   } else {
     b->setPressedLook(over);
   }

@@ -54,15 +54,16 @@ TEST(AndroidVideoOverlay, ClosingEarlyUnlocksNothingAndWatchingToTheEndUnlocksTh
                             << R"( "video": {"code": 1, "msg": "ok", "overlay": true}}})";
   auto up = folder.path() / "up.json", early = folder.path() / "early.json",
        closed = folder.path() / "closed.json";
-  // The video opens at frame 6; its close button shows from 3 s (frame 186) on.
+  // The video opens at frame 6; its close button shows from 3 s (frame 186) on and takes a tap
+  // once it has been on screen a moment (18 frames), as its reward button at the end does.
   std::string events =
       event(3, R"("press": "btnSkinShop")") + "," + event(4, R"("press": "BtnToiletPage")") + "," +
       event(6, R"("click": ")" + kLady + R"(")") + "," +
       event(8, R"("dump": ")" + up.string() + R"(")") + "," + tap(10, kShopBackPoint) + "," +
       tap(13, kClosePoint) + "," + event(16, R"("dump": ")" + early.string() + R"(")") + "," +
-      tap(200, kClosePoint) + "," + event(203, R"("dump": ")" + closed.string() + R"(")") + "," +
-      event(205, R"("click": ")" + kLady + R"(")") + "," + tap(520, kRewardPoint) + "," +
-      event(523, R"("quit": true)");
+      tap(210, kClosePoint) + "," + event(213, R"("dump": ")" + closed.string() + R"(")") + "," +
+      event(215, R"("click": ")" + kLady + R"(")") + "," + tap(540, kRewardPoint) + "," +
+      event(543, R"("quit": true)");
   GameDump end = fl::test::playGame(
       folder.path(), events,
       "--kit on --platform android --lang en --set hasSignDays=int:7 --host-config " + hostConfig);
@@ -154,7 +155,7 @@ TEST_F(WeChatVideoOverlay, ClosingEarlyUnlocksNothingAndWatchingToTheEndUnlocksT
   tapAt(kClosePoint);
   EXPECT_TRUE(overlay()) << "no close button in the first seconds";
 
-  step(180);
+  step(200);  // the close button shows at 3 s and takes a tap a moment later
   tapAt(kClosePoint);
   step(2);
   EXPECT_FALSE(overlay());
@@ -168,6 +169,7 @@ TEST_F(WeChatVideoOverlay, ClosingEarlyUnlocksNothingAndWatchingToTheEndUnlocksT
   ASSERT_TRUE(overlay());
   step(299);
   EXPECT_TRUE(fl::Node::findActive(kReward)) << "the video lasts 5 s";
+  step(20);
   tapAt(kRewardPoint);
   step(2);
   EXPECT_FALSE(overlay());

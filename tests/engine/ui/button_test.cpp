@@ -40,10 +40,10 @@ class Buttons : public UiFixture {
     Image* img = image(name, at, {200, 100}, parent ? parent : screen);
     auto* b = img->node()->addComponent<Button>();
     b->setHandlerName(handler);
-    // A button takes presses once it has been drawn: one frame with the pointer left alone.
+    // A button takes the pointer's presses once it has been on screen a moment: frames with
+    // the pointer left alone.
     PointerState kept = world.pointer();
-    world.pointer() = {};
-    world.step(1 / 60.f);
+    wait(ui::kPressGuardSeconds);
     world.pointer() = kept;
     return b;
   }
@@ -173,7 +173,7 @@ TEST_F(Buttons, SceneDataBindsTheHandlerByName) {
   ASSERT_TRUE(t);
   Node* menu = t->instantiate(canvas->node(), false);
   menu->getComponent<Screen>()->journal = &journal;
-  world.step(1 / 60.f);  // drawn once
+  wait(ui::kPressGuardSeconds);  // on screen a moment
   tap(px({0, -500}));
   EXPECT_EQ(journal, std::vector<std::string>{"Menu.BtnBack"});
   DumpInfo info;
@@ -260,10 +260,82 @@ TEST_F(Buttons, AButtonShownThisFrameTakesNoPress) {
   EXPECT_TRUE(ui::pointerOverUi(px({0, 0}))) << "the press still belongs to the UI";
 
   EXPECT_TRUE(go->seen());
-  frame(true, false, true, px({0, 0}));
-  EXPECT_EQ(journal, std::vector<std::string>{"NextUI.BtnStart"}) << "drawn once, it clicks";
   EXPECT_TRUE(ui::clickButton("Canvas/NextUI/Go"));
-  EXPECT_EQ(journal.size(), 2u);
+  EXPECT_EQ(journal, std::vector<std::string>{"NextUI.BtnStart"}) << "drawn once, a script clicks";
+}
+
+// A real double tap is a few frames apart: its second tap lands on the screen the first one
+// opened (here a button at the same place) and must not press it.
+TEST_F(Buttons, ThePointerReachesANewScreenOnlyOnceItHasBeenShownAMoment) {
+  Node* next = Node::create("NextUI", canvas->node());
+  next->addComponent<RectTransform>()->setSizeDelta({1080, 1920});
+  next->addComponent<Screen>()->journal = &journal;
+  button("Go", {0, 0}, "BtnStart", next);
+  button("Open", {0, 0}, "BtnBack");
+  ui::addClickHandler(*screen->getComponent<Screen>(), "BtnBack", [&] {
+    screen->setActive(false);
+    next->setActive(true);
+  });
+  struct Case {
+    int framesBetween;  // from the first tap's release to the second tap's press
+    bool clicks;
+  };
+  for (Case c : {Case{1, false}, Case{6, false}, Case{15, false}, Case{20, true}}) {
+    next->setActive(false);
+    screen->setActive(true);
+    wait(ui::kPressGuardSeconds);
+    journal.clear();
+    frame(true, true, false, px({0, 0}));
+    frame(false, false, true, px({0, 0}));
+    ASSERT_TRUE(next->activeSelf()) << "the first tap opened the next screen";
+    wait((c.framesBetween - 1) / 60.0);
+    frame(true, true, false, px({0, 0}));
+    frame(false, false, true, px({0, 0}));
+    EXPECT_EQ(journal.size(), c.clicks ? 1u : 0u) << c.framesBetween << " frames apart";
+    EXPECT_TRUE(ui::pointerOverUi(px({0, 0})));
+  }
+}
+
+// A tap closing a popup uncovers the buttons behind it without showing them anew: within a
+// moment of a click only the same button takes the next press.
+TEST_F(Buttons, WithinAMomentOfAClickOnlyTheClickedButtonTakesTheNextPress) {
+  button("Behind", {0, 0}, "BtnStart");
+  Node* popup = Node::create("Popup", screen);
+  popup->addComponent<RectTransform>()->setSizeDelta({600, 600});
+  popup->addComponent<Image>();
+  button("Close", {0, 0}, "BtnBack", popup);
+  ui::addClickHandler(*screen->getComponent<Screen>(), "BtnBack", [&] {
+    journal.push_back("close");
+    popup->setActive(false);
+  });
+  frame(true, true, false, px({0, 0}));
+  frame(false, false, true, px({0, 0}));
+  frame(true, true, false, px({0, 0}));
+  frame(false, false, true, px({0, 0}));
+  EXPECT_EQ(journal, std::vector<std::string>{"close"}) << "the second tap pressed nothing";
+  wait(ui::kPressGuardSeconds);
+  tap(px({0, 0}));
+  EXPECT_EQ(journal, (std::vector<std::string>{"close", "MainUI.BtnStart"}));
+  // The same button twice in quick succession still clicks twice.
+  for (int i = 0; i < 2; ++i) {
+    frame(true, true, false, px({0, 0}));
+    frame(false, false, true, px({0, 0}));
+  }
+  EXPECT_EQ(journal.size(), 4u);
+}
+
+// A finger already down when a button appears under it is no press on it, however long held.
+TEST_F(Buttons, AFingerDownBeforeAButtonAppearsNeverClicksIt) {
+  Button* late = button("Late", {0, 0}, "BtnStart");
+  late->node()->setActive(false);
+  frame(true, true, false, px({0, 0}));
+  late->node()->setActive(true);
+  for (int i = 0; i < 60; ++i) frame(false, true, false, px({0, 0}));
+  frame(false, false, true, px({0, 0}));
+  EXPECT_TRUE(journal.empty());
+  wait(ui::kPressGuardSeconds);
+  tap(px({0, 0}));
+  EXPECT_EQ(journal, std::vector<std::string>{"MainUI.BtnStart"});
 }
 
 }  // namespace

@@ -34,9 +34,17 @@ class UiFixture : public ::testing::Test {
     world.pointer() = {pressed, held, released, at};
     world.step(1 / 60.f);
   }
+  /// A tap, then the finger stays up long enough that the next tap is not a double tap's
+  /// second (ui::kPressGuardSeconds).
   void tap(Vec2 at) {
     frame(true, true, false, at);
     frame(false, false, true, at);
+    wait(ui::kPressGuardSeconds);
+  }
+  /// Steps 1/60 s frames with the pointer up until `seconds` have passed.
+  void wait(double seconds) {
+    world.pointer() = {};
+    for (double t = 0; t < seconds; t += 1 / 60.0) world.step(1 / 60.f);
   }
 
   World world;

@@ -11,7 +11,7 @@ using gametest::DrawPath;
 TEST_F(DrawPath, AQuickClickOnDrawModeIsNoPressOnTheLevel) {
   fl::StoredSettings::current().setInt("curPvPLev", 1);
   boot();
-  step();
+  step(30);  // the player sees the menu a moment before tapping
   fl::Node* button = root->find("UICanvas/MainUI/pvpMode/btnPvP");
   ASSERT_TRUE(button);
   finger.click(fl::test::screenCentreOf(*button));  // press and release in one frame
