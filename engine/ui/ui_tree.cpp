@@ -2,6 +2,7 @@
 
 #include "engine/core/node.h"
 #include "engine/ui/canvas.h"
+#include "engine/ui/centred_row.h"
 #include "engine/ui/graphic.h"
 #include "engine/ui/rect_transform.h"
 
@@ -22,6 +23,9 @@ void forEachUiNode(const std::function<void(Canvas&, Node&)>& visit) {
 void layoutAll() {
   forEachUiNode([](Canvas&, Node& n) {
     if (auto* rt = n.getComponent<RectTransform>()) rt->layout();
+  });
+  forEachUiNode([](Canvas&, Node& n) {
+    if (auto* row = n.getComponent<CentredRow>(); row && row->enabled()) row->arrange();
   });
 }
 

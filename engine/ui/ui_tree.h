@@ -12,7 +12,7 @@ class Node;
 
 namespace fl::ui {
 
-/// Lays out every RectTransform under the root canvases, parents first.
+/// Lays out every RectTransform under the root canvases, parents first, then every CentredRow.
 void layoutAll();
 /// Every active node under the root canvases in drawing order (canvas order, then depth
 /// first), with its canvas.

@@ -80,8 +80,8 @@ TEST_F(WeChatBinary, TwoRunsOfTheSameScriptEndInTheSameScene) {
   ASSERT_TRUE(first.valid() && second.valid()) << first.output;
   EXPECT_TRUE(first.shown("Root/UICanvas/GameUI")) << first.output;
   EXPECT_EQ(first.shown("Root/UICanvas/GameUI"), second.shown("Root/UICanvas/GameUI"));
-  EXPECT_EQ(first.field("Root/UICanvas/GameUI/top/levNumGe", "sprite"),
-            second.field("Root/UICanvas/GameUI/top/levNumGe", "sprite"));
+  EXPECT_EQ(first.field("Root/UICanvas/GameUI/top/levNum/levNumGe", "sprite"),
+            second.field("Root/UICanvas/GameUI/top/levNum/levNumGe", "sprite"));
 }
 
 }  // namespace

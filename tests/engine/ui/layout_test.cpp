@@ -2,6 +2,8 @@
 
 #include "engine/core/node_template.h"
 #include "engine/core/registry.h"
+#include "engine/ui/centred_row.h"
+#include "engine/ui/ui_tree.h"
 #include "ui_fixture.h"
 
 namespace fl::test {
@@ -196,6 +198,39 @@ TEST_F(Layout, SceneDataAppliesTheAnchoredPositionWhenActive) {
   EXPECT_NEAR(n->localPosition().x, -540 + 20, 1e-3);
   EXPECT_NEAR(n->localPosition().y, -960 + 30, 1e-3);
   EXPECT_EQ(n->getComponent<RectTransform>()->size(), (Vec2{300, 50}));
+}
+
+// A row of digit pictures: one digit sits in the middle, two share it; scale and pivot count.
+TEST_F(Layout, ACentredRowCentresItsActiveChildrenSideBySide) {
+  registry::add<CentredRow>();
+  Node* row = box("Row", {84, 0}, {0, 0});
+  auto* centred = row->addComponent<CentredRow>();
+  Image* tens = image("Tens", {-20, 5}, {40, 80}, row);
+  Image* units = image("Units", {20, 5}, {60, 80}, row);
+  units->node()->setLocalScale({0.5f, 0.5f, 1});
+  units->node()->getComponent<RectTransform>()->setPivot({0, 0.5f});  // origin at its left edge
+  struct Case {
+    bool tensShown;
+    float spacing;
+    float tensX, unitsX;  // local x of each child's origin
+  };
+  for (Case c : {Case{true, 0, -15, 5}, Case{true, 10, -20, 10}, Case{false, 0, 0, -15}}) {
+    tens->node()->setActive(c.tensShown);
+    centred->setSpacing(c.spacing);
+    ui::layoutAll();
+    SCOPED_TRACE(std::to_string(c.tensShown) + " spacing " + std::to_string(c.spacing));
+    if (c.tensShown) {
+      EXPECT_NEAR(tens->node()->localPosition().x, c.tensX, 1e-3);
+    }
+    EXPECT_NEAR(units->node()->localPosition().x, c.unitsX, 1e-3);
+    EXPECT_NEAR(units->node()->localPosition().y, 5, 1e-3) << "y is kept";
+  }
+  EXPECT_NEAR(row->localPosition().x, 84, 1e-3) << "the row itself stays";
+  auto t = NodeTemplate::parse(
+      R"({"name": "R", "components": [{"type": "CentredRow", "spacing": 6}]})", "row.json");
+  ASSERT_TRUE(t);
+  Node* loaded = t->instantiate(canvas->node());
+  EXPECT_EQ(loaded->getComponent<CentredRow>()->spacing(), 6);
 }
 
 }  // namespace

@@ -131,6 +131,29 @@ TEST_F(DrawPath, ATwoDigitLevelNumberFitsInsideItsPlate) {
   }
 }
 
+// One digit sits in the middle of where two would, clear of the plate's rounded end.
+TEST_F(DrawPath, ASingleDigitLevelNumberSitsInTheMiddleOfTheTwoDigitsPlace) {
+  play(85);
+  fl::Rect tens = onScreen(gameUI()->curLevNumShiObj.get());
+  fl::Rect units = onScreen(gameUI()->curLevNumGeObj.get());
+  float pairMiddle = (tens.min.x + units.max().x) / 2;
+  gameUI()->BtnBack();
+  step();
+  for (int level : {1, 7}) {
+    gm->dataManager->CurPvPLev(level);
+    ui->mainUI->btnStartGamePvP();
+    step();
+    fl::Node* digit = gameUI()->curLevNumGeObj.get();
+    ASSERT_TRUE(digit->activeInHierarchy());
+    EXPECT_FALSE(gameUI()->curLevNumShiObj->activeInHierarchy());
+    fl::Rect d = onScreen(digit);
+    EXPECT_NEAR(d.min.x + d.size.x / 2, pairMiddle, 1) << level;
+    EXPECT_LT(d.max().x, units.max().x - 20) << level << ": away from the plate's end";
+    gameUI()->BtnBack();
+    step();
+  }
+}
+
 TEST_F(DrawPath, BackKeepsTheLevelAndLeavesNoLevelObject) {
   play(4);
   draw({{3, -4.5f}, {3, 0}});

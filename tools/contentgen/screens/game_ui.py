@@ -10,8 +10,12 @@ def game_ui():
     top = pin_top(node("top", [rect((0, 820))], [
         ui_image("levelPlate", "levelPlate", raycastTarget=False),
         lang("txtLevel", (-70, 0)),
-    # Two digits (up to "99") fit inside the plate's 132-unit height, clear of its right end cap.
-    ] + digits("levNum", (84, 0), scale=0.78)))
+        # Two digits (up to "99") fit inside the plate's 132-unit height, clear of its right end
+        # cap; the row centres what is shown, so a single digit sits in the middle of the pair's
+        # place (the digit pictures are 102 units wide with their margins: 26.5 units apart).
+        node("levNum", [rect((84, 0), (0, 0)), {"type": "CentredRow", "spacing": -26.5}],
+             digits("levNum", (0, 0), scale=0.78)),
+    ]))
     # Every button sits in the top bar: the bottom of the screen belongs to the kit's banner.
     # The bar keeps its distance from the top edge, so the kit's icon (placed from that edge,
     # under the bar's right end) never covers it.
@@ -54,8 +58,8 @@ def game_ui():
     ], active=False))
     fields = {
         "gameSpace": GAME_SPACE,
-        "curLevNumShiObj": "top/levNumShi",
-        "curLevNumGeObj": "top/levNumGe",
+        "curLevNumShiObj": "top/levNum/levNumShi",
+        "curLevNumGeObj": "top/levNum/levNumGe",
         "pveTeachHandAniObj": "pveTeachHand",
         "pvpTeachHandAniObj": "pvpTeachHand",
         "cutObj": "cutObj",
