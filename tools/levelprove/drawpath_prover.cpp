@@ -171,7 +171,7 @@ Outcome play(int level, const Attempt& a, const Layout& layout) {
     // `speed` units, up on its last point.
     const Line& line = a.lines[i];
     g.finger.moveTo(line[0]);
-    pointer.pressedThisFrame = pointer.held = true;
+    pointer.press(pointer.screenPosition);
     frame();
     for (size_t j = 1; j < line.size(); ++j) {
       fl::Vec2 p = line[j - 1], q = line[j];
@@ -181,8 +181,7 @@ Outcome play(int level, const Attempt& a, const Layout& layout) {
         frame();
       }
     }
-    pointer.held = false;
-    pointer.releasedThisFrame = true;
+    pointer.release(pointer.screenPosition);
     frame();
     if (control->finishCharacterCount != int(i + 1)) return out;
   }
