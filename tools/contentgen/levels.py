@@ -75,6 +75,11 @@ def toilet_box(kind, pos, bowl):
     return (pos[0], pos[1] + 1.43, 0.85, 1.4)
 
 
+def mark_box(pos):
+    """The mark over a toilet bowl that says whose it is (its sprite stands on its point)."""
+    return (pos[0], pos[1] + 2.25, 0.29, 0.35)
+
+
 def wall(name, pos, length, vertical=False):
     """A wall of `length` units, 0.6 thick."""
     sx = length / 4.12
@@ -217,13 +222,13 @@ def levels():
     lv = Level(9)  # a corridor each, one turning twice
     lv.char("man", (-3.8, -5.5))
     lv.char("woman", (3.8, -5.5))
-    lv.toilet("woman", (3.8, 3.5))
+    lv.toilet("woman", (3.8, 2.1))  # low enough to keep clear of the ad icon
     lv.toilet("man", (-0.6, 3.5))
     lv.wall((-2.2, -1.0), 6, vertical=True)
     lv.wall((2.2, -1.0), 6, vertical=True)
     lv.wall((0.0, -3.0), 2.4)
     lv.corners = [[(-3.8, -5.5), (-3.8, 4.8), (-2.2, 5.6), (-0.6, 4.3)],
-                  [(3.8, -5.5), (3.8, 4.3)]]
+                  [(3.8, -5.5), (3.8, 2.9)]]
     out.append(lv)
 
     scores = {1: 2, 2: 4, 3: 5, 9: 10}  # the levels drawn by hand
@@ -253,6 +258,10 @@ BEE_HALF = 0.6
 # The ad widgets: the floating icon at the top right and the banner along the bottom.
 AD_ICON = (4.4, 6.1, 1.0, 1.0)
 AD_BANNER_TOP = -7.6
+# The rows the cars of a band drive along, one above the other, clear over the walks' upper
+# rows; a tempting toilet bowl sits above the last, as high as its mark keeps under the top bar.
+BAND_Y0, BAND_STEP = 2.5, 1.3
+TOP_BAR = 7.3  # the in-game top bar and its level plate cover the screen above this
 
 MONSTERS = {  # design number: [(name, target)] as the moves table has them
     8: [("monster", (0.3, 10.67))], 11: [("blue", (0.66, 4.02)), ("red", (-0.76, -1.43))],
@@ -270,6 +279,10 @@ MONSTERS = {  # design number: [(name, target)] as the moves table has them
 MONSTER_SECONDS = {16: 9, 32: 6, 33: 6, 58: 6, 79: 10}  # seconds of the walk off; 8 elsewhere
 # designs whose monsters stand in the way and walk off before the walker comes by
 BLOCKERS = {16, 32, 33, 34, 51, 52, 55, 56, 58, 63, 67, 72, 76}
+# designs whose monsters' targets lie where the walks go late, so that no monster can stand in a
+# way and leave it in time: where none can, they stand beside a walk and cross it behind the
+# walker
+BEHIND = {51, 52, 55, 56, 58, 72}
 MONSTER_WATCH = 5.0  # seconds after a monster sets off in which a walk may still go on
 # design number: [(node, art, axis, target)]: cars drive from where they stand to the target
 # again and again (the moves table keeps the other axis)
@@ -391,6 +404,8 @@ def lane_plan(number, rng, upgrade=0, floor=0):
     shelves = teach.get("shelves", shelves)
     if design in BLOCKERS and k == 2:
         shelves = [1, 1]  # room for the monster to walk off; more as the floor asks
+        if floor > 2 * 2 + 2 * 5 + 2 * len(MONSTERS[design]) + 2:
+            k, shelves = 3, [1, 1, 1]  # two lanes cannot be as hard as the level ten before
     elif (k == 2 and upgrade >= 3 and not cars and design != 60 and not MONSTERS.get(design)
           and number not in DOOR_DESIGNS and number not in EARLY):
         k = 3  # two lanes cannot be as hard as the level ten before: a third
@@ -427,7 +442,7 @@ def lane_plan(number, rng, upgrade=0, floor=0):
         dy = round(rng.uniform(0, 0.5), 2)
         rows = [ROW0 + dy + j * ROW_STEP for j in range(shelves[i] + 1)]
         g = round(rng.uniform(1.5, 1.65) if k == 3 else rng.uniform(1.6, 1.9), 2)
-        if design in BLOCKERS:
+        if design in BLOCKERS and k < 3:
             g = round(rng.uniform(2.1, 2.3), 2)  # room for a monster in the gap
         side = rng.choice(["L", "R"])
         pts = None
@@ -495,7 +510,7 @@ def lane_plan(number, rng, upgrade=0, floor=0):
 
     def on_screen(rect):
         return (abs(rect[0]) + rect[2] < SCREEN_X - 0.1 and rect[1] - rect[3] > -7.2 and
-                rect[1] + rect[3] < 7.3 and gap(rect, AD_ICON) > 0.1)
+                rect[1] + rect[3] < TOP_BAR and gap(rect, AD_ICON) > 0.1)
 
     def clear_of_paths(rect, margin, paths=None):
         for i, path in enumerate(lv.solution):
@@ -584,13 +599,15 @@ def lane_plan(number, rng, upgrade=0, floor=0):
     if road is not None:
         hazard_rows.append(("road", road))
     for idx, (node_name, art, axis, target) in enumerate(band):
-        hazard_rows.append(("band", 2.5 + 1.5 * idx))
+        hazard_rows.append(("band", BAND_Y0 + BAND_STEP * idx))
     if hazard_rows:
         if road is not None:
             decoy_pos = (road, round(rng.uniform(0.5, 2.5), 2))
             decoy_bowl = False
         else:
-            decoy_pos = (round(rng.uniform(-3.5, 3.0), 2), 2.6 + 1.5 * len(band))
+            highest = TOP_BAR - mark_box((0, 0))[1] - mark_box((0, 0))[3] - 0.05
+            decoy_pos = (round(rng.uniform(-3.5, 3.0), 2),
+                         round(min(BAND_Y0 + BAND_STEP * (len(band) - 1) + 1.6, highest), 2))
             decoy_bowl = True
         kind = "common" if not decoy_bowl else sexes[0]
         if decoy_bowl:
@@ -598,6 +615,8 @@ def lane_plan(number, rng, upgrade=0, floor=0):
         else:
             dbox = toilet_box(kind, decoy_pos, False)
         if not on_screen(dbox) or not clear_of_paths(dbox, 0.3):
+            return None
+        if decoy_bowl and not on_screen(mark_box(decoy_pos)):
             return None
         lv.toilet(kind, decoy_pos, decoy_bowl)
         decoys.append((kind, decoy_pos, decoy_bowl))
@@ -634,7 +653,7 @@ def lane_plan(number, rng, upgrade=0, floor=0):
             if not all(clear_of_paths(s, 0.3) for s, _ in sweep):
                 return None
         for idx, (node_name, art, axis, target) in enumerate(band):
-            y = 2.5 + 1.5 * idx
+            y = BAND_Y0 + BAND_STEP * idx
             p = crossing(lambda q, y=y: abs(q[1] + 1.3 - y) < 0.3)
             if p is None:
                 return None
@@ -670,6 +689,8 @@ def lane_plan(number, rng, upgrade=0, floor=0):
     for b in boxes + rest:
         if not on_screen(b) and b[1] - b[3] < -7.2:
             return None
+    if not all(on_screen(mark_box(pos)) for _, pos, bowl in toilets + decoys if bowl):
+        return None
     lv.touch = straight_touch(lv, chars, all_toilets)
     lv.score = score
     return lv
@@ -740,6 +761,9 @@ def place_blockers(lv, rng, design, k, rest, boxes, on_screen, clear_of_paths):
                 continue
             found = (body, m, name, area_c)
             break
+        if found is None and design in BEHIND:
+            found = place_behind(lv, rng, k, name, target, seconds, placed, rest, boxes,
+                                 on_screen, clear_of_paths)
         if found is None:
             return False
         placed.append(found)
@@ -747,6 +771,53 @@ def place_blockers(lv, rng, design, k, rest, boxes, on_screen, clear_of_paths):
         lv.monster(name, monster_art(name), m[0], area_c)
         lv.extra_parts.append(body)
     return True
+
+
+def place_behind(lv, rng, k, name, target, seconds, placed, rest, boxes, on_screen,
+                 clear_of_paths, tries=300):
+    """A monster whose target lies where the walks go late (the middle of the screen, mostly)
+    cannot stand in a way and clear it in time. It stands beside a walk instead, on the far side
+    of it from its target, and its area lies further on: it sets off once the walker has gone
+    by and walks across the ground just walked, behind the walker. None when no place is found."""
+    for _ in range(tries):
+        i = rng.randrange(k)
+        path = lv.solution[i]
+        n = len(path)
+        if n < 14:
+            continue
+        b_idx = rng.randrange(1, n * 2 // 3)
+        px, py, _, _ = body_rect(path[b_idx])
+        dx, dy = px - target[0], py - target[1]
+        far = math.hypot(dx, dy)
+        if far < 1e-3:
+            continue
+        s = rng.uniform(1.5, 3.0)
+        start = (round(px + dx / far * s + rng.uniform(-0.4, 0.4), 2),
+                 round(py + dy / far * s + rng.uniform(-0.4, 0.4), 2))
+        body = rect_of(start, MONSTER_HALF)
+        if not on_screen(body) or any(gap(body, b) < 0.1 for b in boxes + rest):
+            continue
+        if any(gap(body, r) < 0.05 for r, _ in lv.blocks):
+            continue
+        if any(gap(body, m[0]) < 0.3 for m in placed) or not clear_of_paths(body, 0.06):
+            continue
+        a_idx = rng.randrange(b_idx + 1, n - 3)
+        q = path[a_idx]
+        area_c = (round(q[0] + rng.uniform(-1.0, 1.0), 2), round(q[1] + rng.uniform(0.5, 1.2), 2))
+        area = (area_c[0], area_c[1], 1.3, 0.8)
+        if not on_screen(area) or any(gap(area, r) < 0.15 for r in rest + boxes):
+            continue
+        if not clear_of_paths(area, 0.05, [x for x in range(k) if x != i]):
+            continue
+        if any(gap(area, m[0]) < 0.05 for m in placed) or gap(area, body) < 0.05:
+            continue
+        if not any(overlap(body_rect(pt), area, 0) for pt in path):
+            continue
+        m = (start, MONSTER_HALF, area, target, seconds)
+        if walk_time.spare_at_every_pace(lv.corners, [x[1] for x in placed] + [m],
+                                         cross_once=True):
+            return (body, m, name, area_c)
+    return None
 
 
 def level70():

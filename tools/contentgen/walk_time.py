@@ -82,6 +82,13 @@ def monsters_spare(paths, monsters, margin=0.15, after=0.2):
     and every monster sets off and, walking, crosses where a walk goes (before or after the
     walker is there). A monster is (start, half sizes, area rect, target, seconds). Also
     watched for `after` seconds past the end, when the last walkers stand on their toilets."""
+    crossed = monsters_crossing(paths, monsters, margin, after)
+    return crossed is not None and all(crossed)
+
+
+def monsters_crossing(paths, monsters, margin=0.15, after=0.2):
+    """None when a walk touches a monster; else per monster whether it crossed where a walk
+    goes while walking off, the walks still going on."""
     frames = walk_frames(paths)
     end = len(frames)
     frames += [frames[-1]] * int(after / FRAME)
@@ -98,10 +105,10 @@ def monsters_spare(paths, monsters, margin=0.15, after=0.2):
             pos = (start[0] + (target[0] - start[0]) * u, start[1] + (target[1] - start[1]) * u)
             rect = (pos[0], pos[1], half[0], half[1])
             if any(overlap(b, rect, margin) for b in bodies):
-                return False
+                return None
             if u > 0 and f < end and not crossed[m] and f % 3 == 0:
                 crossed[m] = any(overlap(b, rect, 0) for b in region)
-    return all(crossed)
+    return crossed
 
 
 # The draw speeds the level prover tries, per character (the last one repeats).
@@ -109,9 +116,15 @@ SPEED_PATTERNS = [[0.3], [0.15, 0.6, 0.15, 0.6], [0.6, 0.15, 0.6, 0.15], [0.15, 
                   [0.6, 0.45, 0.3, 0.15], [0.15], [0.6], [0.45], [0.6, 0.45], [0.45, 0.6]]
 
 
-def spare_at_every_pace(corners, monsters):
+def spare_at_every_pace(corners, monsters, cross_once=False):
+    """Whether no walk touches a monster at any of the paces, and every monster crosses where a
+    walk goes at every pace (with `cross_once`, at one pace at least: the level prover counts a
+    hazard that crosses a path in any of its plays)."""
+    crossed = [False] * len(monsters)
     for pattern in SPEED_PATTERNS:
         speeds = [pattern[min(i, len(pattern) - 1)] for i in range(len(corners))]
-        if not monsters_spare([drawn(c, s) for c, s in zip(corners, speeds)], monsters):
+        here = monsters_crossing([drawn(c, s) for c, s in zip(corners, speeds)], monsters)
+        if here is None or (not cross_once and not all(here)):
             return False
-    return True
+        crossed = [a or b for a, b in zip(crossed, here)]
+    return all(crossed)
