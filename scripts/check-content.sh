@@ -11,6 +11,9 @@ trap 'rm -rf "$work"' EXIT
 # They read the game's level counts from ../../game/shell/const.h, copied beside them too.
 mkdir -p "$work/tools" "$work/game/shell"
 cp -r "$root/tools/contentgen" "$work/tools/"
+# The draw-path generator leaves the levels on the prover's pending line as they are.
+mkdir -p "$work/tools/levelprove"
+cp "$root/tools/levelprove/pending_levels.txt" "$work/tools/levelprove/"
 cp "$root/game/shell/const.h" "$work/game/shell/"
 find "$work/tools/contentgen" -name __pycache__ -prune -exec rm -rf {} +
 for gen in "$work"/tools/contentgen/*.py; do

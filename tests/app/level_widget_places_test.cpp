@@ -53,7 +53,7 @@ const Mode kCut{"Cut",
 // today (toilets under the icon, heads behind the cut counter and the level plate). The level
 // designers take a level off once it passes.
 const std::map<std::string, std::set<int>> kKnownFailures = {
-    {"DrawPath", {55}},
+    {"DrawPath", {}},
     {"Cut", {}},
 };
 

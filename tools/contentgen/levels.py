@@ -15,7 +15,6 @@ import sys
 
 sys.path.insert(0, os.path.dirname(__file__))
 from drawpath import CHARACTER_SCALE  # noqa: E402
-from game_const import MAX_PVP_LEVEL  # noqa: E402
 from layout import node  # noqa: E402
 import walk_time  # noqa: E402
 
@@ -233,7 +232,7 @@ def levels():
 
     scores = {1: 2, 2: 4, 3: 5, 9: 10}  # the levels drawn by hand
     out += generated_levels(4, 8, scores)
-    out += generated_levels(10, MAX_PVP_LEVEL, scores)
+    out += generated_levels(10, 85, scores)
     out.sort(key=lambda lv: lv.number)
     return out
 
@@ -406,13 +405,18 @@ def lane_plan(number, rng, upgrade=0, floor=0):
         shelves = [1, 1]  # room for the monster to walk off; more as the floor asks
         if floor > 2 * 2 + 2 * 5 + 2 * len(MONSTERS[design]) + 2:
             k, shelves = 3, [1, 1, 1]  # two lanes cannot be as hard as the level ten before
+        elif upgrade >= 3 and design in BEHIND:
+            k, shelves = 3, [1, 1, 1]  # no place found in two lanes: try three
+            upgrade -= 3
     elif (k == 2 and upgrade >= 3 and not cars and design != 60 and not MONSTERS.get(design)
           and number not in DOOR_DESIGNS and number not in EARLY):
         k = 3  # two lanes cannot be as hard as the level ten before: a third
         shelves = [1, 1, 1]
         upgrade -= 3
     for _ in range(upgrade):  # more shelves where the level ten before was harder
-        if 1 in shelves:
+        if 1 in shelves and design in BEHIND:  # in any lane: the monster's place decides
+            shelves[rng.choice([i for i, c in enumerate(shelves) if c == 1])] = 2
+        elif 1 in shelves:
             shelves[shelves.index(1)] = 2
     if number in DOOR_DESIGNS and 2 not in shelves:
         shelves[rng.randrange(k)] = 2
@@ -774,7 +778,7 @@ def place_blockers(lv, rng, design, k, rest, boxes, on_screen, clear_of_paths):
 
 
 def place_behind(lv, rng, k, name, target, seconds, placed, rest, boxes, on_screen,
-                 clear_of_paths, tries=300):
+                 clear_of_paths, tries=600):
     """A monster whose target lies where the walks go late (the middle of the screen, mostly)
     cannot stand in a way and clear it in time. It stands beside a walk instead, on the far side
     of it from its target, and its area lies further on: it sets off once the walker has gone
@@ -794,6 +798,8 @@ def place_behind(lv, rng, k, name, target, seconds, placed, rest, boxes, on_scre
         s = rng.uniform(1.5, 3.0)
         start = (round(px + dx / far * s + rng.uniform(-0.4, 0.4), 2),
                  round(py + dy / far * s + rng.uniform(-0.4, 0.4), 2))
+        if rng.random() < 0.5:  # or anywhere off the walks
+            start = (round(rng.uniform(-4.4, 4.4), 2), round(rng.uniform(-6.2, 6.3), 2))
         body = rect_of(start, MONSTER_HALF)
         if not on_screen(body) or any(gap(body, b) < 0.1 for b in boxes + rest):
             continue
@@ -815,7 +821,7 @@ def place_behind(lv, rng, k, name, target, seconds, placed, rest, boxes, on_scre
             continue
         m = (start, MONSTER_HALF, area, target, seconds)
         if walk_time.spare_at_every_pace(lv.corners, [x[1] for x in placed] + [m],
-                                         cross_once=True):
+                                         cross_at_hint_pace=True):
             return (body, m, name, area_c)
     return None
 
@@ -849,18 +855,44 @@ def level70():
     return lv
 
 
+PENDING = os.path.join(os.path.dirname(__file__), "..", "levelprove", "pending_levels.txt")
+
+
+def pending_levels():
+    """The draw-path levels still waiting for their redesign (the level prover's list): their
+    files stay as they are. Without the list every level is made."""
+    out = set()
+    try:
+        with open(PENDING, encoding="utf-8") as f:
+            for row in f:
+                words = row.split("#")[0].split()
+                if not words or words[0] != "pvp":
+                    continue
+                for w in words[1:]:
+                    a, _, b = w.partition("-")
+                    out.update(range(int(a), int(b or a) + 1))
+    except OSError:
+        pass
+    return out
+
+
 def generated_levels(first, last, scores):
     """Levels first..last; `scores` holds the difficulty of the levels made so far."""
     out = []
+    pending = pending_levels()
     for number in range(first, last + 1):
+        if number in pending:
+            continue
         if number == 70:
             out.append(level70())
             continue
         rng = random.Random(number * 7919)
         # the difficulty the level must reach: that of the level ten before, save at a breather
         floor = 0 if number % 10 == 0 else scores.get(number - 10, 0)
-        for attempt in range(800):
-            lv = lane_plan(number, rng, attempt // 100, floor)
+        # (the monsters placed beside the walks get more tries before a harder layout)
+        per = 600 if number in BEHIND else 100
+        for attempt in range(8 * per):
+            lv = lane_plan(number, rng, attempt // per, floor)
             if lv is not None and lv.score >= floor:
                 out.append(lv)
                 scores[number] = lv.score

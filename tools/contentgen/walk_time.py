@@ -116,15 +116,14 @@ SPEED_PATTERNS = [[0.3], [0.15, 0.6, 0.15, 0.6], [0.6, 0.15, 0.6, 0.15], [0.15, 
                   [0.6, 0.45, 0.3, 0.15], [0.15], [0.6], [0.45], [0.6, 0.45], [0.45, 0.6]]
 
 
-def spare_at_every_pace(corners, monsters, cross_once=False):
+def spare_at_every_pace(corners, monsters, cross_at_hint_pace=False):
     """Whether no walk touches a monster at any of the paces, and every monster crosses where a
-    walk goes at every pace (with `cross_once`, at one pace at least: the level prover counts a
-    hazard that crosses a path in any of its plays)."""
-    crossed = [False] * len(monsters)
-    for pattern in SPEED_PATTERNS:
+    walk goes at every pace (with `cross_at_hint_pace`, at the hint's own pace, the first: the
+    level prover counts a hazard that crosses the hint's path drawn so, or any path of its other
+    plays)."""
+    for n, pattern in enumerate(SPEED_PATTERNS):
         speeds = [pattern[min(i, len(pattern) - 1)] for i in range(len(corners))]
         here = monsters_crossing([drawn(c, s) for c, s in zip(corners, speeds)], monsters)
-        if here is None or (not cross_once and not all(here)):
+        if here is None or ((n == 0 or not cross_at_hint_pace) and not all(here)):
             return False
-        crossed = [a or b for a, b in zip(crossed, here)]
-    return all(crossed)
+    return True
