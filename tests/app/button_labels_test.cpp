@@ -1,5 +1,5 @@
 // Plays the built game in both languages and checks that the words of every wide button with
-// an icon at its left end (Next, Replay, 3x Coins, Skip on the result screen; Collect and
+// an icon at its left end (Next, Replay, +200 Coins, Skip on the result screen; Collect and
 // Double on the sign-in) lie right of the icon and inside the button's body, so no word runs
 // into its icon or over the round right end.
 #include <gtest/gtest.h>
@@ -108,11 +108,11 @@ TEST_P(ButtonLabels, TheWordsOfEveryIconButtonSitRightOfTheIconAndInsideTheButto
 
   GameDump won = readDump(win.path() / "result.json");
   ASSERT_TRUE(won.shown("Root/UICanvas/GameOverUI/winPanel")) << winRun.output;
-  EXPECT_EQ(checkLabels(won, "Root/UICanvas/GameOverUI"), 3) << "Next, 3x Coins and Skip";
+  EXPECT_EQ(checkLabels(won, "Root/UICanvas/GameOverUI"), 3) << "Next, +200 Coins and Skip";
 
   GameDump lost = readDump(loss.path() / "result.json");
   ASSERT_TRUE(lost.shown("Root/UICanvas/GameOverUI/failPanel")) << lossRun.output;
-  EXPECT_EQ(checkLabels(lost, "Root/UICanvas/GameOverUI"), 3) << "Replay, 3x Coins and Skip";
+  EXPECT_EQ(checkLabels(lost, "Root/UICanvas/GameOverUI"), 3) << "Replay, +200 Coins and Skip";
 }
 
 INSTANTIATE_TEST_SUITE_P(Languages, ButtonLabels, ::testing::Values("zh", "en"),

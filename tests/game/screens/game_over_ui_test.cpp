@@ -1,5 +1,8 @@
 // The result screen: coins, the stored level and the skin progress after wins and losses, the
 // free skin, the pictures, every button, and the two buttons' lift on tall screens.
+#include <fstream>
+#include <iterator>
+
 #include "engine/platform/application.h"
 #include "engine/storage/stored_settings.h"
 #include "engine/ui/image.h"
@@ -76,6 +79,43 @@ TEST_F(DrawPath, TheResultShowsWhatTheWinEarnedAndTheTotalCountsUpToIt) {
   EXPECT_EQ(overUI()->earnedTex->text(), "+200");
   step(60);
   EXPECT_EQ(shownCoins(), 650);
+}
+
+// The words of a language picture, read from its art.
+std::string pictureWords(const std::string& sprite) {
+  std::ifstream in(std::string(FLUSHLINE_SOURCE_DIR) + "/content/art/language/gameOverUI/" +
+                   sprite + ".svg");
+  std::string svg((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+  size_t end = svg.find("</text>");
+  size_t start = svg.rfind('>', end);
+  return end == std::string::npos || start == std::string::npos
+             ? ""
+             : svg.substr(start + 1, end - start - 1);
+}
+
+// The video bonus button is shown after a win and after a loss alike and pays the same both
+// times: its words say what it pays, in both languages.
+TEST_F(DrawPath, TheBonusButtonSaysWhatItPaysAfterAWinAndAfterALoss) {
+  play(1);
+  DataManager* data = gm->dataManager.get();
+  for (bool win : {true, false}) {
+    gameUI()->GameOver(win);
+    step(2);
+    ASSERT_TRUE(overUI()->btnVedioGetTwoBeiCoins->activeInHierarchy()) << win;
+    int before = data->OwnGoldCoins();
+    overUI()->BtnGetTwoBeiCoins();
+    std::string paid = "+" + std::to_string(data->OwnGoldCoins() - before);
+    fl::Node* words = overUI()->btnVedioGetTwoBeiCoins->find("txtDouble");
+    ASSERT_TRUE(words);
+    std::string sprite = words->getComponent<fl::Image>()->spriteName();
+    EXPECT_EQ(sprite, "CN_gameOverUI_txtDouble");
+    for (const std::string& picture : {sprite, std::string("EN_gameOverUI_txtDouble")}) {
+      std::string said = pictureWords(picture);
+      EXPECT_EQ(said.rfind(paid, 0), 0u) << picture << " says \"" << said << "\", pays " << paid;
+    }
+    overUI()->BtnRePlay();
+    step(2);
+  }
 }
 
 TEST_F(DrawPath, ALossEarnsNothingAndShowsTheTotalAtOnce) {
