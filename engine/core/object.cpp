@@ -38,6 +38,7 @@ void retire(ObjectId id) {
   if (t.generations[id.index] != id.generation || !t.live[id.index]) return;
   t.live[id.index] = 0;
   t.freeList.push_back(id.index);
+  ++detail::retired;
 }
 
 bool alive(ObjectId id) {

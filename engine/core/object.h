@@ -16,6 +16,15 @@ namespace objects {
 ObjectId issue();
 void retire(ObjectId id);
 bool alive(ObjectId id);
+
+namespace detail {
+inline uint64_t retired = 0;
+}  // namespace detail
+/// How many objects were retired so far. While it reads the same, every id that was alive when
+/// it was read still is: many ids can be checked at once instead of one by one.
+inline uint64_t retiredCount() {
+  return detail::retired;
+}
 }  // namespace objects
 
 /// Base of nodes and components: carries the id. Not copyable as identity.

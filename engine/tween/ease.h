@@ -1,11 +1,12 @@
 #pragma once
 // Eases: maps a tween's linear progress in [0, 1] to the eased progress.
 #include <cmath>
+#include <cstdint>
 
 namespace fl {
 
 /// The shape of a tween's progress over time. In = slow start, Out = slow end.
-enum class Ease {
+enum class Ease : uint8_t {
   Linear,
   InSine,
   OutSine,

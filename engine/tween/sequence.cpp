@@ -132,16 +132,23 @@ Sequence& Sequence::append(const TweenHandle& tween) {
   if (!seq) return *this;
   TweenSlot* found = tween.find();
   TweenState* state = found && found->place == TweenPlace::State ? found->state : nullptr;
-  const TweenCommon* common = nullptr;
+  // The tween's end, start and loops, from its state or its store record.
+  bool dead = true, started = false;
+  int loops = 1;
+  auto read = [&](const auto& c) {
+    dead = c.dead;
+    started = c.started;
+    loops = c.loops;
+  };
   if (state)
-    common = state;
+    read(*state);
   else if (found)
-    common = &found->store->record(found->place, found->index);
-  if (!common || common->dead) {
+    read(found->store->record(found->place, found->index));
+  if (dead) {
     log::error("Sequence: append skipped: the tween has ended or was never created.");
     return *this;
   }
-  if ((state && state->parent) || common->started) {
+  if ((state && state->parent) || started) {
     log::error("Sequence: append skipped: the tween already plays (alone or in a sequence).");
     return *this;
   }
@@ -151,7 +158,7 @@ Sequence& Sequence::append(const TweenHandle& tween) {
       return *this;
     }
   }
-  if (common->loops < 0) {
+  if (loops < 0) {
     log::error("Sequence: append skipped: a tween with endless loops never ends a step.");
     return *this;
   }

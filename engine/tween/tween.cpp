@@ -14,10 +14,12 @@ namespace fl {
 
 namespace {
 
-/// The settings and progress behind a live slot.
-TweenCommon& commonOf(TweenSlot& s) {
-  if (s.place == TweenPlace::State) return *s.state;
-  return s.store->record(s.place, s.index);
+/// Calls fn with the settings and progress behind a live slot: a sequence's state or a store
+/// record (the same field names, in double or float seconds).
+template <class R, class F>
+R visit(TweenSlot& s, F&& fn) {
+  if (s.place == TweenPlace::State) return fn(static_cast<TweenCommon&>(*s.state));
+  return fn(s.store->record(s.place, s.index));
 }
 
 TweenCallbacks* callbacksOf(TweenSlot* s) {
@@ -27,9 +29,20 @@ TweenCallbacks* callbacksOf(TweenSlot* s) {
 }
 
 /// The tween that pauses and ends for this one: its sequence, or itself.
-TweenCommon& rootOf(TweenSlot& s) {
-  if (s.place == TweenPlace::State) return *s.state->root();
-  return commonOf(s);
+bool pausedOf(TweenSlot& s) {
+  if (s.place == TweenPlace::State) return s.state->root()->paused;
+  return s.store->record(s.place, s.index).paused;
+}
+
+void setPaused(TweenSlot& s, bool paused) {
+  if (s.place == TweenPlace::State)
+    s.state->root()->paused = paused;
+  else
+    s.store->record(s.place, s.index).paused = paused;
+}
+
+bool deadOf(TweenSlot& s) {
+  return visit<bool>(s, [](auto& c) { return c.dead; });
 }
 
 }  // namespace
@@ -48,13 +61,13 @@ bool TweenHandle::isActive() const {
     TweenState* r = s->state->root();
     return !r->dead && !r->lostTarget();
   }
-  TweenCommon& c = commonOf(*s);
-  return !c.dead && !c.targetLost();
+  TweenRecord& r = s->store->record(s->place, s->index);
+  return !r.dead && !r.lostTarget();
 }
 
 bool TweenHandle::isPlaying() const {
   TweenSlot* s = find();
-  return s && isActive() && !rootOf(*s).paused;
+  return s && isActive() && !pausedOf(*s);
 }
 
 void TweenHandle::kill(bool complete) {
@@ -67,35 +80,35 @@ void TweenHandle::kill(bool complete) {
 }
 
 void TweenHandle::pause() {
-  if (TweenSlot* s = find()) rootOf(*s).paused = true;
+  if (TweenSlot* s = find()) setPaused(*s, true);
 }
 
 void TweenHandle::play() {
-  if (TweenSlot* s = find()) rootOf(*s).paused = false;
+  if (TweenSlot* s = find()) setPaused(*s, false);
 }
 
 double TweenHandle::elapsed() const {
   TweenSlot* s = find();
   if (!s) return 0;
-  TweenCommon& c = commonOf(*s);
-  return static_cast<double>(c.loopIndex) * c.duration + c.loopTime;
+  return visit<double>(
+      *s, [](auto& c) { return static_cast<double>(c.loopIndex) * c.duration + c.loopTime; });
 }
 
 double TweenHandle::duration() const {
   TweenSlot* s = find();
-  return s ? commonOf(*s).duration : 0;
+  return s ? visit<double>(*s, [](auto& c) { return c.duration; }) : 0;
 }
 
 int64_t TweenHandle::completedLoops() const {
   TweenSlot* s = find();
-  return s ? commonOf(*s).loopIndex : 0;
+  return s ? visit<int64_t>(*s, [](auto& c) { return c.loopIndex; }) : 0;
 }
 
 void TweenHandle::setDelayOf(float seconds) {
   TweenSlot* s = find();
-  if (!s || commonOf(*s).dead) return;
-  TweenCommon& c = commonOf(*s);
-  if (c.started || (s->place == TweenPlace::State && s->state->parent)) {
+  if (!s || deadOf(*s)) return;
+  bool started = visit<bool>(*s, [](auto& c) { return c.started; });
+  if (started || (s->place == TweenPlace::State && s->state->parent)) {
     log::warning("Tween: setDelay skipped: the tween already started or belongs to a sequence.");
     return;
   }
@@ -103,16 +116,16 @@ void TweenHandle::setDelayOf(float seconds) {
     log::error("Tween: setDelay skipped: seconds must be a finite number >= 0.");
     return;
   }
-  c.delay = seconds;
-  c.delayLeft = seconds;
+  visit<void>(*s, [seconds](auto& c) {
+    c.delay = seconds;
+    c.delayLeft = seconds;
+  });
 }
 
 void TweenHandle::setTargetOf(Node* target) {
   TweenSlot* s = find();
-  if (!s || commonOf(*s).dead) return;
-  TweenCommon& c = commonOf(*s);
-  c.target = target;
-  c.hasTarget = target != nullptr;
+  if (!s || deadOf(*s)) return;
+  visit<void>(*s, [target](auto& c) { c.setTarget(target); });
 }
 
 void TweenHandle::setGuardOf(std::function<bool()> fn) {
@@ -132,20 +145,21 @@ void TweenHandle::setCompleteCallback(std::function<void()> fn) {
 }
 
 Tween& Tween::setEase(Ease ease) {
-  if (TweenSlot* s = find()) commonOf(*s).ease = ease;
+  if (TweenSlot* s = find()) visit<void>(*s, [ease](auto& c) { c.ease = ease; });
   return *this;
 }
 
 Tween& Tween::setLoops(int count, LoopType type) {
   TweenSlot* s = find();
-  if (!s || commonOf(*s).dead) return *this;
+  if (!s || deadOf(*s)) return *this;
   if (s->place == TweenPlace::State && s->state->parent) {
     log::error("Tween: setLoops skipped: the tween belongs to a sequence.");
     return *this;
   }
-  TweenCommon& c = commonOf(*s);
-  c.loops = count < 0 ? -1 : std::max(count, 1);
-  c.loopType = type;
+  visit<void>(*s, [count, type](auto& c) {
+    c.loops = count < 0 ? -1 : std::max(count, 1);
+    c.loopType = type;
+  });
   return *this;
 }
 
@@ -154,7 +168,7 @@ Tween& Tween::setLoops(int count, LoopType type) {
 namespace {
 
 /// Seconds made safe: negative or not a number counts as 0 (with a warning).
-double checkedSeconds(float seconds, const char* what) {
+float checkedSeconds(float seconds, const char* what) {
   if (seconds >= 0 && !std::isinf(seconds)) return seconds;
   log::warning(std::string("Tween: ") + what + ": seconds must be a finite number >= 0; using 0.");
   return 0;
@@ -179,7 +193,7 @@ uint32_t startNode(Node* node, P property, uint8_t axes, Vec3 end, float seconds
     log::error(std::string("Tween: ") + what + " skipped: no node.");
     return 0;
   }
-  double duration = checkedSeconds(seconds, what);
+  float duration = checkedSeconds(seconds, what);
   TweenStore* store = storeFor(what);
   if (!store) return 0;
   NodeRecord& r = store->addNode();
@@ -187,16 +201,15 @@ uint32_t startNode(Node* node, P property, uint8_t axes, Vec3 end, float seconds
   r.motion.axes = axes;
   r.motion.rotateMode = mode;
   r.motion.end = end;
-  r.duration = duration;
-  r.target = node;
-  r.hasTarget = true;
+  r.setDuration(duration);
+  r.setTarget(node);
   return r.slot;
 }
 
 /// Starts a number tween from `from` (or get() at its start) to `end`.
-uint32_t startNumber(std::function<float()> get, std::function<void(float)> set, float from,
+uint32_t startNumber(std::function<float()>&& get, std::function<void(float)>&& set, float from,
                      float end, float seconds, const char* what) {
-  double duration = checkedSeconds(seconds, what);
+  float duration = checkedSeconds(seconds, what);
   TweenStore* store = storeFor(what);
   if (!store) return 0;
   NumberRecord& r = store->addNumber();
@@ -204,7 +217,7 @@ uint32_t startNumber(std::function<float()> get, std::function<void(float)> set,
   r.motion.set = std::move(set);
   r.motion.from = from;
   r.motion.end = end;
-  r.duration = duration;
+  r.setDuration(duration);
   return r.slot;
 }
 

@@ -16,8 +16,10 @@ namespace fl {
 /// Slack in seconds when deciding whether a loop or a delay has ended.
 inline constexpr double kTweenTimeEpsilon = 1e-6;
 
-/// Settings and progress of any tween.
+/// Settings and progress of a sequence or of a tween a sequence drives.
 struct TweenCommon {
+  using Time = double;
+
   // Settings.
   double duration = 0;  ///< seconds of one loop (a sequence: one pass)
   double delay = 0;
@@ -39,6 +41,12 @@ struct TweenCommon {
   /// Delay plus all loops; only meaningful for finite loops.
   double span() const { return delay + duration * (loops < 1 ? 1 : loops); }
   bool targetLost() const { return hasTarget && !target.get(); }
+  void setTarget(Node* node) {
+    target = node;
+    hasTarget = node != nullptr;
+  }
+  /// Progress into the current loop, 0..1 (not eased).
+  float progress() const { return static_cast<float>(loopTime / duration); }
 };
 
 /// The callbacks a tween may carry.
@@ -56,33 +64,29 @@ struct TweenCallbacks {
   }
 };
 
-// The steps of an update, shared by every kind of tween. `T` is a TweenCommon with:
+// The steps of an update, shared by every kind of tween. `T` has the progress fields of
+// TweenCommon (in its own `Time`: double for sequences, float for the store's tweens) and:
 //   bool gone()                 the tween (or the sequence driving it) ended
 //   bool lostTarget()           its target (or one of its steps' targets) is gone
 //   void endWithoutCompleting() marks the root dead
 //   TweenCallbacks* callbacks() null when it has none
 //   void begin()                reads the start value
+//   float progress()            loopTime over duration
 //   void render(float t, int64_t loop)   applies the value at progress t of loop `loop`
 //   bool isRoot()               not driven by a sequence
 namespace tween_steps {
 
-/// Target, guard, delay and start; false when nothing more happens in this update. `dt` is left
-/// as the seconds the loops advance by.
-template <class T>
-bool prepare(T& t, double& dt) {
-  if (t.gone()) return false;
-  TweenCallbacks* cb = t.callbacks();
-  if (t.lostTarget() || (cb && cb->guard && !cb->guard())) {
-    t.endWithoutCompleting();  // ends with its target (or its guard), no completion
-    return false;
-  }
+/// Delay and start, after the target and guard checks; false when nothing more happens in this
+/// update. `dt` is left as the seconds the loops advance by.
+template <class T, class Time>
+bool waitAndStart(T& t, Time& dt) {
   if (!(dt > 0)) dt = 0;
   if (t.delayLeft > 0) {
-    if (dt + kTweenTimeEpsilon < t.delayLeft) {
+    if (dt + static_cast<Time>(kTweenTimeEpsilon) < t.delayLeft) {
       t.delayLeft -= dt;
       return false;
     }
-    dt = std::max(0.0, dt - t.delayLeft);
+    dt = std::max(Time(0), dt - t.delayLeft);
     t.delayLeft = 0;
   }
   if (!t.started) {
@@ -90,6 +94,18 @@ bool prepare(T& t, double& dt) {
     t.begin();
   }
   return true;
+}
+
+/// Target, guard, delay and start; false when nothing more happens in this update.
+template <class T, class Time>
+bool prepare(T& t, Time& dt) {
+  if (t.gone()) return false;
+  TweenCallbacks* cb = t.callbacks();
+  if (t.lostTarget() || (cb && cb->guard && !cb->guard())) {
+    t.endWithoutCompleting();  // ends with its target (or its guard), no completion
+    return false;
+  }
+  return waitAndStart(t, dt);
 }
 
 /// All loops done: marks the end and runs onComplete.
@@ -116,33 +132,33 @@ void reportAdvance(T& t, int64_t crossed, bool done) {
 }
 
 /// Advances the loops of a value tween by `dt`, applies the value and runs the callbacks.
-template <class T>
-void advance(T& t, double dt) {
-  int64_t crossed = 0;
-  double room = t.duration - t.loopTime;
-  if (dt + kTweenTimeEpsilon < room) {
+template <class T, class Time>
+void advance(T& t, Time dt) {
+  constexpr Time eps = static_cast<Time>(kTweenTimeEpsilon);
+  if (dt + eps < t.duration - t.loopTime) {  // inside the current loop
     t.loopTime += dt;
-  } else {
-    double rest = std::max(0.0, dt - room);
-    int64_t more = 0;
-    if (t.duration > kTweenTimeEpsilon) {
-      double whole = std::floor((rest + kTweenTimeEpsilon) / t.duration);
-      more = static_cast<int64_t>(std::min(whole, 1e9));
-      rest = std::max(0.0, rest - static_cast<double>(more) * t.duration);
-    } else if (t.loops > 0) {
-      more = t.loops - t.loopIndex - 1;  // instant loops all end in one update
-    }
-    if (t.loops > 0) more = std::min<int64_t>(more, t.loops - t.loopIndex - 1);
-    crossed = 1 + more;
-    t.loopIndex += crossed;
-    t.loopTime =
-        (t.duration > kTweenTimeEpsilon && !(t.loops > 0 && t.loopIndex >= t.loops)) ? rest : 0;
+    t.render(t.progress(), t.loopIndex);
+    reportAdvance(t, 0, false);
+    return;
   }
+  Time rest = std::max(Time(0), dt - (t.duration - t.loopTime));
+  int64_t more = 0;
+  if (t.duration > eps) {
+    Time whole = std::floor((rest + eps) / t.duration);
+    more = static_cast<int64_t>(std::min(whole, static_cast<Time>(1e9)));
+    rest = std::max(Time(0), rest - static_cast<Time>(more) * t.duration);
+  } else if (t.loops > 0) {
+    more = t.loops - t.loopIndex - 1;  // instant loops all end in one update
+  }
+  if (t.loops > 0) more = std::min<int64_t>(more, t.loops - t.loopIndex - 1);
+  int64_t crossed = 1 + more;
+  t.loopIndex += crossed;
   bool done = t.loops > 0 && t.loopIndex >= t.loops;
-  if (crossed > 0 && t.loopTime <= 0)
+  t.loopTime = (t.duration > eps && !done) ? rest : 0;
+  if (t.loopTime <= 0)
     t.render(1, t.loopIndex - 1);  // on a loop boundary: the end of the loop just finished
   else
-    t.render(static_cast<float>(t.loopTime / t.duration), t.loopIndex);
+    t.render(t.progress(), t.loopIndex);
   reportAdvance(t, crossed, done);
 }
 

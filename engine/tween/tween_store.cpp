@@ -4,85 +4,131 @@ namespace fl {
 
 namespace {
 
-/// True when a record ended meanwhile.
-template <class R>
-bool stepAll(StableArray<R>& records, size_t count, double dt) {
-  bool ended = false;
-  for (size_t i = 0; i < count; ++i) {
-    R& r = records[i];
-    if (r.dead || r.paused) continue;
-    double d = dt;
-    if (tween_steps::prepare(r, d)) tween_steps::advance(r, d);
-    ended |= r.dead;
-  }
-  return ended;
-}
-
-template <class R>
-void sweepAll(StableArray<R>& records, TweenStore* store, TweenPlace place) {
-  records.compact(
-      [](R& r) {
-        if (!r.dead) return true;
-        if (!r.moved) tween_slots::release(r.slot);
-        return false;
-      },
-      [store, place](R& r, uint32_t index) {
-        tween_slots::bindRecord(r.slot, store, place, index);
-      });
-}
-
 template <class R>
 void releaseAll(StableArray<R>& records) {
   for (size_t i = 0; i < records.size(); ++i)
     if (!records[i].moved) tween_slots::release(records[i].slot);
 }
 
-template <class S, class R>
-std::shared_ptr<TweenState> toState(R& r) {
-  auto s = std::make_shared<S>(r.slot);
-  static_cast<TweenCommon&>(*s) = static_cast<const TweenCommon&>(r);
-  s->motion = std::move(r.motion);
-  if (r.cb) s->cb = std::move(*r.cb);
-  r.cb.reset();
-  r.moved = true;
-  r.dead = true;
-  return s;
+/// The settings and progress of a record, as a state of a sequence keeps them.
+void copyCommon(TweenCommon& s, const TweenRecord& r) {
+  s.duration = r.duration;
+  s.delay = r.delay;
+  s.loops = r.loops;
+  s.loopType = r.loopType;
+  s.ease = r.ease;
+  s.hasTarget = r.target != nullptr;
+  if (!r.lostTarget()) s.target = r.target;  // a lost target stays lost
+  s.delayLeft = r.delayLeft;
+  s.loopTime = r.loopTime;
+  s.loopIndex = r.loopIndex;
+  s.started = r.started;
+  s.finished = r.finished;
+  s.paused = r.paused;
+}
+
+template <class R>
+R& add(StableArray<R>& records, TweenStore* store, TweenPlace place) {
+  auto index = static_cast<uint32_t>(records.size());
+  R& r = records.push();
+  r.reset();
+  r.slot = tween_slots::acquire();
+  tween_slots::bindRecord(r.slot, store, place, index);
+  return r;
 }
 
 }  // namespace
 
+TweenStore::TweenStore() : retiredSeen_(objects::retiredCount()) {}
+
 TweenStore::~TweenStore() {
-  releaseAll(nodes_);
-  releaseAll(numbers_);
+  releaseAll(nodes_.records);
+  releaseAll(numbers_.records);
 }
 
 NodeRecord& TweenStore::addNode() {
-  auto index = static_cast<uint32_t>(nodes_.size());
-  NodeRecord& r = nodes_.push();
-  r.slot = tween_slots::acquire();
-  tween_slots::bindRecord(r.slot, this, TweenPlace::Node, index);
-  return r;
+  return add(nodes_.records, this, TweenPlace::Node);
 }
 
 NumberRecord& TweenStore::addNumber() {
-  auto index = static_cast<uint32_t>(numbers_.size());
-  NumberRecord& r = numbers_.push();
-  r.slot = tween_slots::acquire();
-  tween_slots::bindRecord(r.slot, this, TweenPlace::Number, index);
-  return r;
+  return add(numbers_.records, this, TweenPlace::Number);
 }
 
-void TweenStore::step(double dt) {
-  size_t nodes = nodes_.size(), numbers = numbers_.size();
-  if (stepAll(nodes_, nodes, dt)) sweepDue_ = true;
-  if (stepAll(numbers_, numbers, dt)) sweepDue_ = true;
+void TweenStore::checkTargets() {
+  retiredSeen_ = objects::retiredCount();
+  auto each = [this](auto& records) {
+    records.forEach(records.size(), [this](TweenRecord& r) {
+      if (r.dead || r.paused || !r.lostTarget()) return;
+      r.dead = true;  // ends with its target, no completion
+      sweepDue_ = true;
+    });
+  };
+  each(nodes_.records);
+  each(numbers_.records);
+}
+
+template <class R>
+void TweenStore::clear(R& r) {
+  if (r.cleared) return;
+  r.cleared = true;
+  if (!r.moved) tween_slots::release(r.slot);
+  r.slot = 0;
+  if (r.cb) callbacks_.give(r.cb);
+  r.cb = nullptr;
+  r.clear();
+}
+
+template <class R>
+void TweenStore::step(Kind<R>& kind, size_t count, float dt) {
+  kind.records.forEach(count, [this, &kind, dt](R& r) {
+    if (r.dead || r.paused) return;
+    if (objects::retiredCount() != retiredSeen_) {
+      checkTargets();
+      if (r.dead) return;
+    }
+    if (r.cb && r.cb->guard && !r.cb->guard()) {
+      r.dead = true;  // its guard ends it, no completion
+    } else {
+      float d = dt;
+      if (tween_steps::waitAndStart(r, d)) tween_steps::advance(r, d);
+      if (!r.dead) return;
+    }
+    // Ended in its own update, whose callbacks are done: let go of it while it is at hand.
+    if (!r.cleared) {
+      clear(r);
+      ++kind.cleared;
+    }
+  });
+}
+
+void TweenStore::step(float dt) {
+  size_t nodes = nodes_.records.size(), numbers = numbers_.records.size();
+  step(nodes_, nodes, dt);
+  step(numbers_, numbers, dt);
+}
+
+template <class R>
+void TweenStore::sweep(Kind<R>& kind, TweenPlace place) {
+  size_t cleared = kind.cleared;
+  kind.cleared = 0;
+  if (!sweepDue_ && cleared == 0) return;
+  if (!sweepDue_ && cleared == kind.records.size()) {
+    kind.records.clear();  // every record ended in its update and was let go then
+    return;
+  }
+  kind.records.compact(
+      [this](R& r) {
+        if (!r.dead) return true;
+        clear(r);
+        return false;
+      },
+      [this, place](R& r, uint32_t index) { tween_slots::bindRecord(r.slot, this, place, index); });
 }
 
 void TweenStore::sweep() {
-  if (!sweepDue_) return;
+  sweep(nodes_, TweenPlace::Node);
+  sweep(numbers_, TweenPlace::Number);
   sweepDue_ = false;
-  sweepAll(nodes_, this, TweenPlace::Node);
-  sweepAll(numbers_, this, TweenPlace::Number);
 }
 
 template <class R>
@@ -99,9 +145,9 @@ void TweenStore::kill(R& r, bool complete) {
 
 void TweenStore::kill(TweenPlace place, uint32_t index, bool complete) {
   if (place == TweenPlace::Node)
-    kill(nodes_[index], complete);
+    kill(nodes_.records[index], complete);
   else
-    kill(numbers_[index], complete);
+    kill(numbers_.records[index], complete);
 }
 
 int TweenStore::killAll(Node* target, bool complete) {
@@ -110,38 +156,57 @@ int TweenStore::killAll(Node* target, bool complete) {
     size_t count = records.size();
     for (size_t i = 0; i < count; ++i) {
       auto& r = records[i];
-      if (r.dead || (target && (!r.hasTarget || r.target.get() != target))) continue;
+      if (r.dead || (target && (r.target != target || r.lostTarget()))) continue;
       kill(r, complete);
       ++killed;
     }
   };
-  each(nodes_);
-  each(numbers_);
+  each(nodes_.records);
+  each(numbers_.records);
   return killed;
 }
 
 size_t TweenStore::activeCount() const {
   size_t n = 0;
-  for (size_t i = 0; i < nodes_.size(); ++i) n += !nodes_[i].dead && !nodes_[i].lostTarget();
-  for (size_t i = 0; i < numbers_.size(); ++i) n += !numbers_[i].dead && !numbers_[i].lostTarget();
+  auto each = [&n](const auto& records) {
+    for (size_t i = 0; i < records.size(); ++i) n += !records[i].dead && !records[i].lostTarget();
+  };
+  each(nodes_.records);
+  each(numbers_.records);
   return n;
 }
 
 TweenRecord& TweenStore::record(TweenPlace place, uint32_t index) {
-  if (place == TweenPlace::Node) return nodes_[index];
-  return numbers_[index];
+  if (place == TweenPlace::Node) return nodes_.records[index];
+  return numbers_.records[index];
 }
 
 TweenCallbacks& TweenStore::callbacks(TweenPlace place, uint32_t index) {
   TweenRecord& r = record(place, index);
-  if (!r.cb) r.cb = std::make_unique<TweenCallbacks>();
+  if (!r.cb) r.cb = callbacks_.take();
   return *r.cb;
 }
 
 std::shared_ptr<TweenState> TweenStore::detach(TweenPlace place, uint32_t index) {
   sweepDue_ = true;
-  if (place == TweenPlace::Node) return toState<NodeTween>(nodes_[index]);
-  return toState<NumberTween>(numbers_[index]);
+  auto hand = [this](auto& r, auto state) {
+    copyCommon(*state, r);
+    state->motion = std::move(r.motion);
+    if (r.cb) {
+      state->cb = std::move(*r.cb);
+      callbacks_.give(r.cb);
+      r.cb = nullptr;
+    }
+    r.moved = true;
+    r.dead = true;
+    return std::shared_ptr<TweenState>(std::move(state));
+  };
+  if (place == TweenPlace::Node) {
+    NodeRecord& r = nodes_.records[index];
+    return hand(r, std::make_shared<NodeTween>(r.slot));
+  }
+  NumberRecord& r = numbers_.records[index];
+  return hand(r, std::make_shared<NumberTween>(r.slot));
 }
 
 }  // namespace fl

@@ -1,32 +1,47 @@
 #pragma once
 // Internal to the tween module: the plain tweens of one tween system (node transforms and
 // numbers, not driven by a sequence), kept by value in one array per kind and stepped in a
-// tight loop without a virtual call. Records never move while a frame's update runs (callbacks
-// may start tweens), only in the sweep after it.
+// tight loop without a virtual call, on a float clock. Records never move while a frame's
+// update runs (callbacks may start tweens), only in the sweep after it; the places of ended
+// records are taken again by new tweens, and so are the callback sets of ended records.
+#include <algorithm>
 #include <cstdint>
 #include <memory>
-#include <new>
 #include <vector>
 
+#include "engine/core/object.h"
 #include "engine/tween/tween_slots.h"
 #include "engine/tween/value_tweens.h"
 
 namespace fl {
 
-/// An array whose elements keep their address while it grows (blocks of 1024).
+/// An array whose elements keep their address while it grows (blocks of 1024). Elements past
+/// the end stay constructed and are handed out again by push().
 template <class T>
 class StableArray {
  public:
   size_t size() const { return size_; }
   T& operator[](size_t i) { return blocks_[i >> kShift][i & kMask]; }
   const T& operator[](size_t i) const { return blocks_[i >> kShift][i & kMask]; }
-  /// A fresh default element at the end.
+  /// The element after the last one, as the last holder of its place left it: the caller
+  /// fills it in.
   T& push() {
     if ((size_ >> kShift) >= blocks_.size()) blocks_.push_back(std::make_unique<T[]>(kBlock));
     return (*this)[size_++];
   }
+  /// Calls fn(element) for the first `count` elements in order. Elements pushed meanwhile do
+  /// not move the ones being visited.
+  template <class Fn>
+  void forEach(size_t count, Fn fn) {
+    for (size_t b = 0; b * kBlock < count; ++b) {
+      T* block = blocks_[b].get();
+      size_t n = std::min(kBlock, count - b * kBlock);
+      for (size_t i = 0; i < n; ++i) fn(block[i]);
+    }
+  }
   /// Keeps the elements for which keep(element) holds, in order; moved(element, newIndex) is
-  /// told the new place of every kept one that moved.
+  /// told the new place of every kept one that moved. The places after the kept ones are left
+  /// to push().
   template <class Keep, class Moved>
   void compact(Keep keep, Moved moved) {
     size_t w = 0;
@@ -39,13 +54,10 @@ class StableArray {
       }
       ++w;
     }
-    for (size_t i = w; i < size_; ++i) {
-      T& e = (*this)[i];
-      std::destroy_at(&e);
-      std::construct_at(&e);
-    }
     size_ = w;
   }
+  /// Forgets every element (they stay for push()).
+  void clear() { size_ = 0; }
 
  private:
   static constexpr size_t kShift = 10, kBlock = size_t{1} << kShift, kMask = kBlock - 1;
@@ -53,44 +65,101 @@ class StableArray {
   size_t size_ = 0;
 };
 
+/// Callback sets for the store's records, kept in place and handed out again once free.
+class CallbackPool {
+ public:
+  TweenCallbacks* take() {
+    if (free_.empty()) return &all_.push();
+    TweenCallbacks* cb = free_.back();
+    free_.pop_back();
+    return cb;
+  }
+  /// Drops the callbacks (and what they hold) and keeps the set for the next take().
+  void give(TweenCallbacks* cb) {
+    *cb = TweenCallbacks{};
+    free_.push_back(cb);
+  }
+
+ private:
+  StableArray<TweenCallbacks> all_;
+  std::vector<TweenCallbacks*> free_;
+};
+
 /// What the store's records share besides their kind's values (the step helpers' interface).
-struct TweenRecord : TweenCommon {
-  std::unique_ptr<TweenCallbacks> cb;  ///< only when a callback or guard was set
-  uint32_t slot = 0;
-  bool moved = false;  ///< handed to a sequence: its slot lives on in the new state
+struct TweenRecord {
+  using Time = float;
+
+  // The clock, read on every update.
+  float loopTime = 0;     ///< seconds into the current loop
+  float duration = 0;     ///< seconds of one loop
+  float invDuration = 0;  ///< 1 / duration; 0 for an instant tween
+  float delayLeft = 0;
+  int64_t loopIndex = 0;  ///< loops finished
+  int32_t loops = 1;      ///< -1: endless
+  float delay = 0;
+  uint32_t slot = 0;  ///< 0 once released
+  Ease ease = kDefaultEase;
+  LoopType loopType = LoopType::Restart;
+  bool started : 1 = false;   ///< the start value was read
+  bool finished : 1 = false;  ///< all loops done
+  bool dead : 1 = false;      ///< completed or killed
+  bool paused : 1 = false;
+  bool moved : 1 = false;        ///< handed to a sequence: its slot lives on in the new state
+  bool cleared : 1 = false;      ///< ended, and its slot, callbacks and values were let go
+  TweenCallbacks* cb = nullptr;  ///< from the store's pool, only when a callback or guard was set
+  /// The node the tween belongs to: alive while `targetId` is. The store checks that for all
+  /// its records at once whenever objects were retired, not on every update.
+  Node* target = nullptr;
+  ObjectId targetId;
 
   bool gone() const { return dead; }
   bool isRoot() const { return true; }
-  bool lostTarget() const { return targetLost(); }
+  bool lostTarget() const { return target && !objects::alive(targetId); }
+  bool targetLost() const { return lostTarget(); }
   void endWithoutCompleting() { dead = true; }
-  TweenCallbacks* callbacks() { return cb.get(); }
+  TweenCallbacks* callbacks() { return cb; }
+  float progress() const { return loopTime * invDuration; }
+  double span() const {
+    return static_cast<double>(delay) + static_cast<double>(duration) * (loops < 1 ? 1 : loops);
+  }
+  void setDuration(float seconds) {
+    duration = seconds;
+    invDuration = seconds > 0 ? 1 / seconds : 0;
+  }
+  void setTarget(Node* node) {
+    target = node;
+    targetId = node ? node->id() : ObjectId{};
+  }
 };
 
 struct NodeRecord : TweenRecord {
   NodeTweenMotion motion;
-  /// The target as found by the last lostTarget(), which every update and kill asks first.
-  mutable Node* live = nullptr;
-  bool lostTarget() const {
-    live = target.get();
-    return hasTarget && !live;
-  }
-  void begin() {
-    if (live) motion.begin(*live);
-  }
-  void render(float t, int64_t loop) {
-    if (live) motion.render(*live, *this, t, loop);
-  }
+  /// A fresh record in this place.
+  void reset() { *this = NodeRecord{}; }
+  void begin() { motion.begin(*target); }
+  void render(float t, int64_t loop) { motion.render(*target, ease, loopType, t, loop); }
+  void clear() {}
 };
 
 struct NumberRecord : TweenRecord {
   NumberTweenMotion motion;
+  /// A fresh record in this place (whose getter and setter were let go already).
+  void reset() {
+    static_cast<TweenRecord&>(*this) = TweenRecord{};
+    motion.from = motion.end = 0;
+  }
   void begin() { motion.begin(); }
-  void render(float t, int64_t loop) { motion.render(*this, t, loop); }
+  void render(float t, int64_t loop) { motion.render(ease, loopType, t, loop); }
+  /// Lets go of the getter and setter (and what they hold).
+  void clear() {
+    motion.get = nullptr;
+    motion.set = nullptr;
+  }
 };
 
 class TweenStore {
  public:
-  TweenStore() = default;
+  TweenStore();
   ~TweenStore();
   TweenStore(const TweenStore&) = delete;
   TweenStore& operator=(const TweenStore&) = delete;
@@ -100,7 +169,7 @@ class TweenStore {
   NumberRecord& addNumber();
 
   /// Advances every tween that was in the store when called (not those added meanwhile).
-  void step(double dt);
+  void step(float dt);
   /// Drops the tweens that ended.
   void sweep();
 
@@ -117,11 +186,30 @@ class TweenStore {
   std::shared_ptr<TweenState> detach(TweenPlace place, uint32_t index);
 
  private:
+  /// The records of one kind.
+  template <class R>
+  struct Kind {
+    StableArray<R> records;
+    size_t cleared = 0;  ///< ended and cleared in updates since the last sweep
+  };
+
   template <class R>
   void kill(R& r, bool complete);
-  bool sweepDue_ = false;  ///< a record may have ended since the last sweep
-  StableArray<NodeRecord> nodes_;
-  StableArray<NumberRecord> numbers_;
+  template <class R>
+  void step(Kind<R>& kind, size_t count, float dt);
+  template <class R>
+  void sweep(Kind<R>& kind, TweenPlace place);
+  /// Ends every running tween whose target was destroyed since the last look.
+  void checkTargets();
+  /// Lets go of an ended record's slot, callbacks and values (not while its callbacks run).
+  template <class R>
+  void clear(R& r);
+
+  bool sweepDue_ = false;  ///< a record ended and was not cleared since the last sweep
+  uint64_t retiredSeen_;   ///< objects::retiredCount() when targets were last checked
+  Kind<NodeRecord> nodes_;
+  Kind<NumberRecord> numbers_;
+  CallbackPool callbacks_;
 };
 
 }  // namespace fl

@@ -54,11 +54,11 @@ void TweenSystem::add(std::shared_ptr<TweenState> state) {
 
 void TweenSystem::step(const FrameClock& clock) {
   if (!paused_) {
-    double dt = static_cast<double>(clock.deltaTime) * timeScale_;
     // Tweens added during the walk (from callbacks) wait for the next frame. The states stay
     // owned by tweens_ until the sweep below, so raw pointers are safe across callbacks.
     size_t count = tweens_.size();
-    store_->step(dt);
+    store_->step(clock.deltaTime * timeScale_);
+    double dt = static_cast<double>(clock.deltaTime) * timeScale_;
     for (size_t i = 0; i < count; ++i) {
       TweenState* t = tweens_[i].get();
       if (t->dead || t->parent || t->paused) continue;

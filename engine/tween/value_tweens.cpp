@@ -71,11 +71,4 @@ void NodeTweenMotion::begin(const Node& node) {
   }
 }
 
-void NodeTweenMotion::render(Node& node, const TweenCommon& c, float t, int64_t loop) const {
-  float e = easedAt(c, t, loop);
-  write(node, {tweenValue(c, from.x, change.x, end.x, e, loop),
-               tweenValue(c, from.y, change.y, end.y, e, loop),
-               tweenValue(c, from.z, change.z, end.z, e, loop)});
-}
-
 }  // namespace fl

@@ -8,6 +8,22 @@
 
 namespace fl {
 
+/// The eased progress at `t` of loop `loop` (a yoyo's odd loops run back).
+inline float easedAt(Ease ease, LoopType type, float t, int64_t loop) {
+  bool back = type == LoopType::Yoyo && (loop & 1) != 0;
+  return easeProgress(ease, back ? 1 - t : t);
+}
+
+/// The value at eased progress `e` of loop `loop`, exact at the ends of the first loop.
+inline float tweenValue(LoopType type, float from, float change, float end, float e, int64_t loop) {
+  if (type != LoopType::Incremental || loop == 0) {
+    if (e <= 0) return from;
+    if (e >= 1) return end;
+    return from + change * e;
+  }
+  return from + change * (static_cast<float>(loop) + e);
+}
+
 /// One transform property of a node, from the value read at the start to `end`.
 struct NodeTweenMotion {
   enum class Property : uint8_t { Position, LocalPosition, Rotation, LocalRotation, LocalScale };
@@ -23,7 +39,25 @@ struct NodeTweenMotion {
   /// Reads the start from `node`.
   void begin(const Node& node);
   /// Writes the value at progress `t` of loop `loop`.
-  void render(Node& node, const TweenCommon& c, float t, int64_t loop) const;
+  void render(Node& node, Ease ease, LoopType type, float t, int64_t loop) const {
+    float e = easedAt(ease, type, t, loop);
+    Vec3 v;
+    if (type != LoopType::Incremental || loop == 0) {
+      if (e <= 0)
+        v = from;
+      else if (e >= 1)
+        v = end;
+      else
+        v = {from.x + change.x * e, from.y + change.y * e, from.z + change.z * e};
+    } else {
+      float k = static_cast<float>(loop) + e;
+      v = {from.x + change.x * k, from.y + change.y * k, from.z + change.z * k};
+    }
+    if (axes == kAll && property == Property::LocalPosition)
+      node.setLocalPosition(v);  // the common case, without the switch
+    else
+      write(node, v);
+  }
 
  private:
   Vec3 read(const Node& node) const;
@@ -40,29 +74,10 @@ struct NumberTweenMotion {
   void begin() {
     if (get) from = get();
   }
-  inline void render(const TweenCommon& c, float t, int64_t loop) const;
-};
-
-/// The eased progress at `t` of loop `loop` (a yoyo's odd loops run back).
-inline float easedAt(const TweenCommon& c, float t, int64_t loop) {
-  bool back = c.loopType == LoopType::Yoyo && (loop & 1) != 0;
-  return easeProgress(c.ease, back ? 1 - t : t);
-}
-
-/// The value at eased progress `e` of loop `loop`, exact at the ends of the first loop.
-inline float tweenValue(const TweenCommon& c, float from, float change, float end, float e,
-                        int64_t loop) {
-  if (c.loopType != LoopType::Incremental || loop == 0) {
-    if (e <= 0) return from;
-    if (e >= 1) return end;
-    return static_cast<float>(from + change * static_cast<double>(e));
+  void render(Ease ease, LoopType type, float t, int64_t loop) const {
+    if (set) set(tweenValue(type, from, end - from, end, easedAt(ease, type, t, loop), loop));
   }
-  return static_cast<float>(from + change * (static_cast<double>(loop) + e));
-}
-
-void NumberTweenMotion::render(const TweenCommon& c, float t, int64_t loop) const {
-  if (set) set(tweenValue(c, from, end - from, end, easedAt(c, t, loop), loop));
-}
+};
 
 /// A node tween appended to a sequence.
 struct NodeTween : TweenState {
@@ -72,7 +87,7 @@ struct NodeTween : TweenState {
     if (Node* n = target.get()) motion.begin(*n);
   }
   void render(float t, int64_t loop) override {
-    if (Node* n = target.get()) motion.render(*n, *this, t, loop);
+    if (Node* n = target.get()) motion.render(*n, ease, loopType, t, loop);
   }
 };
 
@@ -81,7 +96,7 @@ struct NumberTween : TweenState {
   explicit NumberTween(uint32_t slot) : TweenState(slot) {}
   NumberTweenMotion motion;
   void begin() override { motion.begin(); }
-  void render(float t, int64_t loop) override { motion.render(*this, t, loop); }
+  void render(float t, int64_t loop) override { motion.render(ease, loopType, t, loop); }
 };
 
 }  // namespace fl
