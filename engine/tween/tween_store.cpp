@@ -79,29 +79,43 @@ void TweenStore::clear(R& r) {
 }
 
 template <class R>
+void TweenStore::update(Kind<R>& kind, R& r, float dt) {
+  if (objects::retiredCount() != retiredSeen_) {
+    checkTargets();
+    if (r.dead) return;
+  }
+  if (r.cb && r.cb->guard && !r.cb->guard()) {
+    r.dead = true;  // its guard ends it, no completion
+  } else {
+    if (tween_steps::waitAndStart(r, dt)) tween_steps::advance(r, dt);
+    if (!r.dead) return;
+  }
+  // Ended in its own update, whose callbacks are done: let go of it while it is at hand.
+  if (!r.cleared) {
+    clear(r);
+    ++kind.cleared;
+  }
+}
+
+template <class R>
 void TweenStore::step(Kind<R>& kind, size_t count, float dt) {
+  constexpr float eps = static_cast<float>(kTweenTimeEpsilon);
   kind.records.forEach(count, [this, &kind, dt](R& r) {
     if (r.dead || r.paused) return;
-    if (objects::retiredCount() != retiredSeen_) {
-      checkTargets();
-      if (r.dead) return;
+    // A started tween without callbacks inside its current loop, whose target (if any) is as
+    // alive as at the last check: the clock and the value, nothing else.
+    if (r.started && !r.cb && objects::retiredCount() == retiredSeen_ &&
+        dt + eps < r.duration - r.loopTime) {
+      r.loopTime += dt;
+      r.render(r.progress(), r.loopIndex);
+      return;
     }
-    if (r.cb && r.cb->guard && !r.cb->guard()) {
-      r.dead = true;  // its guard ends it, no completion
-    } else {
-      float d = dt;
-      if (tween_steps::waitAndStart(r, d)) tween_steps::advance(r, d);
-      if (!r.dead) return;
-    }
-    // Ended in its own update, whose callbacks are done: let go of it while it is at hand.
-    if (!r.cleared) {
-      clear(r);
-      ++kind.cleared;
-    }
+    update(kind, r, dt);
   });
 }
 
 void TweenStore::step(float dt) {
+  if (!(dt > 0)) dt = 0;
   size_t nodes = nodes_.records.size(), numbers = numbers_.records.size();
   step(nodes_, nodes, dt);
   step(numbers_, numbers, dt);

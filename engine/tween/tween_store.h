@@ -197,6 +197,9 @@ class TweenStore {
   void kill(R& r, bool complete);
   template <class R>
   void step(Kind<R>& kind, size_t count, float dt);
+  /// The whole update of one record: target, guard, delay, start, loops and callbacks.
+  template <class R>
+  [[gnu::noinline]] void update(Kind<R>& kind, R& r, float dt);
   template <class R>
   void sweep(Kind<R>& kind, TweenPlace place);
   /// Ends every running tween whose target was destroyed since the last look.
