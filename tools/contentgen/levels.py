@@ -600,6 +600,7 @@ def lane_plan(number, rng, upgrade=0, floor=0):
     # cars and bees keep to a road or a band of their own; a common toilet on the far side
     # of it tempts a straight line across
     hazard_rows = []
+    hazard_ways = []  # what the cars and bees sweep: short walls keep off it
     if road is not None:
         hazard_rows.append(("road", road))
     for idx, (node_name, art, axis, target) in enumerate(band):
@@ -622,6 +623,8 @@ def lane_plan(number, rng, upgrade=0, floor=0):
             return None
         if decoy_bowl and not on_screen(mark_box(decoy_pos)):
             return None
+        if decoy_bowl and any(gap(dbox, r) < 0.1 for r, _ in lv.blocks):
+            return None  # a bowl over the bands is not drawn over a wall's end
         lv.toilet(kind, decoy_pos, decoy_bowl)
         decoys.append((kind, decoy_pos, decoy_bowl))
         boxes.append(dbox)
@@ -654,6 +657,7 @@ def lane_plan(number, rng, upgrade=0, floor=0):
                                       pos=start, tag="zhangAi", scale=0.6))
             half = (CAR_HALF[1], CAR_HALF[0]) if design != 60 else (BEE_HALF, BEE_HALF)
             sweep = segment_sweep((road, -9.0), (road, 9.0), half, "road")
+            hazard_ways += [r for r, _ in sweep]
             if not all(clear_of_paths(s, 0.3) for s, _ in sweep):
                 return None
         for idx, (node_name, art, axis, target) in enumerate(band):
@@ -665,6 +669,7 @@ def lane_plan(number, rng, upgrade=0, floor=0):
             lv.obstacles.append(n(node_name, [sprite(art, -7), box((4.2, 2.0))], pos=start,
                                   tag="zhangAi", scale=0.5))
             sweep = segment_sweep((-8, y), (8, y), CAR_HALF, node_name)
+            hazard_ways += [r for r, _ in sweep]
             if not all(clear_of_paths(s, 0.3) for s, _ in sweep):
                 return None
     # short walls in the way of the straight lines, more as the levels go on
@@ -680,6 +685,8 @@ def lane_plan(number, rng, upgrade=0, floor=0):
         if not on_screen(rect) or not clear_of_paths(rect, 0.3):
             continue
         if any(gap(rect, b) < 0.2 for b in boxes + rest + lv.extra_parts):
+            continue
+        if any(overlap(rect, w, 0) for w in hazard_ways):
             continue
         if any(overlap(rect, b, 0.05) for b, _ in lv.blocks):
             continue
