@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <string>
 #include <vector>
 
 #include "game/cut/pve_game_control.h"
@@ -16,6 +17,7 @@
 #include "game/shell/game_manager.h"
 #include "tests/support/booted_game.h"
 #include "tests/support/played_game.h"
+#include "tests/support/ui_screen_bounds.h"
 
 namespace flushline {
 namespace {
@@ -124,6 +126,53 @@ TEST_P(MissOfCutLevel, SwipesThroughEmptyAirLose) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Built, MissOfCutLevel,
+                         ::testing::Range(1, fl::test::shippedLevelCount("pve") + 1));
+
+// What the player follows while a level plays out (the characters, the toilets and the pieces
+// of what was cut, as they fall) never passes under the in-game counters: the level plate, the
+// cuts counter and the countdown, whichever show, at the 1080x1920 design.
+class FallOfCutLevel : public CutLevel, public ::testing::WithParamInterface<int> {};
+
+void collectDrawn(fl::Node* n, std::vector<fl::Node*>& out) {
+  if (!n || !n->activeInHierarchy()) return;
+  out.push_back(n);
+  for (size_t i = 0; i < n->childCount(); ++i) collectDrawn(n->child(i), out);
+}
+
+TEST_P(FallOfCutLevel, NothingThePlayerFollowsPassesUnderTheCounters) {
+  play(GetParam());
+  ASSERT_TRUE(gameUI()->levObj);
+  fl::Node* level = gameUI()->levObj.get();
+  const char* covers[] = {"top/levelPlate", "cutObj/cutCounterBg", "countDownObj/countDownBg"};
+  std::string under;
+  auto check = [&](int frame) {
+    std::vector<fl::Node*> followed;
+    for (const char* group : {"players", "toilets", "GameObjects/stones/cutObjects"})
+      collectDrawn(level->find(group), followed);
+    for (const char* path : covers) {
+      fl::Node* cover = gameUI()->node()->find(path);
+      if (!cover || !cover->activeInHierarchy()) continue;
+      fl::ScreenBounds c = fl::test::uiScreenBounds(*cover);
+      for (fl::Node* n : followed) {
+        fl::ScreenBounds b;
+        if (under.empty() && fl::worldDrawingScreenBounds(*n, b) && fl::test::overlap(b, c))
+          under = n->name() + " under " + path + " at frame " + std::to_string(frame);
+      }
+    }
+  };
+  int frame = 0;
+  for (const Swipe& s : hint()) {
+    swipe(s);
+    check(frame += 14);
+  }
+  for (; frame < 1800 && !overUI()->node()->activeSelf() && under.empty(); ++frame) {
+    if (frame % 4 == 0) check(frame);
+    step();
+  }
+  EXPECT_EQ(under, "");
+}
+
+INSTANTIATE_TEST_SUITE_P(Built, FallOfCutLevel,
                          ::testing::Range(1, fl::test::shippedLevelCount("pve") + 1));
 
 }  // namespace

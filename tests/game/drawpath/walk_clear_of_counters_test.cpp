@@ -8,27 +8,13 @@
 #include <set>
 #include <string>
 
-#include "engine/render/screen_bounds.h"
-#include "engine/ui/canvas.h"
-#include "engine/ui/rect_transform.h"
 #include "tests/game/drawpath/game_fixture.h"
+#include "tests/support/ui_screen_bounds.h"
 
 namespace flushline {
 namespace {
 
 using gametest::DrawPath;
-
-// A UI node's rect in screen pixels.
-fl::ScreenBounds uiOnScreen(fl::Node& n) {
-  fl::Affine2 m = fl::Canvas::of(n)->nodeToScreen(n);
-  fl::Rect r = fl::RectTransform::rectOf(n);
-  fl::Vec2 a = m.apply(r.min), b = m.apply(r.max());
-  return {{std::min(a.x, b.x), std::min(a.y, b.y)}, {std::max(a.x, b.x), std::max(a.y, b.y)}};
-}
-
-bool overlap(const fl::ScreenBounds& a, const fl::ScreenBounds& b) {
-  return a.min.x < b.max.x && b.min.x < a.max.x && a.min.y < b.max.y && b.min.y < a.max.y;
-}
 
 // Level 9: the man's way to his booth climbs to y 5.6, his head under the plate.
 const std::set<int> kKnownFailures = {9};
@@ -40,7 +26,7 @@ TEST_P(WalkOfLevel, NoCharacterWalksUnderTheLevelPlate) {
   ASSERT_TRUE(gameUI()->levObj);
   fl::Node* plate = gameUI()->node()->find("top/levelPlate");
   ASSERT_TRUE(plate);
-  fl::ScreenBounds covered = uiOnScreen(*plate);
+  fl::ScreenBounds covered = fl::test::uiScreenBounds(*plate);
   fl::Node* players = gameUI()->levObj->find("players");
   ASSERT_TRUE(players);
   for (auto& line : hint()) draw(line);
@@ -50,7 +36,7 @@ TEST_P(WalkOfLevel, NoCharacterWalksUnderTheLevelPlate) {
       for (size_t i = 0; i < players->childCount(); ++i) {
         fl::Node* c = players->child(i);
         fl::ScreenBounds b;
-        if (fl::worldDrawingScreenBounds(*c, b) && overlap(b, covered))
+        if (fl::worldDrawingScreenBounds(*c, b) && fl::test::overlap(b, covered))
           under = c->name() + " at frame " + std::to_string(frame);
       }
     step();
