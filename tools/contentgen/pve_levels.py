@@ -80,7 +80,12 @@ def r3(v):
 DRAWN = {"ground": (8.0, 1.64, -0.18), "platform": (4.0, 0.8, 0.0), "plank": (4.0, 0.52, 0.0),
          "topSide": (7.98, 0.38, 0.0), "crate": (1.96, 1.96, 0.0),
          "redBlock": (1.96, 1.96, 0.0), "movingBlock": (2.36, 0.76, 0.0),
-         "hanger": (0.2, 4.0, 0.0)}
+         "hanger": (0.2, 4.0, 0.0), "wall": (3.5, 28.0, 0.0), "wallBase": (11.0, 6.0, 0.0)}
+
+# The playfield's frame: stone walls beside it from x 5.5 out to 9 and from y -14 to 14, and
+# stone under its lowest ground, so that every portrait screen from 3:4 (x -7.2..7.2 in view)
+# to 9:21 (y -12.6..12.6) shows the frame up to its edges and never the background beyond it.
+WALL_INNER, WALL_OUTER, WALL_REACH = 5.5, 9.0, 14.0
 
 
 def rect_node(name, art, x0, x1, y0, y1, order=-8, tag=None, components=()):
@@ -117,6 +122,7 @@ class CutLevel:
         self.top_side = False
         self.top_y = TOP_Y  # where the top boundary hangs
         self.ground_count = 0
+        self.lowest = 0.0         # the bottom of the lowest ground
         self.drags = 0            # hint lines that drag the wheel rather than cut
         self.ends_early = False   # a gadget ends the cutting before the cuts are used up
 
@@ -124,11 +130,24 @@ class CutLevel:
     def ground(self, x0, x1, y0, y1, art="ground"):
         self.ground_count += 1
         self.grounds.append(rect_node("ground_%d" % self.ground_count, art, x0, x1, y0, y1))
+        if art == "ground":
+            self.lowest = min(self.lowest, y0)
 
     def walls(self):
-        """Side walls just off the screen, so nothing leaves it sideways."""
-        self.ground(-6.4, -5.5, -9.0, 9.0)
-        self.ground(5.5, 6.4, -9.0, 9.0)
+        """The side walls of the frame, just off a phone's screen, so nothing leaves it
+        sideways; on wider screens they are the playfield's edges."""
+        self.ground(-WALL_OUTER, -WALL_INNER, -WALL_REACH, WALL_REACH, art="wall")
+        self.ground(WALL_INNER, WALL_OUTER, -WALL_REACH, WALL_REACH, art="wall")
+
+    def frame_base(self):
+        """Stone under the lowest ground down past the bottom of the tallest screen: a picture
+        only, behind the grounds."""
+        top = self.lowest + 0.2
+        dw, dh, _ = DRAWN["wallBase"]
+        bottom = min(top - dh, -WALL_REACH)
+        return n("frameBase", [sprite("wallBase", -9)],
+                 pos=(0, r3((top + bottom) / 2)),
+                 scale=[r3(2 * WALL_INNER / dw), r3((top - bottom) / dh), 1])
 
     # --- the puzzle --------------------------------------------------------------------------
     def trapdoor(self, x0, x1, top, name="trapdoor", h=PLANK_THICKNESS):
@@ -236,7 +255,8 @@ class CutLevel:
         cut = n("cutObjects", [{"type": "CutSprite", "cutObject": self.sliceable}],
                 self.cut_objects)
         stones = n("stones", [], [cut] + self.stones)
-        game = [n("grounds", [], self.grounds), stones, n("zhangAis", [], self.gadgets)]
+        game = [n("grounds", [], self.grounds + [self.frame_base()]), stones,
+                n("zhangAis", [], self.gadgets)]
         if self.top_side:
             game.append(rect_node("topSide", "topSide", -5.6, 5.6, self.top_y - TOP_SIDE[1] / 2,
                                   self.top_y + TOP_SIDE[1] / 2, tag="topSide"))
