@@ -129,7 +129,8 @@ class CutLevel:
     # --- statics -----------------------------------------------------------------------------
     def ground(self, x0, x1, y0, y1, art="ground"):
         self.ground_count += 1
-        self.grounds.append(rect_node("ground_%d" % self.ground_count, art, x0, x1, y0, y1))
+        self.grounds.append(rect_node("ground_%d" % self.ground_count,
+                                      "wall" if art == "pillar" else art, x0, x1, y0, y1))
         if art == "ground":
             self.lowest = min(self.lowest, y0)
 
@@ -393,28 +394,38 @@ def spring_level(number, cuts=1, ground=-4.5, step=1.0, step_x=1.6, spring_x=-0.
 CLAMP = 1.3  # how far a clamped plank lies on the ledge at each wall
 
 
-def clamp_level(number, top=0.4, c=0.0, floor=-6.0, stub=None):
+def clamp_level(number, top=0.4, c=0.0, floor=-6.0, stub=None, span=None, gap=1.1,
+                hung=False):
     """The character on a plank from wall to wall, each end on a ledge and held down by a lip
     over it, over an open drop to the toilet below the character. One cut leaves two pieces
     each held at its wall; only a second cut on the other side of the character lets the piece
     between them drop with it. The cuts lean so that the middle piece is narrower at its top
-    and slides out between its neighbours."""
+    and slides out between its neighbours; `gap` is how far from the character's middle they
+    cross the plank's top. With `span` the plank reaches only from x0 to x1, its ends held by
+    stone pillars standing on the floor, higher than the character's knees, or with `hung`
+    hanging from above the screen's top down to the ledges."""
     lv = CutLevel(number, 2)
     lv.walls()
+    x0, x1 = span or (-WALL_INNER, WALL_INNER)
     bottom = top - PLANK_THICKNESS
     lv.ground(-5.5, 5.5, floor - 2.0, floor)
-    for k, (a, b) in enumerate(((-5.5, -5.5 + CLAMP), (5.5 - CLAMP, 5.5))):
+    for k, (a, b) in enumerate(((x0, x0 + CLAMP), (x1 - CLAMP, x1))):
         lv.ground(a, b, bottom - 0.6, bottom, art="platform")
         lip = (a, a + 0.6) if k == 0 else (b - 0.6, b)
         lv.ground(lip[0], lip[1], top, top + 0.4, art="platform")
+    for k, edge in enumerate((x0, x1)):
+        if abs(edge) < WALL_INNER:  # a pillar outside the plank's end
+            px = (edge - 0.8, edge) if k == 0 else (edge, edge + 0.8)
+            lv.ground(px[0], px[1], bottom - 0.6 if hung else floor, 8.0 if hung else top + 2.2,
+                      art="pillar")
     if stub:  # a short wall on the floor, beside the toilet
         lv.ground(stub[0], stub[0] + 0.5, floor, floor + stub[1])
-    lv.trapdoor(-5.5, 5.5, top)
+    lv.trapdoor(x0, x1, top)
     lv.char = (c, top)
     lv.toilet = (c, floor)
     lv.cuts = 2
-    lv.hint((c - 1.1, top + 1.0), (c - 1.5, top - 1.6))
-    lv.hint((c + 1.1, top + 1.0), (c + 1.5, top - 1.6))
+    lv.hint((c - gap, top + 1.0), (c - (gap + 0.4), top - 1.6))
+    lv.hint((c + gap, top + 1.0), (c + (gap + 0.4), top - 1.6))
     return lv
 
 
@@ -486,6 +497,33 @@ def shaft_level(number, shelf_y=1.0, wheel_x=1.6, wheel_y=-3.0, floor=-7.0, hand
     lv.drags = 1
     hx = x0 + 2.3
     lv.hint((hx - 0.5, shelf_y + 1.0), (hx + 0.5, shelf_y - 1.2))
+    return lv
+
+
+def plugged_shaft(lv, wheel_x, wheel_y, floor, wall_top, drag_to, half=1.5):
+    """A shaft from `wall_top` down to the toilet at wheel_x, plugged by the wheel: the hint
+    drags the wheel out to `drag_to` before it cuts."""
+    x0, x1 = wheel_x - half, wheel_x + half
+    lv.ground(x0 - 0.4, x0, floor + 1.6, wall_top, art="pillar")
+    lv.ground(x1, x1 + 0.4, floor + 1.6, wall_top, art="pillar")
+    wheel(lv, wheel_x, wheel_y)
+    lv.hints.insert(0, ((r3(wheel_x), r3(wheel_y)), (r3(drag_to), r3(wheel_y))))
+    lv.drags = 1
+
+
+def level25():
+    """The clamped plank over a shaft the wheel plugs: drag it out, then cut either side."""
+    c, top = 0.8, 0.6
+    lv = clamp_level(25, top=top, c=c, floor=-6.6)
+    plugged_shaft(lv, c, -3.2, -6.6, top - PLANK_THICKNESS - 1.2, 4.6)
+    return lv
+
+
+def level30():
+    """The hung shelf over a shaft the wheel plugs: drag it out, then a leaning cut."""
+    lv = arch_level(30, top=0.2, x0=-0.6, x1=4.4, c=2.4, cut=1.2, lean=-0.5, floor=-6.6,
+                    toilet_x=1.6)
+    plugged_shaft(lv, 1.6, -3.4, -6.6, -0.9, -3.0)
     return lv
 
 
@@ -591,6 +629,32 @@ def level24():
     return lv
 
 
+def spring_step(lv, spring_x, floor, step_x, step, name="tanHuang_1"):
+    """A spring fixed on the floor in front of a step too high to walk up, the toilet on the
+    step: walking into the spring throws the character up onto it."""
+    lv.ground(step_x, 5.5, floor - 0.5, floor + step)
+    lv.spring(name, spring_x, floor, parent=lv.gadgets)
+    lv.toilet = (r3(min((step_x + 5.5) / 2 + 0.3, 4.3)), floor + step)
+
+
+def level27():
+    """The clamped plank, its right end on a hanging pillar, drops the character on the floor;
+    it walks under the pillar into the spring, which throws it onto the high step with the
+    toilet."""
+    lv = clamp_level(27, top=0.4, c=-2.25, floor=-6.0, span=(-5.5, 1.0), hung=True)
+    spring_step(lv, 2.2, -6.0, 3.4, 3.6)
+    return lv
+
+
+def level31():
+    """The hung shelf drops the character in front of the spring; thrown, it touches the key
+    in flight and the bar on the step opens."""
+    lv = arch_level(31, top=-0.4, x0=-4.4, x1=-0.4, c=-2.4, cut=-1.3, floor=-6.4)
+    spring_step(lv, 0.6, -6.4, 2.0, 2.6, name="tanHuang_2")
+    key_and_bar(lv, 2.4, 3.2, -3.8, key_height=2.0)
+    return lv
+
+
 def level28():
     """Turning gears on the floor either side of the drop; the falling plank keeps clear."""
     lv = clamp_level(28, top=0.0, c=-1.0, floor=-5.0)
@@ -601,6 +665,16 @@ def level28():
     return lv
 
 
+def level35():
+    """The clamped plank between a hanging pillar and the right wall, a gear turning on the
+    floor under the pillar: it flings the falling piece and the character if they touch it."""
+    lv = clamp_level(35, top=-0.3, c=1.6, floor=-6.2, span=(-2.4, 5.5), hung=True, gap=1.0)
+    lv.gadgets.append(gadget("chiLun_Ni", "gear", -2.6, -4.8,
+                             components=[{"type": "CircleCollider2D", "radius": 1.2},
+                                         {"type": "chiLun_Level28"}]))
+    return lv
+
+
 def level29():
     """Two swings hang either side of the character, their seats a hand's width from it."""
     c, top = 1.0, 0.0
@@ -608,14 +682,6 @@ def level29():
     for name, x in (("qianQiu_1", c - 2.0), ("qianQiu_2", c + 2.0)):
         lv.gadgets.append(gadget(name, "swing", x, top + 3.8, 0.8,
                                  components=[box((2.6, 0.3), (0, -2.75))]))
-    return lv
-
-
-def level31():
-    lv = spring_level(31, ground=-4.5, step=1.2, step_x=1.2, spring_x=-1.2, spring_y=0.8,
-                      toilet_x=4.4, wall=True)
-    # Half way up the bar: the thrown character touches the key in flight and flies on.
-    key_and_bar(lv, 2.2, 3.0, -3.3, key_height=2.4)
     return lv
 
 
@@ -689,20 +755,19 @@ def levels():
         20: level20(),
         21: arch_level(21, top=0.2, x0=-4.6, x1=0.4, c=-1.2, cut=-2.4, floor=-6.6),
         22: clamp_level(22, top=0.5, c=0.9, floor=-5.0, stub=(-3.0, 1.0)),
-        23: clamp_level(23, top=0.0, c=-0.2, floor=-6.4, stub=(-3.4, 0.8)),
+        23: clamp_level(23, top=0.0, c=-0.6, floor=-6.4, span=(-3.6, 3.4), gap=1.0),
         24: level24(),
-        25: shaft_level(25, wheel_x=0.6, shelf_y=1.4, drag_to=4.6),
+        25: level25(),
         26: clamp_level(26, top=-0.6, c=-1.8, floor=-6.6),
-        27: spring_level(27, ground=-5.0, step=4.0, step_x=1.2, spring_x=-2.0, spring_y=0.2,
-                         toilet_x=3.9, char_x=-4.7, wall=True),
+        27: level27(),
         28: level28(),
         29: level29(),
-        30: shaft_level(30, wheel_x=2.0, shelf_y=0.6, drag_to=-1.8),
+        30: level30(),
         31: level31(),
-        32: clamp_level(32, top=0.3, c=1.2, floor=-6.8, stub=(-1.2, 1.4)),
+        32: clamp_level(32, top=-0.2, c=1.4, floor=-6.6, span=(-1.8, 4.6), gap=1.05),
         33: level33(),
         34: level34(),
-        35: clamp_level(35, top=-0.3, c=2.0, floor=-6.2, stub=(-0.6, 1.6)),
+        35: level35(),
     }
     assert sorted(out) == list(range(1, LEVEL_COUNT + 1))
     return [out[k] for k in sorted(out)]

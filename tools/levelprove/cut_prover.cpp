@@ -204,17 +204,21 @@ std::optional<Layout> readLayout(int level) {
   while (!todo.empty()) {
     const fl::Node* n = todo.back();
     todo.pop_back();
+    bool released = false;  // a spring that a falling body releases is that gadget alone
     for (auto& c : n->components()) {
       std::string t = c->typeName();
       if (t == "chiLun_Level28" || t == "level12ChiLun") kinds.insert("gear");
       if (t == "CutObject" || t == "level20StopTurnRight") kinds.insert("turn marker");
-      if (t == "Level33_tanHuang") kinds.insert("released spring");
+      if (t == "Level33_tanHuang") {
+        kinds.insert("released spring");
+        released = true;
+      }
       if (t == "Level34_OnTrier") kinds.insert("end trigger");
       if (t == "pveLev5_Switch") kinds.insert("switch");
       if (t == "ObjOnCollider" || t == "RedKuaiMove") kinds.insert("red button");
     }
     const std::string& name = n->name();
-    if (name.find("tanHuang") != std::string::npos) kinds.insert("spring");
+    if (name.find("tanHuang") != std::string::npos && !released) kinds.insert("spring");
     if (name == "key") kinds.insert("key");
     if (name == "huaLun") kinds.insert("wheel");
     if (name.rfind("moveKuai", 0) == 0) kinds.insert("moving block");
