@@ -212,11 +212,10 @@ uint32_t startNumber(std::function<float()>&& get, std::function<void(float)>&& 
   float duration = checkedSeconds(seconds, what);
   TweenStore* store = storeFor(what);
   if (!store) return 0;
-  NumberRecord& r = store->addNumber();
-  r.motion.get = std::move(get);
-  r.motion.set = std::move(set);
-  r.motion.from = from;
-  r.motion.end = end;
+  NumberRecord& r = store->addNumber(std::move(get));
+  r.set = std::move(set);
+  r.from = from;
+  r.end = end;
   r.setDuration(duration);
   return r.slot;
 }

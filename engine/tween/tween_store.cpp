@@ -1,5 +1,7 @@
 #include "engine/tween/tween_store.h"
 
+#include <type_traits>
+
 namespace fl {
 
 namespace {
@@ -50,8 +52,13 @@ NodeRecord& TweenStore::addNode() {
   return add(nodes_.records, this, TweenPlace::Node);
 }
 
-NumberRecord& TweenStore::addNumber() {
-  return add(numbers_.records, this, TweenPlace::Number);
+NumberRecord& TweenStore::addNumber(std::function<float()>&& get) {
+  NumberRecord& r = add(numbers_.records, this, TweenPlace::Number);
+  if (get) {
+    r.get = getters_.take();
+    *r.get = std::move(get);
+  }
+  return r;
 }
 
 void TweenStore::checkTargets() {
@@ -75,7 +82,11 @@ void TweenStore::clear(R& r) {
   r.slot = 0;
   if (r.cb) callbacks_.give(r.cb);
   r.cb = nullptr;
-  r.clear();
+  if constexpr (std::is_same_v<R, NumberRecord>) {
+    if (r.get) getters_.give(r.get);
+    r.get = nullptr;
+    r.set = nullptr;
+  }
 }
 
 template <class R>
@@ -203,9 +214,8 @@ TweenCallbacks& TweenStore::callbacks(TweenPlace place, uint32_t index) {
 
 std::shared_ptr<TweenState> TweenStore::detach(TweenPlace place, uint32_t index) {
   sweepDue_ = true;
-  auto hand = [this](auto& r, auto state) {
+  auto hand = [this](TweenRecord& r, auto state) {
     copyCommon(*state, r);
-    state->motion = std::move(r.motion);
     if (r.cb) {
       state->cb = std::move(*r.cb);
       callbacks_.give(r.cb);
@@ -213,14 +223,25 @@ std::shared_ptr<TweenState> TweenStore::detach(TweenPlace place, uint32_t index)
     }
     r.moved = true;
     r.dead = true;
-    return std::shared_ptr<TweenState>(std::move(state));
+    return state;
   };
   if (place == TweenPlace::Node) {
     NodeRecord& r = nodes_.records[index];
-    return hand(r, std::make_shared<NodeTween>(r.slot));
+    auto state = std::make_shared<NodeTween>(r.slot);
+    state->motion = r.motion;
+    return hand(r, std::move(state));
   }
   NumberRecord& r = numbers_.records[index];
-  return hand(r, std::make_shared<NumberTween>(r.slot));
+  auto state = std::make_shared<NumberTween>(r.slot);
+  state->motion.set = std::move(r.set);
+  state->motion.from = r.from;
+  state->motion.end = r.end;
+  if (r.get) {
+    state->motion.get = std::move(*r.get);
+    getters_.give(r.get);
+    r.get = nullptr;
+  }
+  return hand(r, std::move(state));
 }
 
 }  // namespace fl

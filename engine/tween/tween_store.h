@@ -65,24 +65,26 @@ class StableArray {
   size_t size_ = 0;
 };
 
-/// Callback sets for the store's records, kept in place and handed out again once free.
-class CallbackPool {
+/// Things the store's records hold only sometimes (callback sets, getters), kept in place and
+/// handed out again once free.
+template <class T>
+class Pool {
  public:
-  TweenCallbacks* take() {
+  T* take() {
     if (free_.empty()) return &all_.push();
-    TweenCallbacks* cb = free_.back();
+    T* item = free_.back();
     free_.pop_back();
-    return cb;
+    return item;
   }
-  /// Drops the callbacks (and what they hold) and keeps the set for the next take().
-  void give(TweenCallbacks* cb) {
-    *cb = TweenCallbacks{};
-    free_.push_back(cb);
+  /// Drops what the item holds and keeps it for the next take().
+  void give(T* item) {
+    *item = T{};
+    free_.push_back(item);
   }
 
  private:
-  StableArray<TweenCallbacks> all_;
-  std::vector<TweenCallbacks*> free_;
+  StableArray<T> all_;
+  std::vector<T*> free_;
 };
 
 /// What the store's records share besides their kind's values (the step helpers' interface).
@@ -138,22 +140,25 @@ struct NodeRecord : TweenRecord {
   void reset() { *this = NodeRecord{}; }
   void begin() { motion.begin(*target); }
   void render(float t, int64_t loop) { motion.render(*target, ease, loopType, t, loop); }
-  void clear() {}
 };
 
 struct NumberRecord : TweenRecord {
-  NumberTweenMotion motion;
+  std::function<void(float)> set;
+  float from = 0;
+  float end = 0;
+  std::function<float()>* get = nullptr;  ///< from the store's pool; null: `from` is fixed
+
   /// A fresh record in this place (whose getter and setter were let go already).
   void reset() {
     static_cast<TweenRecord&>(*this) = TweenRecord{};
-    motion.from = motion.end = 0;
+    from = end = 0;
   }
-  void begin() { motion.begin(); }
-  void render(float t, int64_t loop) { motion.render(ease, loopType, t, loop); }
-  /// Lets go of the getter and setter (and what they hold).
-  void clear() {
-    motion.get = nullptr;
-    motion.set = nullptr;
+  void begin() {
+    if (get) from = (*get)();
+  }
+  void render(float t, int64_t loop) {
+    if (set)
+      set(tweenValue(loopType, from, end - from, end, easedAt(ease, loopType, t, loop), loop));
   }
 };
 
@@ -166,7 +171,8 @@ class TweenStore {
 
   /// A new tween, filled in by the caller before the next update; its `slot` names it.
   NodeRecord& addNode();
-  NumberRecord& addNumber();
+  /// A number tween reading its start from `get` (when set).
+  NumberRecord& addNumber(std::function<float()>&& get);
 
   /// Advances every tween that was in the store when called (not those added meanwhile).
   void step(float dt);
@@ -212,7 +218,8 @@ class TweenStore {
   uint64_t retiredSeen_;   ///< objects::retiredCount() when targets were last checked
   Kind<NodeRecord> nodes_;
   Kind<NumberRecord> numbers_;
-  CallbackPool callbacks_;
+  Pool<TweenCallbacks> callbacks_;
+  Pool<std::function<float()>> getters_;
 };
 
 }  // namespace fl
