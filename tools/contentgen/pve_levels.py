@@ -12,22 +12,24 @@ where it is, weightless, and loses. What the cut lets fall is a plain dynamic bo
 cutObjects (under "stones"), held up by the cut object; a hint swipe starts on empty playfield
 below y = 4.8 (presses higher up do not reach the slicer).
 
-Five kinds of puzzle make up most levels:
+Six kinds of puzzle make up most levels:
 - trapdoor: the character stands on a plank that rests on two supports above the toilet's
   floor; slicing the plank between the supports lets it down;
 - bridge: a plank stands upright by a pit too wide to walk over; cut near its foot, it topples
   across the pit and the character walks over it;
-- spring: a spring stands on a shelf hung from the top boundary on two brackets, or at the end
-  of a shelf reaching out of the left wall where a strong throw would meet a bracket (27, 31);
-  the shelf cut, the spring drops in front of a step too high to walk up, and the character's
-  contact with it throws it onto the step;
+- spring: a spring stands on a shelf hung from the top boundary on two brackets; the shelf
+  cut, the spring drops in front of a step too high to walk up, and the character's contact
+  with it throws it onto the step (in 27 and 31 the spring stands fixed on the floor and the
+  cut drops the character in front of it; in 33 it hangs from a short rope);
+- hung shelf (one cut): the character stands on a shelf on two brackets; a straight cut
+  jams, only a leaning one lets a half slide off;
 - shelf: a crate stands on such a shelf and drops onto a switch, a turn marker or a button;
-- clamped plank (two cuts): the character stands on a plank from wall to wall whose ends lie
-  on ledges under lips; one cut leaves two pieces each held at its wall, and only the second
+- clamped plank (two cuts): the character stands on a plank from wall to wall (or between
+  stone pillars) whose ends lie on ledges under lips; one cut leaves two pieces each held at its wall, and only the second
   cut, on the other side of the character, lets the piece between them drop with it. Straight
   swipes spend a cut each and the same swipe twice cuts the same place.
-The gadget levels add moving blocks (3, 24), a wheel to drag away (16, 25, 30), turning bars
-and turn markers (20), gears (28), swings (29), a spring that a falling weight releases (33),
+The gadget levels add moving blocks (3, 24), a wheel to drag out of a shaft (16, 25, 30), turning bars
+and turn markers (20), gears (28, 35), swings (29), a spring that a falling weight releases (33),
 a red button with its red block and the trigger that ends the cutting (34), a switch that lowers
 a red block (5), and keys that open the bar in the way (8, 31).
 
@@ -692,13 +694,14 @@ def level33():
     lv.walls()
     lv.ground(-5.5, 5.5, ground - 2.0, ground)
     lv.ground(2.0, 5.5, ground - 0.5, -2.0)
-    lv.rope(-0.7, 1.6, solid=True)  # over the spring's right side: its piece falls off it
-    lv.spring("tanHuang_1", -1.2, 0.1, parent=lv.gadgets,
+    lv.top_y = 4.6
+    lv.rope(-0.7, 3.9, solid=True)  # over the spring's right side: its piece falls off it
+    lv.spring("tanHuang_1", -1.2, 2.6, parent=lv.gadgets,
               components=[{"type": "Level33_tanHuang"}])
     lv.gadgets[-1]["components"][2] = body("Static", 1.0)
     lv.char = (-4.3, ground)
     lv.toilet = (4.0, -2.0)
-    lv.hint((-1.9, 4.0), (0.5, 3.6))
+    lv.hint((-1.6, 4.15), (0.3, 4.15))
     return lv
 
 
