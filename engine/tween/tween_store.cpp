@@ -65,7 +65,8 @@ void TweenStore::checkTargets() {
   retiredSeen_ = objects::retiredCount();
   auto each = [this](auto& records) {
     records.forEach(records.size(), [this](TweenRecord& r) {
-      if (r.dead || r.paused || !r.lostTarget()) return;
+      // Paused ones too: once played they take the quick step, which trusts the target.
+      if (r.dead || !r.lostTarget()) return;
       r.dead = true;  // ends with its target, no completion
       sweepDue_ = true;
     });

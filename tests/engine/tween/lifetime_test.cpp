@@ -250,5 +250,57 @@ TEST_F(Lifetime, ACallbackMayKillTweensNotYetUpdatedInTheSameFrame) {
   EXPECT_FLOAT_EQ(other->localPosition().x, 0);
 }
 
+TEST_F(Lifetime, AnEndedTweensHandleNeverReachesTheTweenThatTookItsPlace) {
+  Tween ended = Tween::moveLocalX(node, 1, 0.25f);
+  frames(1);
+  ASSERT_FALSE(ended.isActive());
+  Tween fresh = Tween::moveLocalX(node, 5, 1).setEase(Ease::Linear);
+  ended.setLoops(3).setDelay(1).pause();
+  ended.kill(true);
+  EXPECT_TRUE(fresh.isPlaying());
+  frames(2);
+  EXPECT_FLOAT_EQ(node->localPosition().x, 3);
+  EXPECT_DOUBLE_EQ(fresh.elapsed(), 0.5);
+  frames(2);
+  EXPECT_FLOAT_EQ(node->localPosition().x, 5);
+}
+
+TEST_F(Lifetime, ATweenStartedAfterOthersEndedStillWritesAfterTheOlderOnes) {
+  // Both move the same node: the newer tween's value is the one that stays each frame, also
+  // when it is started after tweens created before the older one have ended.
+  Node* other = Node::create("Other");
+  for (int i = 0; i < 3; ++i) Tween::moveLocalY(other, 1, 0.25f);
+  Tween::moveLocalX(node, 8, 2).setEase(Ease::Linear);
+  frames(1);
+  Tween::moveLocalX(node, -4, 1).setEase(Ease::Linear);  // starts from x = 2, at the next frame
+  frames(2);
+  EXPECT_FLOAT_EQ(node->localPosition().x, 2 + (-4 - 2) * 0.5f);
+}
+
+TEST_F(Lifetime, APausedTweenWhoseTargetIsDestroyedNeverResumes) {
+  bool completed = false;
+  Tween t = Tween::moveLocalX(node, 4, 1).onComplete([&] { completed = true; });
+  float fill = 0;
+  Node* holder = Node::create("Holder");
+  Tween bound = Tween::to([&] { return fill; }, [&](float v) { fill = v; }, 1, 1).setTarget(holder);
+  Node* other = Node::create("Other");
+  Tween::moveLocalX(other, 4, 10);  // keeps running meanwhile
+  frames(1);
+  t.pause();
+  bound.pause();
+  Node::destroy(node);
+  Node::destroy(holder);
+  frames(2);  // destroyed at the end of the first, looked for in the second
+  EXPECT_FALSE(t.isActive());
+  EXPECT_FALSE(bound.isActive());
+  float fillThen = fill;
+  t.play();
+  bound.play();
+  frames(8);
+  EXPECT_FALSE(completed);
+  EXPECT_EQ(fill, fillThen);
+  EXPECT_EQ(tweens().activeCount(), 1u);  // only Other's
+}
+
 }  // namespace
 }  // namespace fl::test
