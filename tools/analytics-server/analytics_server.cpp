@@ -7,6 +7,8 @@
 #include <nlohmann/json.hpp>
 #include <thread>
 
+#include "tools/analytics-server/gzip_files.h"
+
 namespace flushline::tools {
 
 using Json = nlohmann::ordered_json;
@@ -20,6 +22,24 @@ struct AnalyticsServer::Impl {
   mutable std::mutex mutex;
   std::vector<ReceivedRequest> received;
   int nextUid = 1000;
+  GzipFiles gzipFiles;
+
+  // A served file of a type the HTTP library sends as it is (WebAssembly, the bundles' bytes)
+  // goes gzipped to a client that accepts it, when that saves something.
+  void compressFile(const httplib::Request& req, httplib::Response& res) {
+    // Files of no known type (the bundles) are bytes, not text.
+    if (!res.has_header("Content-Type")) res.set_header("Content-Type", "application/octet-stream");
+    std::string type = res.get_header_value("Content-Type");
+    if (type != "application/wasm" && type != "application/octet-stream") return;
+    res.set_header("Vary", "Accept-Encoding");
+    if (res.body.empty() || req.has_header("Range") ||
+        !acceptsGzip(req.get_header_value("Accept-Encoding")))
+      return;
+    if (auto gz = gzipFiles.compressed(req.path, res.body)) {
+      res.body = *gz;
+      res.set_header("Content-Encoding", "gzip");
+    }
+  }
 
   void record(const ReceivedRequest& r) {
     received.push_back(r);
@@ -118,6 +138,8 @@ std::unique_ptr<AnalyticsServer> AnalyticsServer::start(AnalyticsServerOptions o
     }
     impl.server.set_file_extension_and_mimetype_mapping("wasm", "application/wasm");
     impl.server.set_file_extension_and_mimetype_mapping("json", "application/json");
+    impl.server.set_file_request_handler(
+        [p](const httplib::Request& q, httplib::Response& s) { p->compressFile(q, s); });
   }
   impl.server.set_keep_alive_max_count(1);
   // cpp-httplib would also set SO_REUSEPORT, which lets a second server listen on the same port

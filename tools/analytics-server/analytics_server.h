@@ -9,7 +9,9 @@
 // request is kept and, when a file is given, appended to it as one JSON line
 // {"path","content_type","body","data"}. It can be told to answer errors: an HTTP status for
 // the next N requests (the options, or POST /control/errors with status and count). Binds to
-// 127.0.0.1 only. It can also serve a folder of files (a web page) on the same port.
+// 127.0.0.1 only. It can also serve a folder of files (a web page) on the same port: text
+// (.js, .html, .json) and the WebAssembly module and bundles go gzipped to a client that takes
+// gzip (gzip_files.h).
 #include <cstdint>
 #include <memory>
 #include <optional>

@@ -1,17 +1,20 @@
-// The local analytics server: login and event answers, stored requests, told-to-fail answers
-// and refused start-ups; spoken to over 127.0.0.1.
+// The local analytics server: login and event answers, stored requests, told-to-fail answers,
+// refused start-ups and the served page's files (gzip); spoken to over 127.0.0.1.
 #include "tools/analytics-server/analytics_server.h"
 
 #include <gtest/gtest.h>
 #include <httplib.h>
 #include <stdlib.h>
 #include <sys/wait.h>
+#include <zlib.h>
 
 #include <algorithm>
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
 #include <nlohmann/json.hpp>
+
+#include "tools/analytics-server/gzip_files.h"
 
 namespace flushline::tools {
 namespace {
@@ -154,6 +157,109 @@ TEST_F(AnalyticsServerTest, APageFolderIsServedOnTheSamePortAsTheProtocol) {
   missing.pageDir = dir + "/no-such-folder";
   EXPECT_FALSE(AnalyticsServer::start(missing, 0, error));
   EXPECT_NE(error.find("no-such-folder"), std::string::npos) << error;
+}
+
+// The body of a gzip stream, or "not gzip".
+std::string gunzip(const std::string& gz) {
+  z_stream z{};
+  if (inflateInit2(&z, 15 + 16) != Z_OK) return "not gzip";
+  std::string out;
+  char buf[65536];
+  z.next_in = reinterpret_cast<Bytef*>(const_cast<char*>(gz.data()));
+  z.avail_in = static_cast<uInt>(gz.size());
+  int rc = Z_OK;
+  while (rc == Z_OK) {
+    z.next_out = reinterpret_cast<Bytef*>(buf);
+    z.avail_out = sizeof buf;
+    rc = inflate(&z, Z_NO_FLUSH);
+    out.append(buf, sizeof buf - z.avail_out);
+  }
+  inflateEnd(&z);
+  return rc == Z_STREAM_END ? out : "not gzip";
+}
+
+TEST_F(AnalyticsServerTest, WebAssemblyAndBundlesGoGzippedToAClientThatTakesGzip) {
+  std::filesystem::path page = std::filesystem::path(dir) / "page";
+  std::filesystem::create_directories(page / "StreamingAssets");
+  std::string module;
+  for (int i = 0; module.size() < 200000; ++i) module += "(func $f" + std::to_string(i % 97) + ")";
+  // Bytes that do not compress: a bundle of deflated entries is like this.
+  std::string noise;
+  uint32_t x = 12345;
+  for (int i = 0; i < 100000; ++i) noise += static_cast<char>((x = x * 1103515245 + 12345) >> 24);
+  std::ofstream(page / "game.wasm", std::ios::binary) << module;
+  std::ofstream(page / "StreamingAssets" / "levels", std::ios::binary) << module;
+  std::ofstream(page / "StreamingAssets" / "sounds", std::ios::binary) << noise;
+  AnalyticsServerOptions o;
+  o.pageDir = page.string();
+  start(o);
+  client->set_decompress(false);
+
+  struct Case {
+    const char* path;
+    const char* acceptEncoding;
+    bool gzipped;
+    const std::string& content;
+    const char* type;
+  } cases[] = {
+      {"/game.wasm", "gzip, deflate, br", true, module, "application/wasm"},
+      {"/game.wasm", "", false, module, "application/wasm"},
+      {"/game.wasm", "deflate, gzip;q=0", false, module, "application/wasm"},
+      {"/game.wasm", "*", true, module, "application/wasm"},
+      {"/StreamingAssets/levels", "gzip", true, module, "application/octet-stream"},
+      {"/StreamingAssets/sounds", "gzip", false, noise, "application/octet-stream"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(std::string(c.path) + " for Accept-Encoding \"" + c.acceptEncoding + "\"");
+    httplib::Headers headers;
+    if (*c.acceptEncoding) headers.emplace("Accept-Encoding", c.acceptEncoding);
+    auto res = client->Get(c.path, headers);
+    ASSERT_TRUE(res);
+    EXPECT_EQ(res->status, 200);
+    EXPECT_EQ(res->get_header_value("Content-Type"), c.type);
+    EXPECT_EQ(res->get_header_value("Vary"), "Accept-Encoding")
+        << "a cache between must not hand the gzip form to a client that does not take it";
+    EXPECT_EQ(res->get_header_value("Content-Encoding"), c.gzipped ? "gzip" : "");
+    if (c.gzipped) {
+      EXPECT_LT(res->body.size(), c.content.size() / 2);
+      EXPECT_TRUE(gunzip(res->body) == c.content);
+    } else {
+      EXPECT_TRUE(res->body == c.content);
+    }
+  }
+
+  // A rebuilt file is sent as it is now, not as it was compressed before.
+  std::string rebuilt = module + module;
+  std::ofstream(page / "game.wasm", std::ios::binary) << rebuilt;
+  auto res = client->Get("/game.wasm", {{"Accept-Encoding", "gzip"}});
+  ASSERT_TRUE(res);
+  EXPECT_TRUE(gunzip(res->body) == rebuilt);
+}
+
+TEST(AcceptsGzip, ReadsTheCodingsAndTheirWeights) {
+  struct Case {
+    const char* header;
+    bool accepted;
+  } cases[] = {
+      {"gzip", true},
+      {"gzip, deflate, br", true},
+      {"br;q=1.0, GZIP;q=0.5", true},
+      {"x-gzip", true},
+      {"*", true},
+      {"", false},
+      {"deflate, br", false},
+      {"gzip;q=0", false},
+      {"gzip; q=0.000, *", false},
+      {"identity", false},
+      {"*;q=0", false},
+      {"gzipped", false},
+  };
+  for (const Case& c : cases) EXPECT_EQ(acceptsGzip(c.header), c.accepted) << c.header;
+}
+
+TEST(GzipOf, GivesAStreamThatInflatesToTheData) {
+  for (std::string data : {std::string(), std::string("a"), std::string(100000, 'z')})
+    EXPECT_TRUE(gunzip(gzipOf(data)) == data) << data.size() << " bytes";
 }
 
 }  // namespace
