@@ -52,7 +52,10 @@ macro(flushline_web_gtest name)
   target_include_directories(${name} PRIVATE ${PROJECT_SOURCE_DIR})
   target_compile_definitions(${name} PRIVATE FLUSHLINE_SOURCE_DIR="${PROJECT_SOURCE_DIR}"
                                              FLUSHLINE_BINARY_DIR="${FLUSHLINE_WEB_DATA}")
-  target_link_options(${name} PRIVATE -sNODERAWFS=1 -sALLOW_MEMORY_GROWTH=1 -sEXIT_RUNTIME=1
+  # -O1 for the tests' own code and the link: the libraries under test keep the page's
+  # optimisation, and a link skips binaryen's -O3 passes (several seconds per executable).
+  target_compile_options(${name} PRIVATE -O1)
+  target_link_options(${name} PRIVATE -O1 -sNODERAWFS=1 -sALLOW_MEMORY_GROWTH=1 -sEXIT_RUNTIME=1
                       -sTOTAL_STACK=8388608)
   add_dependencies(web_unit_tests ${name})
 endmacro()
