@@ -897,7 +897,7 @@ def generated_levels(first, last, scores):
         # the difficulty the level must reach: that of the level ten before, save at a breather
         floor = 0 if number % 10 == 0 else scores.get(number - 10, 0)
         # (the monsters placed beside the walks get more tries before a harder layout)
-        per = 600 if number in BEHIND else 100
+        per = 2000 if number in BEHIND else 100
         for attempt in range(8 * per):
             lv = lane_plan(number, rng, attempt // per, floor)
             if lv is not None and lv.score >= floor:
