@@ -25,13 +25,14 @@ Six kinds of puzzle make up most levels:
   jams, only a leaning one lets a half slide off;
 - shelf: a crate stands on such a shelf and drops onto a switch, a turn marker or a button;
 - clamped plank (two cuts): the character stands on a plank from wall to wall (or between
-  stone pillars) whose ends lie on ledges under lips; one cut leaves two pieces each held at its wall, and only the second
-  cut, on the other side of the character, lets the piece between them drop with it. Straight
-  swipes spend a cut each and the same swipe twice cuts the same place.
-The gadget levels add moving blocks (3, 24), a wheel to drag out of a shaft (16, 25, 30), turning bars
-and turn markers (20), gears (28, 35), swings (29), a spring that a falling weight releases (33),
-a red button with its red block and the trigger that ends the cutting (34), a switch that lowers
-a red block (5), and keys that open the bar in the way (8, 31).
+  stone pillars) whose ends lie on ledges under lips; one cut leaves two pieces each held at
+  its wall, and only the second cut, on the other side of the character, lets the piece
+  between them drop with it. Straight swipes spend a cut each and the same swipe twice cuts
+  the same place.
+The gadget levels add moving blocks (3, 24), a wheel to drag out of a shaft (16, 25, 30),
+turning bars and turn markers (20), gears (28, 35), swings (29), a spring that a falling
+weight releases (33), a red button with its red block that also ends the cutting (34), a
+switch that lowers a red block (5), and keys that open the bar in the way (8, 31).
 
 Each level's "teachLines" holds one two-point line per cut, in the order they are swiped; a line
 that starts on the wheel drags it instead (the hint test plays the lines through the pointer).
@@ -706,8 +707,8 @@ def level33():
 
 
 def level34():
-    """The crate "upSum" stands on a shelf; cut, it drops onto the red button: the red block slides into the pit and the
-    cutting ends at once, whatever cuts are left."""
+    """The crate "upSum" stands on a shelf; cut under its middle, it drops onto the red button:
+    the red block slides into the pit and the cutting ends at once, whatever cuts are left."""
     ground = -3.5
     lv = CutLevel(34, 3)
     lv.walls()
@@ -723,13 +724,12 @@ def level34():
                     components=[{"type": "RedKuaiMove", "enabled": False}])
     red["components"][-1]["tarLocalPos"] = [0.0, ground - 1.0, 0]
     lv.gadgets.append(n("redKuais", [], [red]))
-    lv.gadgets.append(n("onTrier", [box((1.6, 0.8), trigger=True), {"type": "Level34_OnTrier"}],
-                        pos=(-4.1, 2.2)))
     lv.shelf(-5.4, -2.8, 4.05)
     lv.crate(-4.1, 4.055, name="upSum", size=1.2)
     lv.char = (-4.2, ground)
     lv.toilet = (4.1, ground - 0.05)
-    lv.hint((-3.05, 4.75), (-4.6, 3.25))
+    # Through the shelf under the crate's middle: both halves tip away and it drops between.
+    lv.hint((-3.22, 4.75), (-4.77, 3.25))
     lv.ends_early = True
     return lv
 
