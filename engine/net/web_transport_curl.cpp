@@ -5,6 +5,7 @@
 #include <chrono>
 #include <mutex>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "engine/core/log.h"
@@ -15,18 +16,25 @@ namespace fl {
 
 struct WebTransport::Impl {
   CURLM* multi = nullptr;
+  bool tried = false;
   std::vector<WebRequest*> running;
+
+  // The transfer set, made with the first transfer: a run that sends nothing never loads curl.
+  CURLM* transfers() {
+    if (tried) return multi;
+    tried = true;
+    static std::once_flag initOnce;
+    std::call_once(initOnce, [] {
+      if (curl_global_init(CURL_GLOBAL_DEFAULT) != CURLE_OK)
+        log::error("web transport: curl could not be initialised");
+    });
+    multi = curl_multi_init();
+    if (!multi) log::error("web transport: could not create the transfer set");
+    return multi;
+  }
 };
 
-WebTransport::WebTransport() : impl_(std::make_unique<Impl>()) {
-  static std::once_flag initOnce;
-  std::call_once(initOnce, [] {
-    if (curl_global_init(CURL_GLOBAL_DEFAULT) != CURLE_OK)
-      log::error("web transport: curl could not be initialised");
-  });
-  impl_->multi = curl_multi_init();
-  if (!impl_->multi) log::error("web transport: could not create the transfer set");
-}
+WebTransport::WebTransport() : impl_(std::make_unique<Impl>()) {}
 
 WebTransport::~WebTransport() {
   // Every running request holds its transport, so nothing is attached any more.
@@ -35,7 +43,8 @@ WebTransport::~WebTransport() {
 
 void WebTransport::add(WebRequest* request) {
   auto* easy = static_cast<CURL*>(request->transferHandle());
-  CURLMcode rc = impl_->multi ? curl_multi_add_handle(impl_->multi, easy) : CURLM_BAD_HANDLE;
+  CURLM* multi = impl_->transfers();
+  CURLMcode rc = multi ? curl_multi_add_handle(multi, easy) : CURLM_BAD_HANDLE;
   if (rc != CURLM_OK) {
     request->releaseTransfer();
     request->finish(0, std::string("could not start the transfer: ") + curl_multi_strerror(rc));
@@ -79,8 +88,11 @@ bool WebTransport::pollWhile(const std::function<bool()>& busy, float seconds) {
         deadline - std::chrono::steady_clock::now());
     if (left.count() <= 0) return false;
     int ready = 0;
-    curl_multi_poll(impl_->multi, nullptr, 0, static_cast<int>(std::min<long>(left.count(), 50)),
-                    &ready);
+    long wait = std::min<long>(left.count(), 50);
+    if (impl_->multi)
+      curl_multi_poll(impl_->multi, nullptr, 0, static_cast<int>(wait), &ready);
+    else
+      std::this_thread::sleep_for(std::chrono::milliseconds(wait));
   }
 }
 

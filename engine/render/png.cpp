@@ -1,9 +1,8 @@
 #include "engine/render/png.h"
 
-#include <SDL.h>
-#include <SDL_image.h>
 #include <png.h>
 
+#include <cstdio>
 #include <cstring>
 
 #include "engine/core/log.h"
@@ -23,35 +22,6 @@ std::string where(std::string_view source) {
   return "PNG '" + std::string(source) + "': ";
 }
 
-// An SDL stream that appends what is written to a string.
-struct StringSink {
-  static size_t write(SDL_RWops* rw, const void* data, size_t size, size_t count) {
-    auto* out = static_cast<std::string*>(rw->hidden.unknown.data1);
-    out->append(static_cast<const char*>(data), size * count);
-    return count;
-  }
-  static Sint64 seek(SDL_RWops* rw, Sint64 offset, int whence) {
-    auto* out = static_cast<std::string*>(rw->hidden.unknown.data1);
-    Sint64 end = static_cast<Sint64>(out->size());
-    if (whence == RW_SEEK_END && offset == 0) return end;
-    if (whence == RW_SEEK_CUR && offset == 0) return end;
-    return -1;  // the PNG writer only appends
-  }
-  static size_t read(SDL_RWops*, void*, size_t, size_t) { return 0; }
-  static Sint64 size(SDL_RWops* rw) {
-    return static_cast<Sint64>(static_cast<std::string*>(rw->hidden.unknown.data1)->size());
-  }
-  static int close(SDL_RWops* rw) {
-    SDL_FreeRW(rw);
-    return 0;
-  }
-};
-
-SDL_Surface* wrap(const Bitmap& bitmap) {
-  return SDL_CreateRGBSurfaceWithFormatFrom(const_cast<uint8_t*>(bitmap.pixels().data()),
-                                            bitmap.width(), bitmap.height(), 32, bitmap.width() * 4,
-                                            SDL_PIXELFORMAT_RGBA32);
-}
 }  // namespace
 
 std::optional<PixelSize> readSize(std::string_view bytes, std::string_view source) {
@@ -127,27 +97,22 @@ std::string encode(const Bitmap& bitmap) {
     log::error("PNG encode: the bitmap is empty");
     return out;
   }
-  SDL_Surface* surface = wrap(bitmap);
-  SDL_RWops* rw = SDL_AllocRW();
-  if (!surface || !rw) {
-    log::error(std::string("PNG encode: ") + SDL_GetError());
-    if (surface) SDL_FreeSurface(surface);
-    if (rw) SDL_FreeRW(rw);
-    return out;
+  // libpng's simplified writer: asked once for the size, then written into the string.
+  png_image image{};
+  image.version = PNG_IMAGE_VERSION;
+  image.width = static_cast<png_uint_32>(bitmap.width());
+  image.height = static_cast<png_uint_32>(bitmap.height());
+  image.format = PNG_FORMAT_RGBA;
+  const uint8_t* pixels = bitmap.pixels().data();
+  png_alloc_size_t size = 0;
+  bool ok = png_image_write_get_memory_size(image, size, 0, pixels, 0, nullptr);
+  if (ok) {
+    out.resize(size);
+    ok = png_image_write_to_memory(&image, out.data(), &size, 0, pixels, 0, nullptr);
+    out.resize(ok ? size : 0);
   }
-  rw->type = SDL_RWOPS_UNKNOWN;
-  rw->hidden.unknown.data1 = &out;
-  rw->write = StringSink::write;
-  rw->read = StringSink::read;
-  rw->seek = StringSink::seek;
-  rw->close = StringSink::close;
-  rw->size = StringSink::size;
-  int rc = IMG_SavePNG_RW(surface, rw, 1);
-  SDL_FreeSurface(surface);
-  if (rc != 0) {
-    log::error(std::string("PNG encode: ") + IMG_GetError());
-    out.clear();
-  }
+  if (!ok) log::error(std::string("PNG encode: ") + image.message);
+  png_image_free(&image);
   return out;
 }
 
@@ -156,14 +121,13 @@ bool save(const Bitmap& bitmap, const std::string& path) {
     log::error("PNG save '" + path + "': the bitmap is empty");
     return false;
   }
-  SDL_Surface* surface = wrap(bitmap);
-  if (!surface || IMG_SavePNG(surface, path.c_str()) != 0) {
-    log::error("PNG save '" + path + "': " + IMG_GetError());
-    if (surface) SDL_FreeSurface(surface);
-    return false;
-  }
-  SDL_FreeSurface(surface);
-  return true;
+  std::string bytes = encode(bitmap);
+  if (bytes.empty()) return false;
+  std::FILE* file = std::fopen(path.c_str(), "wb");
+  bool ok = file && std::fwrite(bytes.data(), 1, bytes.size(), file) == bytes.size();
+  if (file && std::fclose(file) != 0) ok = false;
+  if (!ok) log::error("PNG save '" + path + "': cannot write the file");
+  return ok;
 }
 
 }  // namespace fl::png

@@ -1,6 +1,6 @@
 #pragma once
 // PNG files: the size from the header alone, decoding to a Bitmap, encoding a Bitmap.
-// SDL2_image does the pixel work inside png.cpp.
+// libpng does the pixel work inside png.cpp.
 #include <memory>
 #include <optional>
 #include <string>

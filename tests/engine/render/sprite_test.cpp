@@ -26,6 +26,14 @@ TEST(Png, EncodeThenDecodeKeepsSizeAndPixels) {
   EXPECT_EQ(back->pixel(5, 0), kBlue);
 }
 
+TEST(Png, EncodingKeepsTranslucentPixelsByteForByte) {
+  Bitmap b(2, 1);
+  b.mutablePixels() = {10, 200, 30, 77, 250, 1, 128, 255};
+  auto back = png::decode(png::encode(b), "t");
+  ASSERT_TRUE(back);
+  EXPECT_EQ(back->pixels(), b.pixels()) << "straight alpha, no premultiplying or gamma";
+}
+
 std::string header(uint32_t w, uint32_t h) {
   std::string s = "\x89PNG\r\n\x1a\n";
   s += std::string("\0\0\0\x0d", 4) + "IHDR";
