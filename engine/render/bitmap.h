@@ -42,6 +42,9 @@ class Bitmap {
   void releasePixels() const;
   /// Whether the pixels can be made again (see setRefill).
   bool refillable() const { return bool(refill_); }
+  /// A copy of the refill, to make the pixels elsewhere (on another thread) without touching
+  /// this bitmap; empty when there is none.
+  Refill refillFunction() const { return refill_; }
   /// Whether the pixels are held in memory now.
   bool holdsPixels() const { return !released_; }
 

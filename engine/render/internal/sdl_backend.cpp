@@ -3,14 +3,18 @@
 #include <SDL.h>
 
 #include <algorithm>
+#include <chrono>
 #include <cmath>
+#include <future>
 #include <limits>
+#include <optional>
 #include <unordered_map>
 
 #include "engine/core/log.h"
 #include "engine/core/startup_trace.h"
 #include "engine/render/bitmap.h"
 #include "engine/render/internal/halved_pixels.h"
+#include "engine/render/internal/resized_pixels.h"
 
 namespace fl::detail {
 
@@ -27,14 +31,24 @@ SDL_Color toSdl(Color c) {
 // quarter of the memory and of the texels to read, and no coarser than the window shows it
 // (without mipmaps, a picture drawn at half size skips texels; the halved one averages them).
 // Drawn larger later, it is made again at full size.
+//
+// A decoded picture drawn whole, upright and smaller than itself at the same size frame after
+// frame (a background, a panel) gets a texture of exactly that size, made on a worker thread
+// from the picture's file bytes (its area averaged) and sampled texel for pixel: the window
+// reads one texel a pixel instead of filtering four. Drawn at another size it goes back to the
+// texture above.
 class TextureCache {
  public:
   /// Halved when every edge drawn covers at least this many texels a pixel (at the threshold the
   /// halved texture is drawn 1.14 times enlarged).
   static constexpr float kHalveAt = 1.75f;
+  /// Draws at one size before a texture of that size is made.
+  static constexpr int kSteadyDraws = 3;
   struct Texture {
     SDL_Texture* texture = nullptr;
     int width = 0, height = 0;  // the texture's own size (the bitmap's, or half of it)
+    bool exact = false;         // made at the size it is drawn at: drawn texel for pixel
+    bool opaque = false;        // (exact ones) every texel fully opaque
   };
   explicit TextureCache(SDL_Renderer* r) : renderer_(r) {}
   ~TextureCache() { clear(); }
@@ -43,8 +57,19 @@ class TextureCache {
     entries_.clear();
   }
   /// `texelsPerPixel`: the fewest texels of the bitmap drawn along a pixel of the window.
-  Texture get(const std::shared_ptr<const Bitmap>& bitmap, float texelsPerPixel) {
+  /// `whole`: the size in pixels the bitmap is drawn at when one upright quad shows all of it.
+  Texture get(const std::shared_ptr<const Bitmap>& bitmap, float texelsPerPixel,
+              std::optional<PixelSize> whole) {
     auto& e = entries_[bitmap->id()];
+    adoptResized(e, *bitmap);
+    if (e.exact) {
+      if (whole && *whole == PixelSize{e.width, e.height} && e.version == bitmap->version())
+        return {e.texture, e.width, e.height, true, e.opaque};
+      SDL_DestroyTexture(e.texture);  // drawn otherwise: back to the usual texture
+      e.texture = nullptr;
+      e.exact = false;
+    }
+    watchSize(e, *bitmap, whole);
     int wanted = halvable(*bitmap) && texelsPerPixel >= kHalveAt ? 2 : 1;
     if (e.texture && e.shrink <= wanted) {
       if (e.version == bitmap->version()) return {e.texture, e.width, e.height};
@@ -56,15 +81,11 @@ class TextureCache {
       e.shrink = wanted;
       e.width = bitmap->width() / e.shrink;
       e.height = bitmap->height() / e.shrink;
-      e.texture = SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_RGBA32, SDL_TEXTUREACCESS_STATIC,
-                                    e.width, e.height);
+      e.texture = create(e.width, e.height, SDL_ScaleModeLinear);
       if (!e.texture) {
-        log::error(std::string("Renderer: cannot create a texture: ") + SDL_GetError());
         entries_.erase(bitmap->id());
         return {};
       }
-      SDL_SetTextureBlendMode(e.texture, SDL_BLENDMODE_BLEND);
-      SDL_SetTextureScaleMode(e.texture, SDL_ScaleModeLinear);
     }
     startup_trace::Span trace("texture uploads");
     if (e.shrink == 2) {
@@ -84,28 +105,110 @@ class TextureCache {
     for (auto it = entries_.begin(); it != entries_.end();) {
       if (it->second.owner.expired()) {
         SDL_DestroyTexture(it->second.texture);
+        // A resizing still running finishes on its own; its result is dropped then.
+        if (it->second.resizing.valid()) abandoned_.push_back(std::move(it->second.resizing));
         it = entries_.erase(it);
       } else {
         ++it;
       }
     }
+    abandoned_.erase(
+        std::remove_if(abandoned_.begin(), abandoned_.end(), [](auto& f) { return ready(f); }),
+        abandoned_.end());
   }
 
  private:
+  using Resizing = std::future<std::vector<uint8_t>>;
+  struct Entry {
+    SDL_Texture* texture = nullptr;
+    int width = 0, height = 0, shrink = 1;
+    bool exact = false, opaque = false;
+    uint32_t version = 0;
+    std::weak_ptr<const Bitmap> owner;
+    PixelSize seen;  // the size it was last drawn whole at, and how many draws in a row
+    int seenDraws = 0;
+    Resizing resizing;  // pixels at `resizingTo`, for `resizingVersion` of the bitmap
+    PixelSize resizingTo;
+    uint32_t resizingVersion = 0;
+  };
+
+  static bool allOpaque(const std::vector<uint8_t>& rgba) {
+    uint8_t all = 255;
+    for (size_t i = 3; i < rgba.size(); i += 4) all &= rgba[i];
+    return all == 255;
+  }
+  static bool ready(const Resizing& f) {
+    return f.wait_for(std::chrono::seconds(0)) == std::future_status::ready;
+  }
+
+  SDL_Texture* create(int w, int h, SDL_ScaleMode scale) {
+    SDL_Texture* t =
+        SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_RGBA32, SDL_TEXTUREACCESS_STATIC, w, h);
+    if (!t) {
+      log::error(std::string("Renderer: cannot create a texture: ") + SDL_GetError());
+      return nullptr;
+    }
+    SDL_SetTextureBlendMode(t, SDL_BLENDMODE_BLEND);
+    SDL_SetTextureScaleMode(t, scale);
+    return t;
+  }
+
+  // Counts draws of the whole bitmap at one size smaller than itself; after a few in a row,
+  // starts making its pixels at that size on a worker thread (from its refill, which only reads
+  // the file bytes it holds).
+  void watchSize(Entry& e, const Bitmap& bitmap, std::optional<PixelSize> whole) {
+    bool smaller = whole && bitmap.refillable() && whole->width <= bitmap.width() &&
+                   whole->height <= bitmap.height() &&
+                   (whole->width < bitmap.width() || whole->height < bitmap.height()) &&
+                   whole->width > 0 && whole->height > 0;
+    if (!smaller) {
+      e.seenDraws = 0;
+      return;
+    }
+    e.seenDraws = *whole == e.seen ? e.seenDraws + 1 : 1;
+    e.seen = *whole;
+    if (e.seenDraws < kSteadyDraws || e.resizing.valid()) return;
+    e.resizingTo = *whole;
+    e.resizingVersion = bitmap.version();
+    e.resizing = std::async(std::launch::async,
+                            [refill = bitmap.refillFunction(), w = bitmap.width(),
+                             h = bitmap.height(), to = *whole]() -> std::vector<uint8_t> {
+                              std::vector<uint8_t> full;
+                              if (!refill || !refill(full)) return {};
+                              return resizedPixels(full, w, h, to.width, to.height);
+                            });
+  }
+
+  // A finished resizing becomes the texture while the bitmap is still drawn at that size and
+  // unchanged.
+  void adoptResized(Entry& e, const Bitmap& bitmap) {
+    if (!e.resizing.valid() || !ready(e.resizing)) return;
+    std::vector<uint8_t> pixels = e.resizing.get();
+    PixelSize to = e.resizingTo;
+    if (pixels.empty() || e.resizingVersion != bitmap.version() || e.seen != to ||
+        e.seenDraws < kSteadyDraws)
+      return;
+    SDL_Texture* t = create(to.width, to.height, SDL_ScaleModeNearest);
+    if (!t) return;
+    SDL_UpdateTexture(t, nullptr, pixels.data(), to.width * 4);
+    if (e.texture) SDL_DestroyTexture(e.texture);
+    e.texture = t;
+    e.width = to.width;
+    e.height = to.height;
+    e.exact = true;
+    e.opaque = allOpaque(pixels);
+    e.version = bitmap.version();
+  }
+
   // Only decoded pictures (their pixels can be made again at full size), large ones, of even
   // sides (half of them maps texel edges onto texel edges).
   static bool halvable(const Bitmap& b) {
     return b.refillable() && std::max(b.width(), b.height()) >= 512 && b.width() % 2 == 0 &&
            b.height() % 2 == 0;
   }
-  struct Entry {
-    SDL_Texture* texture = nullptr;
-    int width = 0, height = 0, shrink = 1;
-    uint32_t version = 0;
-    std::weak_ptr<const Bitmap> owner;
-  };
   SDL_Renderer* renderer_;
   std::unordered_map<uint64_t, Entry> entries_;
+  std::vector<Resizing> abandoned_;
 };
 
 // The fewest texels of a `w` x `h` texture that the triangles draw along one pixel: over every
@@ -128,6 +231,38 @@ float texelsPerPixel(const std::vector<Vertex>& v, const std::vector<int>& indic
   return fewest;
 }
 
+// The corners of six indices b, b+1, b+2, b, b+2, b+3 when they make an upright rectangle of
+// one colour (corners in order (0,0) (1,0) (1,1) (0,1): edges 0-1 and 2-3 horizontal, 1-2
+// vertical); else null.
+const Vertex* uprightQuad(const std::vector<Vertex>& v, const int* idx) {
+  int b = idx[0];
+  if (idx[1] != b + 1 || idx[2] != b + 2 || idx[3] != b || idx[4] != b + 2 || idx[5] != b + 3)
+    return nullptr;
+  if (b < 0 || static_cast<size_t>(b + 3) >= v.size()) return nullptr;
+  const Vertex* q = &v[b];
+  auto same = [](float a, float c) { return std::fabs(a - c) < 1e-3f; };
+  if (!same(q[0].position.y, q[1].position.y) || !same(q[2].position.y, q[3].position.y) ||
+      !same(q[1].position.x, q[2].position.x) || !same(q[0].position.x, q[3].position.x))
+    return nullptr;
+  if (!(q[0].color == q[1].color && q[0].color == q[2].color && q[0].color == q[3].color))
+    return nullptr;
+  return q;
+}
+
+// The size in whole pixels of a drawing that is one upright quad showing all of its texture.
+std::optional<PixelSize> wholeQuadSize(const std::vector<Vertex>& v,
+                                       const std::vector<int>& indices) {
+  if (indices.size() != 6) return std::nullopt;
+  const Vertex* q = uprightQuad(v, indices.data());
+  if (!q) return std::nullopt;
+  auto near = [](float a, float b) { return std::fabs(a - b) < 1e-4f; };
+  float u0 = std::min(q[0].uv.x, q[1].uv.x), u1 = std::max(q[0].uv.x, q[1].uv.x);
+  float v0 = std::min(q[0].uv.y, q[3].uv.y), v1 = std::max(q[0].uv.y, q[3].uv.y);
+  if (!near(u0, 0) || !near(u1, 1) || !near(v0, 0) || !near(v1, 1)) return std::nullopt;
+  return PixelSize{static_cast<int>(std::lround(std::fabs(q[1].position.x - q[0].position.x))),
+                   static_cast<int>(std::lround(std::fabs(q[3].position.y - q[0].position.y)))};
+}
+
 // The window's drawing: triangles through SDL_RenderGeometry.
 class SdlDrawing {
  public:
@@ -138,7 +273,8 @@ class SdlDrawing {
     TextureCache::Texture tex;
     if (texture) {
       tex = textures_.get(texture,
-                          texelsPerPixel(vertices, indices, texture->width(), texture->height()));
+                          texelsPerPixel(vertices, indices, texture->width(), texture->height()),
+                          wholeQuadSize(vertices, indices));
       if (!tex.texture) return;
     }
     // SDL's software triangles tear or smear large textures, so every upright textured quad
@@ -178,18 +314,8 @@ class SdlDrawing {
   bool copyQuad(const std::vector<Vertex>& v, const int* idx, const TextureCache::Texture& t,
                 int height) {
     SDL_Texture* tex = t.texture;
-    int b = idx[0];
-    if (idx[1] != b + 1 || idx[2] != b + 2 || idx[3] != b || idx[4] != b + 2 || idx[5] != b + 3)
-      return false;
-    if (b < 0 || static_cast<size_t>(b + 3) >= v.size()) return false;
-    const Vertex* q = &v[b];
-    auto same = [](float a, float c) { return std::fabs(a - c) < 1e-3f; };
-    // Corners in order (0,0) (1,0) (1,1) (0,1): edges 0-1 and 2-3 horizontal, 1-2 vertical.
-    if (!same(q[0].position.y, q[1].position.y) || !same(q[2].position.y, q[3].position.y) ||
-        !same(q[1].position.x, q[2].position.x) || !same(q[0].position.x, q[3].position.x))
-      return false;
-    if (!(q[0].color == q[1].color && q[0].color == q[2].color && q[0].color == q[3].color))
-      return false;
+    const Vertex* q = uprightQuad(v, idx);
+    if (!q) return false;
     geometry(v, tex, height);  // what came before this quad
     float x0 = std::min(q[0].position.x, q[1].position.x),
           x1 = std::max(q[0].position.x, q[1].position.x);
@@ -208,9 +334,13 @@ class SdlDrawing {
                  std::max(1, static_cast<int>(std::lround((u1 - u0) * t.width))),
                  std::max(1, static_cast<int>(std::lround((v1 - v0) * t.height)))};
     SDL_FRect dst{x0, static_cast<float>(height) - y1, x1 - x0, y1 - y0};
+    if (t.exact)  // texel for pixel: on whole pixels
+      dst = {std::round(dst.x), std::round(dst.y), float(t.width), float(t.height)};
     SDL_Color c = toSdl(q[0].color);
     SDL_SetTextureColorMod(tex, c.r, c.g, c.b);
     SDL_SetTextureAlphaMod(tex, c.a);
+    // An opaque picture drawn untranslucent covers what is under it: written, not blended.
+    SDL_SetTextureBlendMode(tex, t.opaque && c.a == 255 ? SDL_BLENDMODE_NONE : SDL_BLENDMODE_BLEND);
     SDL_RenderCopyExF(renderer_, tex, &src, &dst, 0, nullptr, static_cast<SDL_RendererFlip>(flip));
     SDL_SetTextureColorMod(tex, 255, 255, 255);
     SDL_SetTextureAlphaMod(tex, 255);

@@ -11,6 +11,7 @@
 #include "engine/render/bitmap.h"
 #include "engine/render/camera.h"
 #include "engine/render/internal/window_impl.h"
+#include "engine/render/png.h"
 #include "engine/render/renderer.h"
 #include "engine/render/sprite_library.h"
 #include "engine/render/sprite_renderer.h"
@@ -204,6 +205,52 @@ TEST_F(RealWindow, ResizingToLandscapeShowsTheWidestPortraitAreaWithBars) {
   mouse(SDL_MOUSEBUTTONDOWN, 140, 0);
   window->pump(pointer);
   EXPECT_EQ(pointer.screenPosition, (Vec2{0, 960})) << "positions are in the drawing area";
+}
+
+TEST_F(RealWindow, APictureDrawnSmallerAtOneSizeIsShownWithItsAreaAveraged) {
+  // A checkerboard of single texels drawn at a third of its size: sampled, a pixel shows one
+  // texel (black or white); once it has been drawn at that size for a few frames the window
+  // draws it from a texture of exactly that size, each pixel the mean of its 3x3 texels (4 or
+  // 5 white of 9: grey). The software renderer, whose frame can be read back.
+  window.reset();
+  WindowOptions options{"test", 540, 960, false, true};
+  window = Window::open(options);
+  ASSERT_TRUE(window);
+  World world;
+  Node::create("Cam")->addComponent<Camera>()->setBackgroundColor({1, 0, 0, 1});
+  Bitmap board(96, 96);
+  for (int y = 0; y < 96; ++y)
+    for (int x = 0; x < 96; ++x)
+      board.setPixel(x, y, (x + y) % 2 ? Color{1, 1, 1, 1} : Color{0, 0, 0, 1});
+  // 96 pixels a unit in this window: 96 texels at 288 a unit are 32 pixels, at (254, 464).
+  ASSERT_TRUE(SpriteLibrary::global().addPng("board", png::encode(board), {0.5f, 0.5f}, 288));
+  Node::create("S")->addComponent<SpriteRenderer>()->setSprite("board");
+  auto renderer = Renderer::createForWindow(*window);
+  SDL_Renderer* sdl = window->impl().renderer;
+  auto grey = [&] {
+    std::vector<uint8_t> rgba(32 * 32 * 4);
+    SDL_Rect area{254, 464, 32, 32};
+    if (SDL_RenderReadPixels(sdl, &area, SDL_PIXELFORMAT_RGBA32, rgba.data(), 32 * 4) != 0)
+      return -1;
+    int greys = 0;
+    for (size_t i = 0; i < rgba.size(); i += 4)
+      greys += rgba[i] >= 100 && rgba[i] <= 155 && rgba[i] == rgba[i + 1] && rgba[i + 3] == 255;
+    return greys;
+  };
+  renderer->renderFrame(world);
+  EXPECT_LT(grey(), 32 * 32 / 2) << "the first frames sample the picture";
+  int greys = 0;
+  for (int frame = 0; frame < 300 && greys < 32 * 32; ++frame) {
+    renderer->renderFrame(world);
+    greys = grey();
+    SDL_Delay(5);
+  }
+  EXPECT_EQ(greys, 32 * 32) << "every pixel of the drawn square averages its texels";
+  std::vector<uint8_t> outside(4);
+  SDL_Rect left{253, 470, 1, 1};
+  ASSERT_EQ(SDL_RenderReadPixels(sdl, &left, SDL_PIXELFORMAT_RGBA32, outside.data(), 4), 0);
+  EXPECT_EQ(outside, (std::vector<uint8_t>{255, 0, 0, 255})) << "and nothing past its edge";
+  SpriteLibrary::global().clear();
 }
 
 }  // namespace
