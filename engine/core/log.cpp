@@ -1,6 +1,7 @@
 #include "engine/core/log.h"
 
 #include <cstdio>
+#include <mutex>
 #include <string>
 
 namespace fl::log {
@@ -10,6 +11,10 @@ Sink& currentSink() {
   return sink;
 }
 void write(LogLevel level, std::string_view line) {
+  // Lines come from worker threads too (decoding, loading): one at a time, whole. Recursive: a
+  // sink may log.
+  static std::recursive_mutex lock;
+  std::lock_guard<std::recursive_mutex> hold(lock);
   if (auto& s = currentSink()) {
     s(level, line);
     return;

@@ -1,5 +1,8 @@
 #include "game/shell/assets_bundle_manager.h"
 
+#include <future>
+#include <vector>
+
 #include "engine/anim/skeleton_data.h"
 #include "engine/anim/skeleton_registry.h"
 #include "engine/assets/asset_bundle.h"
@@ -93,14 +96,28 @@ void AssetsBundleManager::loadAllAssetsBundle(std::function<void()> cb) {
     startRoutine(loadFromWeb(std::move(cb)));
     return;
   }
-  for (const char* name :
-       {Const::gamerootbunle, Const::pvplevelsbunle, Const::pvelevelsbunle, Const::soundbundle}) {
-    auto bundle = fl::AssetBundle::loadFromFile(pagePath + "/" + name);
-    if (bundle) fl::log::info(std::string("包名：") + bundle->name());
+  // The files are read and unpacked side by side (on threads where there are any), then
+  // registered one after the other in this order.
+  const char* names[] = {Const::gamerootbunle, Const::pvplevelsbunle, Const::pvelevelsbunle,
+                         Const::soundbundle,   "imagebundle",         "skeltonbundle"};
+  constexpr size_t kNamed = 4;  // the first four are logged by name
+  std::vector<std::future<std::shared_ptr<fl::AssetBundle>>> reads;
+  for (const char* name : names) {
+    std::string path = pagePath + "/" + name;
+#ifdef __EMSCRIPTEN__
+    std::promise<std::shared_ptr<fl::AssetBundle>> now;
+    now.set_value(fl::AssetBundle::loadFromFile(path));
+    reads.push_back(now.get_future());
+#else
+    reads.push_back(
+        std::async(std::launch::async, [path] { return fl::AssetBundle::loadFromFile(path); }));
+#endif
+  }
+  for (size_t i = 0; i < reads.size(); ++i) {
+    auto bundle = reads[i].get();
+    if (bundle && i < kNamed) fl::log::info(std::string("包名：") + bundle->name());
     keep(std::move(bundle));
   }
-  keep(fl::AssetBundle::loadFromFile(pagePath + "/imagebundle"));
-  keep(fl::AssetBundle::loadFromFile(pagePath + "/skeltonbundle"));
   if (cb) cb();
 }
 
