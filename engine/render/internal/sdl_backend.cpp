@@ -157,6 +157,11 @@ class TextureCache {
   // starts making its pixels at that size on a worker thread (from its refill, which only reads
   // the file bytes it holds).
   void watchSize(Entry& e, const Bitmap& bitmap, std::optional<PixelSize> whole) {
+#ifdef __EMSCRIPTEN__
+    // The browser build has no threads to make them on, and its GPU filters texels for free.
+    (void)e, (void)bitmap, (void)whole;
+    return;
+#endif
     bool smaller = whole && bitmap.refillable() && whole->width <= bitmap.width() &&
                    whole->height <= bitmap.height() &&
                    (whole->width < bitmap.width() || whole->height < bitmap.height()) &&
