@@ -620,7 +620,7 @@ def level20():
     lv.crate(3.2, 3.405, name="upSum", size=1.2, extra=[{"type": "CutObject"}])
     lv.char = (-4.3, ground)
     lv.toilet = (3.9, ground)
-    lv.hint((2.35, 4.3), (3.6, 2.4))
+    lv.hint((2.5, 4.3), (3.75, 2.4))
     return lv
 
 
