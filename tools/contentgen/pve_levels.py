@@ -419,7 +419,7 @@ def clamp_level(number, top=0.4, c=0.0, floor=-6.0, stub=None, span=None, gap=1.
     for k, edge in enumerate((x0, x1)):
         if abs(edge) < WALL_INNER:  # a pillar outside the plank's end
             px = (edge - 0.8, edge) if k == 0 else (edge, edge + 0.8)
-            lv.ground(px[0], px[1], bottom - 0.6 if hung else floor, 8.0 if hung else top + 2.2,
+            lv.ground(px[0], px[1], bottom - 0.6 if hung else floor, WALL_REACH if hung else top + 2.2,
                       art="pillar")
     if stub:  # a short wall on the floor, beside the toilet
         lv.ground(stub[0], stub[0] + 0.5, floor, floor + stub[1])
