@@ -165,7 +165,9 @@ Result runOurs(int frames, bool draw) {
   auto addStatic = [&](float x, float y, float w, float h) {
     fl::Node* n = fl::Node::create("Wall");
     n->setPosition(flip(x, y));
-    n->addComponent<fl::BoxCollider2D>()->setSize({w, h});
+    auto* collider = n->addComponent<fl::BoxCollider2D>();
+    collider->setSize({w, h});
+    collider->setFriction(0.2f);  // Box2D's default, which the raw side's walls have
   };
   addStatic(13.333f, 19, 25, 1);
   addStatic(1.333f, 9.5f, 1, 18);

@@ -38,6 +38,8 @@ class Component : public Object {
   void setEnabled(bool enabled);
   /// Enabled and its node active in the hierarchy.
   bool isActiveAndEnabled() const;
+  /// Removed at the end of this frame (Node::destroy).
+  bool destroyPending() const { return destroyPending_; }
 
   // Lifecycle, overridden by behaviours.
   virtual void awake() {}

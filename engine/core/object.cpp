@@ -6,7 +6,7 @@ namespace fl::objects {
 namespace {
 struct Table {
   std::vector<uint32_t> generations{0};  // slot 0 unused
-  std::vector<uint32_t> live{0};
+  std::vector<uint32_t> live{0};         // the generation while alive, else 0
   std::vector<uint32_t> freeList;
 };
 Table& table() {
@@ -25,10 +25,12 @@ ObjectId issue() {
     index = static_cast<uint32_t>(t.generations.size());
     t.generations.push_back(0);
     t.live.push_back(0);
+    detail::liveGenerations = t.live.data();
+    detail::slotCount = static_cast<uint32_t>(t.live.size());
   }
   uint32_t gen = ++t.generations[index];
   if (gen == 0) gen = ++t.generations[index];
-  t.live[index] = 1;
+  t.live[index] = gen;
   return {index, gen};
 }
 
@@ -39,12 +41,6 @@ void retire(ObjectId id) {
   t.live[id.index] = 0;
   t.freeList.push_back(id.index);
   ++detail::retired;
-}
-
-bool alive(ObjectId id) {
-  const Table& t = table();
-  return id.index != 0 && id.index < t.generations.size() && t.live[id.index] &&
-         t.generations[id.index] == id.generation;
 }
 
 }  // namespace fl::objects

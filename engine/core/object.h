@@ -15,11 +15,17 @@ struct ObjectId {
 namespace objects {
 ObjectId issue();
 void retire(ObjectId id);
-bool alive(ObjectId id);
-
 namespace detail {
 inline uint64_t retired = 0;
+/// Each slot's live generation (0 while free), kept by issue() and retire() for alive().
+inline const uint32_t* liveGenerations = nullptr;
+inline uint32_t slotCount = 0;
 }  // namespace detail
+/// The object `id` was issued to still exists (asked for every Ref, so kept inline).
+inline bool alive(ObjectId id) {
+  return id.generation != 0 && id.index < detail::slotCount &&
+         detail::liveGenerations[id.index] == id.generation;
+}
 /// How many objects were retired so far. While it reads the same, every id that was alive when
 /// it was read still is: many ids can be checked at once instead of one by one.
 inline uint64_t retiredCount() {

@@ -100,15 +100,18 @@ void World::stepSystems(Stage stage) {
 
 void World::runUpdates() {
   updateList_.clear();
-  std::function<void(Node*)> collect = [&](Node* n) {
+  auto collect = [this](auto& self, Node* n) -> void {
     if (!n->activeInHierarchy()) return;
     for (auto& c : n->components_)
       if (c->enabled_ && !c->destroyPending_) updateList_.emplace_back(c.get(), c->id());
-    for (auto& ch : n->children_) collect(ch.get());
+    for (auto& ch : n->children_) self(self, ch.get());
   };
-  for (auto& r : roots_) collect(r.get());
+  for (auto& r : roots_) collect(collect, r.get());
+  // Component::isActiveAndEnabled, spelled out: it is asked twice a frame of every component.
   auto live = [](const std::pair<Component*, ObjectId>& e) {
-    return objects::alive(e.second) && e.first->isActiveAndEnabled() && !e.first->destroyPending_;
+    if (!objects::alive(e.second)) return false;
+    const Component* c = e.first;
+    return c->enabled_ && c->node_ && c->node_->activeInHierarchy() && !c->destroyPending_;
   };
   for (auto& e : updateList_) {
     if (!live(e) || e.first->started_) continue;

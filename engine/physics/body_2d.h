@@ -51,7 +51,7 @@ constexpr bool hasFlag(Constraints set, Constraints flag) {
 /// "Dynamic", "Kinematic", "Static".
 const char* toString(BodyType type);
 
-class Body2D : public Component {
+class Body2D final : public Component {
   FL_COMPONENT(Body2D)
 
   BodyType bodyType() const { return type_; }

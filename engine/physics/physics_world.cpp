@@ -195,9 +195,9 @@ size_t PhysicsWorld::bodyCount() {
 
 void PhysicsWorld::track(Body2D* body) {
   if (!body || !body->node()) return;
-  auto it = impl_->bodies.find(body->link_.serial);
-  if (it != impl_->bodies.end() && it->second->component.get() == body) {
-    it->second->removed = false;
+  BodyEntry* found = Impl::findSerial(impl_->bodies, body->link_.serial);
+  if (found && found->component.get() == body) {
+    found->removed = false;
     return;
   }
   auto e = std::make_unique<BodyEntry>();
@@ -205,20 +205,20 @@ void PhysicsWorld::track(Body2D* body) {
   e->component = body;
   e->node = body->node();
   body->link_.serial = e->serial;
-  impl_->bodies.emplace(e->serial, std::move(e));
+  impl_->bodies.push_back(std::move(e));
 }
 
 void PhysicsWorld::untrack(Body2D* body) {
   if (!body) return;
-  auto it = impl_->bodies.find(body->link_.serial);
-  if (it != impl_->bodies.end() && it->second->component.get() == body) it->second->removed = true;
+  BodyEntry* found = Impl::findSerial(impl_->bodies, body->link_.serial);
+  if (found && found->component.get() == body) found->removed = true;
 }
 
 void PhysicsWorld::track(Collider2D* collider) {
   if (!collider || !collider->node()) return;
-  auto it = impl_->colliders.find(collider->link_.serial);
-  if (it != impl_->colliders.end() && it->second->component.get() == collider) {
-    it->second->removed = false;
+  ColliderEntry* found = Impl::findSerial(impl_->colliders, collider->link_.serial);
+  if (found && found->component.get() == collider) {
+    found->removed = false;
     return;
   }
   auto e = std::make_unique<ColliderEntry>();
@@ -226,14 +226,13 @@ void PhysicsWorld::track(Collider2D* collider) {
   e->component = collider;
   e->node = collider->node();
   collider->link_.serial = e->serial;
-  impl_->colliders.emplace(e->serial, std::move(e));
+  impl_->colliders.push_back(std::move(e));
 }
 
 void PhysicsWorld::untrack(Collider2D* collider) {
   if (!collider) return;
-  auto it = impl_->colliders.find(collider->link_.serial);
-  if (it != impl_->colliders.end() && it->second->component.get() == collider)
-    it->second->removed = true;
+  ColliderEntry* found = Impl::findSerial(impl_->colliders, collider->link_.serial);
+  if (found && found->component.get() == collider) found->removed = true;
 }
 
 }  // namespace fl

@@ -31,7 +31,7 @@ bool PhysicsWorld::Impl::movedByContacts(b2Body* body) {
 }
 
 void PhysicsWorld::Impl::applyForces() {
-  for (auto& [serial, b] : bodies) {
+  for (auto& b : bodies) {
     Body2D* c = b->component.get();
     if (!c) continue;
     Vec2 force = c->link_.pendingForce, impulse = c->link_.pendingImpulse;
@@ -44,7 +44,7 @@ void PhysicsWorld::Impl::applyForces() {
 }
 
 void PhysicsWorld::Impl::writeBack() {
-  for (auto& [serial, b] : bodies) {
+  for (auto& b : bodies) {
     Body2D* c = b->component.get();
     Node* n = b->node.get();
     b2Body* body = b->body;
@@ -84,9 +84,9 @@ void PhysicsWorld::Impl::writeBack() {
 }
 
 PhysicsWorld::Impl::Side PhysicsWorld::Impl::sideOf(uint32_t serial) {
-  auto it = colliders.find(serial);
-  if (it == colliders.end()) return {};
-  ColliderEntry& e = *it->second;
+  ColliderEntry* found = findSerial(colliders, serial);
+  if (!found) return {};
+  ColliderEntry& e = *found;
   Side s{e.node, e.node};
   if (e.body && e.body->node) s.bodyNode = e.body->node;
   return s;

@@ -1,5 +1,7 @@
 // PhysicsWorld: taking in new, changed and removed bodies and colliders before a step.
+#include <optional>
 #include <string>
+#include <typeinfo>
 
 #include "engine/core/log.h"
 #include "engine/physics/internal/physics_world_impl.h"
@@ -9,11 +11,46 @@ namespace fl {
 
 using namespace physics_detail;
 
+namespace {
+
+/// The nearest Body2D on the node or up its parent chain (as Node::getComponentInParent).
+Body2D* nearestBody(const Node* n) {
+  for (; n; n = n->parent())
+    for (auto& c : n->components())
+      if (typeid(*c) == typeid(Body2D) && !c->destroyPending())
+        return static_cast<Body2D*>(c.get());
+  return nullptr;
+}
+
+float fold(float degrees) {
+  return degrees == 0 ? 1.0f : std::cos(degrees * kDegToRad);
+}
+
+/// The frame of a collider on its body's own node, relative to the body: the node's own scale
+/// and folds times the scale of its parents, or nothing when a parent scales or folds unevenly
+/// (a shape under it changes as the node turns).
+std::optional<Affine2> frameOnBodyNode(const Node* n) {
+  Vec3 e = n->localEulerAngles();
+  Vec3 s = n->localScale();
+  float k = 1;
+  for (const Node* p = n->parent(); p; p = p->parent()) {
+    Vec3 pe = p->localEulerAngles();
+    Vec3 ps = p->localScale();
+    float kx = ps.x * fold(pe.y), ky = ps.y * fold(pe.x);
+    if (kx != ky) return std::nullopt;
+    k *= kx;
+  }
+  Affine2 m;
+  m.a = k * s.x * fold(e.y);
+  m.d = k * s.y * fold(e.x);
+  return m;
+}
+
+}  // namespace
+
 BodyEntry* PhysicsWorld::Impl::liveEntryFor(Body2D* b) {
-  auto it = bodies.find(b->link_.serial);
-  if (it == bodies.end()) return nullptr;
-  BodyEntry* e = it->second.get();
-  return e->removed || e->component.get() != b ? nullptr : e;
+  BodyEntry* e = findSerial(bodies, b->link_.serial);
+  return !e || e->removed || e->component.get() != b ? nullptr : e;
 }
 
 void PhysicsWorld::Impl::clearFixtures(ColliderEntry& e, ContactBook::Ending how) {
@@ -44,7 +81,7 @@ void PhysicsWorld::Impl::dropCollider(ColliderEntry& e) {
 }
 
 void PhysicsWorld::Impl::dropBody(BodyEntry& b) {
-  for (auto& [serial, c] : colliders)
+  for (auto& c : colliders)
     if (c->body == &b) {
       clearFixtures(*c, ContactBook::Ending::Rebuild);
       c->body = nullptr;
@@ -192,9 +229,11 @@ void PhysicsWorld::Impl::syncCollider(ColliderEntry& e) {
   Collider2D* c = e.component.get();
   Node* n = e.node.get();
   BodyEntry* target = nullptr;
-  if (Body2D* owner = n->getComponentInParent<Body2D>()) {
+  if (Body2D* owner = nearestBody(n)) {
     destroyOwnBody(e);
-    target = liveEntryFor(owner);
+    // The body it was built on, most of the time.
+    bool same = e.body && !e.body->removed && e.body->component.get() == owner;
+    target = same ? e.body : liveEntryFor(owner);
   } else {
     if (!e.own) {
       e.own = std::make_unique<BodyEntry>();
@@ -203,7 +242,8 @@ void PhysicsWorld::Impl::syncCollider(ColliderEntry& e) {
     }
     target = e.own.get();
   }
-  if (!target || !target->body || !target->node) {
+  Node* bodyNode = target ? target->node.get() : nullptr;
+  if (!target || !target->body || !bodyNode) {
     // Its body is out (disabled or not made): the shape leaves without exits.
     clearFixtures(e, ContactBook::Ending::Silent);
     book.forget(e.serial);
@@ -214,9 +254,16 @@ void PhysicsWorld::Impl::syncCollider(ColliderEntry& e) {
     clearFixtures(e, ContactBook::Ending::Rebuild);
     e.body = target;
   }
-  Pose p = poseOf(target->node.get());
+  bool current = e.built && e.builtVersion == c->version();
+  if (current && bodyNode == n) {
+    // On the body's own node the frame needs no turning to compare.
+    if (std::optional<Affine2> frame = frameOnBodyNode(n);
+        frame && nearlyEqual(*frame, e.builtFrame))
+      return;
+  }
+  Pose p = poseOf(bodyNode);
   Affine2 frame = Affine2::trs(p.position, p.degrees, {1, 1}).inverse() * n->worldMatrix();
-  if (e.built && e.builtVersion == c->version() && nearlyEqual(frame, e.builtFrame)) return;
+  if (current && nearlyEqual(frame, e.builtFrame)) return;
   clearFixtures(e, ContactBook::Ending::Rebuild);
   buildFixtures(e, c, frame);
 }
@@ -239,33 +286,37 @@ void PhysicsWorld::Impl::followNode(BodyEntry& b) {
 
 void PhysicsWorld::Impl::sync() {
   if (stepping) return;
-  for (auto it = colliders.begin(); it != colliders.end();) {
-    ColliderEntry& e = *it->second;
+  size_t kept = 0;
+  for (size_t i = 0; i < colliders.size(); ++i) {
+    ColliderEntry& e = *colliders[i];
     if (e.removed || !e.component || !e.node) {
       dropCollider(e);
-      it = colliders.erase(it);
-    } else {
-      ++it;
+      continue;
     }
+    if (kept != i) std::swap(colliders[kept], colliders[i]);
+    ++kept;
   }
-  for (auto it = bodies.begin(); it != bodies.end();) {
-    BodyEntry& b = *it->second;
+  colliders.resize(kept);
+  kept = 0;
+  for (size_t i = 0; i < bodies.size(); ++i) {
+    BodyEntry& b = *bodies[i];
     if (b.removed || !b.component || !b.node) {
       dropBody(b);
-      it = bodies.erase(it);
-    } else {
-      ++it;
+      continue;
     }
+    if (kept != i) std::swap(bodies[kept], bodies[i]);
+    ++kept;
   }
-  for (auto& [serial, b] : bodies) {
+  bodies.resize(kept);
+  for (auto& b : bodies) {
     if (!b->body) createBody(*b, b->node.get());
     if (b->body) applyChanges(*b);
   }
-  for (auto& [serial, c] : colliders) syncCollider(*c);
-  for (auto& [serial, b] : bodies)
+  for (auto& c : colliders) syncCollider(*c);
+  for (auto& b : bodies)
     if (b->massDirty) applyMass(*b);
-  for (auto& [serial, b] : bodies) followNode(*b);
-  for (auto& [serial, c] : colliders)
+  for (auto& b : bodies) followNode(*b);
+  for (auto& c : colliders)
     if (c->own) followNode(*c->own);
 }
 

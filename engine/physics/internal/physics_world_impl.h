@@ -6,7 +6,6 @@
 #include <algorithm>
 #include <cmath>
 #include <functional>
-#include <map>
 #include <memory>
 #include <vector>
 
@@ -100,8 +99,9 @@ struct PhysicsWorld::Impl : b2ContactListener {
   using ColliderEntry = physics_detail::ColliderEntry;
 
   b2World world{b2Vec2(0, -9.81f)};
-  std::map<uint32_t, std::unique_ptr<BodyEntry>> bodies;
-  std::map<uint32_t, std::unique_ptr<ColliderEntry>> colliders;
+  // Oldest first: serials only grow, so both lists stay in serial order.
+  std::vector<std::unique_ptr<BodyEntry>> bodies;
+  std::vector<std::unique_ptr<ColliderEntry>> colliders;
   uint32_t nextSerial = 1;
   ContactBook book;
   ContactBook::Ending ending = ContactBook::Ending::Live;
@@ -113,6 +113,13 @@ struct PhysicsWorld::Impl : b2ContactListener {
   ~Impl() override { world.SetContactListener(nullptr); }
   static ColliderEntry* entryOf(b2Fixture* f) {
     return reinterpret_cast<ColliderEntry*>(f->GetUserData().pointer);
+  }
+  /// The entry of that serial in `list`, or null.
+  template <class Entry>
+  static Entry* findSerial(const std::vector<std::unique_ptr<Entry>>& list, uint32_t serial) {
+    auto it = std::lower_bound(list.begin(), list.end(), serial,
+                               [](const auto& e, uint32_t s) { return e->serial < s; });
+    return it != list.end() && (*it)->serial == serial ? it->get() : nullptr;
   }
 
   // Contacts, heard from the simulation (physics_world_step.cpp).
