@@ -22,8 +22,7 @@ Affine2 Affine2::trs(Vec2 t, float degrees, Vec2 s) {
   return {cs * s.x, -sn * s.y, t.x, sn * s.x, cs * s.y, t.y};
 }
 
-float normalizeDegrees(float degrees) {
-  if (degrees >= 0 && degrees < 360.0f) return degrees;  // what fmod gives, without its cost
+float normalizeDegreesOutside(float degrees) {
   float r = std::fmod(degrees, 360.0f);
   if (r < 0) r += 360.0f;
   if (r >= 360.0f) r -= 360.0f;

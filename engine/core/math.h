@@ -60,7 +60,11 @@ struct Affine2 {
 
 inline constexpr float kDegToRad = 3.14159265358979323846f / 180.0f;
 
+/// normalizeDegrees for angles outside [0, 360): fmod brings them in.
+float normalizeDegreesOutside(float degrees);
 /// An angle in degrees brought into [0, 360).
-float normalizeDegrees(float degrees);
+inline float normalizeDegrees(float degrees) {
+  return degrees >= 0 && degrees < 360.0f ? degrees : normalizeDegreesOutside(degrees);
+}
 
 }  // namespace fl
