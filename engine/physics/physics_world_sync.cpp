@@ -13,12 +13,16 @@ using namespace physics_detail;
 
 namespace {
 
-/// The nearest Body2D on the node or up its parent chain (as Node::getComponentInParent).
-Body2D* nearestBody(const Node* n) {
+/// The nearest Body2D on the node or up its parent chain (as Node::getComponentInParent). The
+/// collider `self` is no body and `last`, when not null, is a live one: neither needs its type
+/// read.
+Body2D* nearestBody(const Node* n, const Component* self, const Body2D* last) {
   for (; n; n = n->parent())
-    for (auto& c : n->components())
-      if (typeid(*c) == typeid(Body2D) && !c->destroyPending())
+    for (auto& c : n->components()) {
+      if (c.get() == self) continue;
+      if ((c.get() == last || typeid(*c) == typeid(Body2D)) && !c->destroyPending())
         return static_cast<Body2D*>(c.get());
+    }
   return nullptr;
 }
 
@@ -229,11 +233,11 @@ void PhysicsWorld::Impl::syncCollider(ColliderEntry& e) {
   Collider2D* c = e.component.get();
   Node* n = e.node.get();
   BodyEntry* target = nullptr;
-  if (Body2D* owner = nearestBody(n)) {
+  Body2D* last = e.body ? e.body->component.get() : nullptr;
+  if (Body2D* owner = nearestBody(n, c, last)) {
     destroyOwnBody(e);
     // The body it was built on, most of the time.
-    bool same = e.body && !e.body->removed && e.body->component.get() == owner;
-    target = same ? e.body : liveEntryFor(owner);
+    target = owner == last && !e.body->removed ? e.body : liveEntryFor(owner);
   } else {
     if (!e.own) {
       e.own = std::make_unique<BodyEntry>();

@@ -13,7 +13,7 @@
 
 namespace fl {
 
-class LineRenderer : public Component {
+class LineRenderer final : public Component {
   FL_COMPONENT(LineRenderer)
  public:
   int positionCount() const { return static_cast<int>(points_.size()); }

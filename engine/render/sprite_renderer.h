@@ -18,7 +18,7 @@ namespace fl {
 
 class Sprite;
 
-class SpriteRenderer : public Component, public Tintable {
+class SpriteRenderer final : public Component, public Tintable {
   FL_COMPONENT(SpriteRenderer)
  public:
   const std::string& spriteName() const { return sprite_.name(); }

@@ -1,6 +1,7 @@
 // Renderer::drawWorld: sprite renderers, line renderers and hooked sprites of active nodes,
 // ordered by sortingOrder, then farther (larger z) first, then hierarchy order.
 #include <algorithm>
+#include <typeinfo>
 
 #include "engine/core/world.h"
 #include "engine/render/camera.h"
@@ -38,10 +39,15 @@ struct Collector {
     float z = n->position().z;
     for (auto& c : n->components()) {
       if (!c->enabled()) continue;
-      if (auto* s = dynamic_cast<const SpriteRenderer*>(c.get()))
+      // Both renderers are final, so the exact type tells them (cheaper than a cast).
+      const std::type_info& type = typeid(*c);
+      if (type == typeid(SpriteRenderer)) {
+        auto* s = static_cast<const SpriteRenderer*>(c.get());
         items.push_back({s->sortingOrder(), z, items.size(), n, s});
-      else if (auto* l = dynamic_cast<const LineRenderer*>(c.get()))
+      } else if (type == typeid(LineRenderer)) {
+        auto* l = static_cast<const LineRenderer*>(c.get());
         items.push_back({l->sortingOrder(), z, items.size(), n, nullptr, l});
+      }
     }
     if (hooks) {
       NodeDrawing d;
