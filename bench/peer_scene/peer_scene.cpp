@@ -2,7 +2,7 @@
 // a window of 800x600 at 30 pixels a metre, gravity 10, a static floor 25 x 1 m and two walls
 // 1 x 18 m, 200 dynamic boxes of 0.5 m (density 1, friction 0.3) in a grid of 20 x 10, sleeping
 // off, one 1/60 s step a frame with 8 velocity and 3 position iterations, each box drawn as a
-// 15 px sprite of one 32 x 32 texture, no vsync, 600 frames.
+// 15 px sprite of one 32 x 32 texture (filtered linearly on both sides), no vsync, 600 frames.
 //
 //   peer_scene [--no-draw] [--frames N] [--rounds R]
 //
@@ -122,6 +122,9 @@ Result runRaw(int frames, bool draw) {
     auto px = boxPicture();
     SDL_UpdateTexture(texture, nullptr, px.data(), 32 * 4);
     SDL_SetTextureBlendMode(texture, SDL_BLENDMODE_BLEND);
+    // Filtered as our window filters every texture: the same picture (32 texels shown over 15
+    // pixels), and the same work for the rasteriser.
+    SDL_SetTextureScaleMode(texture, SDL_ScaleModeLinear);
   }
   Clock::duration physics{}, render{};
   Clock::time_point start = Clock::now();
