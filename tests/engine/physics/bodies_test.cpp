@@ -193,6 +193,38 @@ INSTANTIATE_TEST_SUITE_P(Scales, ShapeScale,
                                            ScaleCase{"OffsetScaled", {2, 2, 1}, {0, 0.5f}, 0.5f}),
                          [](const auto& info) { return std::string(info.param.name); });
 
+struct RescaleCase {
+  const char* name;
+  bool onParent;  // the scale is set on the node's parent instead of the node
+  Vec3 scale;
+  float restingY;
+};
+void PrintTo(const RescaleCase& c, std::ostream* os) {
+  *os << c.name;
+}
+
+class ShapeRescale : public Bodies, public ::testing::WithParamInterface<RescaleCase> {};
+
+TEST_P(ShapeRescale, AShapeFollowsAScaleSetAfterItWasBuilt) {
+  const RescaleCase& c = GetParam();
+  box("Ground", {0, 0}, {20, 1});
+  Node* holder = Node::create("Holder");
+  Node* n = box("N", {0, 3}, {1, 1}, holder);
+  n->addComponent<Body2D>()->setConstraints(Constraints::FreezeRotation);
+  frames(120);
+  ASSERT_NEAR(n->position().y, 1.0f, 0.03f);
+  (c.onParent ? holder : n)->setLocalScale(c.scale);
+  frames(150);
+  EXPECT_NEAR(n->position().y, c.restingY, 0.03f);
+}
+
+INSTANTIATE_TEST_SUITE_P(Scales, ShapeRescale,
+                         ::testing::Values(RescaleCase{"Own", false, {2, 2, 1}, 1.5f},
+                                           RescaleCase{"OwnTall", false, {1, 3, 1}, 2.0f},
+                                           RescaleCase{"Parent", true, {2, 2, 1}, 1.5f},
+                                           RescaleCase{"ParentTall", true, {1, 3, 1}, 2.0f}),
+                         [](const auto& info) { return std::string(info.param.name); });
+
 TEST_F(Bodies, NotSimulatedBodiesStandStillAndTouchNothing) {
   box("Ground", {0, 0}, {10, 1});
   Node* n = dynamicBox("N", {0, 3});
