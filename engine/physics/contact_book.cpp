@@ -77,6 +77,11 @@ std::vector<ContactBook::Event> ContactBook::takeEvents() {
   return out;
 }
 
+void ContactBook::takeEvents(std::vector<Event>& into) {
+  into.clear();
+  into.swap(events_);
+}
+
 bool ContactBook::touching(uint32_t a, uint32_t b) const {
   auto it = pairs_.find(key(a, b));
   return it != pairs_.end() && it->second.count > 0;

@@ -34,6 +34,9 @@ class ContactBook {
   /// Drops every pair of that collider without events.
   void forget(uint32_t collider);
   std::vector<Event> takeEvents();
+  /// The same into `into` (emptied first); the two lists trade their room, so taking events
+  /// step after step allocates nothing.
+  void takeEvents(std::vector<Event>& into);
   bool touching(uint32_t a, uint32_t b) const;
   size_t pairCount() const { return pairs_.size(); }
 

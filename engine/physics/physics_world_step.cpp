@@ -96,7 +96,7 @@ void PhysicsWorld::Impl::call(const Ref<Node>& target, const Ref<Node>& other, b
                               bool trigger) {
   Node* t = target.get();
   if (!t || !other || !t->activeInHierarchy() || t->destroyPending()) return;
-  std::vector<Ref<Component>> receivers;
+  receivers.clear();
   for (auto& comp : t->components()) receivers.emplace_back(comp.get());
   for (auto& r : receivers) {
     Component* comp = r.get();
@@ -110,14 +110,10 @@ void PhysicsWorld::Impl::call(const Ref<Node>& target, const Ref<Node>& other, b
   }
 }
 
-void PhysicsWorld::Impl::deliver(const std::vector<ContactBook::Event>& events) {
-  struct Resolved {
-    ContactBook::Event event;
-    Side a, b;
-  };
-  std::vector<Resolved> list;
-  for (auto& ev : events) list.push_back({ev, sideOf(ev.a), sideOf(ev.b)});
-  for (auto& r : list) {
+void PhysicsWorld::Impl::deliver() {
+  resolved.clear();
+  for (auto& ev : events) resolved.push_back({ev, sideOf(ev.a), sideOf(ev.b)});
+  for (auto& r : resolved) {
     if (!r.a.node || !r.b.node) continue;
     bool enter = r.event.enter, trigger = r.event.trigger;
     call(r.a.node, r.b.node, enter, trigger);
@@ -135,7 +131,8 @@ void PhysicsWorld::Impl::substep(bool first) {
   stepping = false;
   writeBack();
   book.settle();
-  deliver(book.takeEvents());
+  book.takeEvents(events);
+  if (!events.empty()) deliver();
 }
 
 }  // namespace fl

@@ -157,8 +157,17 @@ struct PhysicsWorld::Impl : b2ContactListener {
   Side sideOf(uint32_t serial);
   /// Every component of `target` hears about `other`; a callback may deactivate, destroy or
   /// even remove either node, so both are checked before each call.
-  static void call(const Ref<Node>& target, const Ref<Node>& other, bool enter, bool trigger);
-  void deliver(const std::vector<ContactBook::Event>& events);
+  void call(const Ref<Node>& target, const Ref<Node>& other, bool enter, bool trigger);
+  /// Delivers `events`. Deliveries never nest (a callback cannot step the physics).
+  void deliver();
+  struct Resolved {
+    ContactBook::Event event;
+    Side a, b;
+  };
+  // Kept from step to step, so delivering allocates nothing once they have grown.
+  std::vector<ContactBook::Event> events;
+  std::vector<Resolved> resolved;
+  std::vector<Ref<Component>> receivers;
   void substep(bool first);
 
   // Queries (physics_world.cpp).

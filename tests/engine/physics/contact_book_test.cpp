@@ -64,6 +64,19 @@ TEST_P(Book, TurnsPieceContactsIntoPairEvents) {
   EXPECT_TRUE(book.takeEvents().empty()) << "events are taken once";
 }
 
+TEST(BookTaking, IntoAListTakesOnlyTheNewEventsEachTime) {
+  ContactBook book;
+  std::vector<E> into{{true, false, 7, 8}};
+  book.begin(1, 2, false);
+  book.takeEvents(into);
+  EXPECT_EQ(into, (std::vector<E>{{true, false, 1, 2}})) << "what the list held is gone";
+  book.takeEvents(into);
+  EXPECT_TRUE(into.empty()) << "events are taken once";
+  book.end(1, 2, Ending::Live);
+  book.takeEvents(into);
+  EXPECT_EQ(into, (std::vector<E>{{false, false, 1, 2}}));
+}
+
 INSTANTIATE_TEST_SUITE_P(
     Sequences, Book,
     ::testing::Values(BookCase{"EnterThenExit",
