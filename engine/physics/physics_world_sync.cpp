@@ -18,10 +18,11 @@ namespace {
 /// read.
 Body2D* nearestBody(const Node* n, const Component* self, const Body2D* last) {
   for (; n; n = n->parent())
-    for (auto& c : n->components()) {
-      if (c.get() == self) continue;
-      if ((c.get() == last || typeid(*c) == typeid(Body2D)) && !c->destroyPending())
-        return static_cast<Body2D*>(c.get());
+    for (auto& owned : n->components()) {
+      const Component* c = owned.get();
+      if (c == self) continue;
+      if ((c == last || typeid(*c) == typeid(Body2D)) && !c->destroyPending())
+        return static_cast<Body2D*>(owned.get());
     }
   return nullptr;
 }

@@ -40,7 +40,8 @@ struct Collector {
     for (auto& c : n->components()) {
       if (!c->enabled()) continue;
       // Both renderers are final, so the exact type tells them (cheaper than a cast).
-      const std::type_info& type = typeid(*c);
+      const Component& component = *c;
+      const std::type_info& type = typeid(component);
       if (type == typeid(SpriteRenderer)) {
         auto* s = static_cast<const SpriteRenderer*>(c.get());
         items.push_back({s->sortingOrder(), z, items.size(), n, s});
