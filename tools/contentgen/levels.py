@@ -222,11 +222,11 @@ def levels():
     lv.char("man", (-3.8, -5.5))
     lv.char("woman", (3.8, -5.5))
     lv.toilet("woman", (3.8, 2.1))  # low enough to keep clear of the ad icon
-    lv.toilet("man", (-0.6, 3.5))
+    lv.toilet("man", (-0.6, 3.0))  # low enough that his climb over the wall keeps under the plate
     lv.wall((-2.2, -1.0), 6, vertical=True)
     lv.wall((2.2, -1.0), 6, vertical=True)
     lv.wall((0.0, -3.0), 2.4)
-    lv.corners = [[(-3.8, -5.5), (-3.8, 4.8), (-2.2, 5.6), (-0.6, 4.3)],
+    lv.corners = [[(-3.8, -5.5), (-3.8, 3.9), (-2.2, 4.6), (-0.6, 3.8)],
                   [(3.8, -5.5), (3.8, 2.9)]]
     out.append(lv)
 

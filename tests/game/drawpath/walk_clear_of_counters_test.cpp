@@ -16,8 +16,8 @@ namespace {
 
 using gametest::DrawPath;
 
-// Level 9: the man's way to his booth climbs to y 5.6, his head under the plate.
-const std::set<int> kKnownFailures = {9};
+// None today.
+const std::set<int> kKnownFailures = {};
 
 class WalkOfLevel : public DrawPath, public ::testing::WithParamInterface<int> {};
 
