@@ -10,6 +10,14 @@
 
 #include "engine/core/shared_library.h"
 
+// libcurl declares its two functions with a "..." after an enum parameter (CURLoption,
+// CURLINFO), which clang flags for va_start because an enum argument is promoted to int; that
+// is how libcurl itself reads them, and every ABI the game builds for passes such an enum as
+// an int, so the warning is off for this file only.
+#if defined(__clang__)
+#pragma clang diagnostic ignored "-Wvarargs"
+#endif
+
 static_assert(LIBCURL_VERSION_MAJOR == 7 || LIBCURL_VERSION_MAJOR == 8,
               "libcurl 7 and 8 have the run-time name libcurl.so.4");
 
