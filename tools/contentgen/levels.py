@@ -707,6 +707,24 @@ def lane_plan(number, rng, upgrade=0, floor=0):
     return lv
 
 
+def enemy_area(rng, path, a_idx, body, placed, solid, on_screen, clear_of_others):
+    """The centre of a monster's enemy area (1.3 x 0.8 half sizes) a little above and beside
+    path point a_idx, on screen, clear of the solid rects, of the other walks, of the placed
+    monsters and of the monster's own body, and crossed by this walk; None when not."""
+    q = path[a_idx]
+    area_c = (round(q[0] + rng.uniform(-1.0, 1.0), 2), round(q[1] + rng.uniform(0.5, 1.2), 2))
+    area = (area_c[0], area_c[1], 1.3, 0.8)
+    if not on_screen(area) or any(gap(area, r) < 0.15 for r in solid):
+        return None
+    if not clear_of_others(area):
+        return None
+    if any(gap(area, m[0]) < 0.05 for m in placed) or gap(area, body) < 0.05:
+        return None
+    if not any(overlap(body_rect(pt), area, 0) for pt in path):
+        return None
+    return area_c
+
+
 def place_blockers(lv, rng, design, k, rest, boxes, on_screen, clear_of_paths):
     """Monsters that stand in a walk's way, late on it, with their area early on it: the walk
     sets them off as it starts, and they have walked off (the moves table's way) before it
@@ -748,18 +766,11 @@ def place_blockers(lv, rng, design, k, rest, boxes, on_screen, clear_of_paths):
             if not clear_of_paths(body, 0.06, [x for x in range(k) if x != i]):
                 continue
             # the area beside the resting character, on the first stretch of the walk
-            q = path[a_idx]
-            area_c = (round(q[0] + rng.uniform(-1.0, 1.0), 2),
-                      round(q[1] + rng.uniform(0.5, 1.2), 2))
+            area_c = enemy_area(rng, path, a_idx, body, placed, rest + boxes, on_screen,
+                                lambda r: clear_of_paths(r, 0.05, [x for x in range(k) if x != i]))
+            if area_c is None:
+                continue
             area = (area_c[0], area_c[1], 1.3, 0.8)
-            if not on_screen(area) or any(gap(area, r) < 0.15 for r in rest + boxes):
-                continue
-            if not clear_of_paths(area, 0.05, [x for x in range(k) if x != i]):
-                continue
-            if any(gap(area, m[0]) < 0.05 for m in placed) or gap(area, body) < 0.05:
-                continue
-            if not any(overlap(body_rect(pt), area, 0) for pt in path):
-                continue
             m = (start, MONSTER_HALF, area, target, seconds)
             # it must come where a walk goes within the few seconds the walks take
             u = walk_time.out_quad(3.5 / seconds)
@@ -815,17 +826,11 @@ def place_behind(lv, rng, k, name, target, seconds, placed, rest, boxes, on_scre
         if any(gap(body, m[0]) < 0.3 for m in placed) or not clear_of_paths(body, 0.06):
             continue
         a_idx = rng.randrange(b_idx + 1, n - 3)
-        q = path[a_idx]
-        area_c = (round(q[0] + rng.uniform(-1.0, 1.0), 2), round(q[1] + rng.uniform(0.5, 1.2), 2))
+        area_c = enemy_area(rng, path, a_idx, body, placed, rest + boxes, on_screen,
+                            lambda r: clear_of_paths(r, 0.05, [x for x in range(k) if x != i]))
+        if area_c is None:
+            continue
         area = (area_c[0], area_c[1], 1.3, 0.8)
-        if not on_screen(area) or any(gap(area, r) < 0.15 for r in rest + boxes):
-            continue
-        if not clear_of_paths(area, 0.05, [x for x in range(k) if x != i]):
-            continue
-        if any(gap(area, m[0]) < 0.05 for m in placed) or gap(area, body) < 0.05:
-            continue
-        if not any(overlap(body_rect(pt), area, 0) for pt in path):
-            continue
         m = (start, MONSTER_HALF, area, target, seconds)
         if walk_time.spare_at_every_pace(lv.corners, [x[1] for x in placed] + [m],
                                          cross_at_hint_pace=True):
