@@ -51,6 +51,7 @@ double ms(Clock::duration d) {
 
 struct Result {
   double frame = 0, physics = 0, render = 0;  // mean ms a frame
+  std::vector<b2Vec2> ends;                   // where the boxes ended, the peers' metres
 };
 
 /// Box centres of the grid, in the peers' metres (y grows downwards).
@@ -152,10 +153,12 @@ Result runRaw(int frames, bool draw) {
     render += Clock::now() - t1;
   }
   double total = ms(Clock::now() - start);
+  std::vector<b2Vec2> ends;
+  for (b2Body* b : boxes) ends.push_back(b->GetPosition());
   if (texture) SDL_DestroyTexture(texture);
   if (renderer) SDL_DestroyRenderer(renderer);
   if (window) SDL_DestroyWindow(window);
-  return {total / frames, ms(physics) / frames, ms(render) / frames};
+  return {total / frames, ms(physics) / frames, ms(render) / frames, std::move(ends)};
 }
 
 // --- our engine ---------------------------------------------------------------------------
@@ -163,8 +166,12 @@ Result runRaw(int frames, bool draw) {
 Result runOurs(int frames, bool draw) {
   fl::World world;
   fl::PhysicsWorld::install(world)->setGravity({0, -kGravity});
-  // Our y grows upwards: a peer's y is 20 - ours.
-  auto flip = [](float x, float y) { return fl::Vec3{x, 20 - y, 0}; };
+  // Our y grows upwards, the peers' downwards. The scene is turned half a turn (both axes
+  // negated, drawn mirrored left to right): negation is exact in floating point and keeps every
+  // polygon's winding, so Box2D computes the very numbers of the raw side. A mirror in y alone
+  // (y = 20 - peer's y) rounds differently; the pile then falls another way, and Box2D's work
+  // over 600 frames differs by up to 2.5% from the raw side's.
+  auto flip = [](float x, float y) { return fl::Vec3{-x, -y, 0}; };
   auto addStatic = [&](float x, float y, float w, float h) {
     fl::Node* n = fl::Node::create("Wall");
     n->setPosition(flip(x, y));
@@ -180,8 +187,10 @@ Result runOurs(int frames, bool draw) {
   std::memcpy(picture->mutablePixels().data(), px.data(), px.size());
   // 32 pixels over 0.5 m: the sprite is one box, drawn 15 px at 30 px a metre.
   fl::SpriteLibrary::global().addBitmap("box", picture, {0.5f, 0.5f}, 32 / kBox);
+  std::vector<fl::Node*> boxes;
   for (b2Vec2 c : gridCentres()) {
     fl::Node* n = fl::Node::create("Box");
+    boxes.push_back(n);
     n->setPosition(flip(c.x, c.y));
     auto* collider = n->addComponent<fl::BoxCollider2D>();
     collider->setSize({kBox, kBox});
@@ -206,7 +215,7 @@ Result runOurs(int frames, bool draw) {
     fl::PixelSize size = window->drawingSize();
     fl::application::setScreenSize(size.width, size.height);
     auto* cam = fl::Node::create("Main Camera")->addComponent<fl::Camera>();
-    cam->node()->setPosition({kWidth / kPixelsPerMetre / 2, kHeight / kPixelsPerMetre / 2, -10});
+    cam->node()->setPosition({-kWidth / kPixelsPerMetre / 2, -kHeight / kPixelsPerMetre / 2, -10});
     cam->setOrthographicSize(kHeight / kPixelsPerMetre / 2);
     cam->setBackgroundColor({48 / 255.f, 77 / 255.f, 120 / 255.f, 1});
   }
@@ -223,10 +232,12 @@ Result runOurs(int frames, bool draw) {
     render += Clock::now() - t1;
   }
   double total = ms(Clock::now() - start);
+  std::vector<b2Vec2> ends;
+  for (fl::Node* n : boxes) ends.push_back({-n->position().x, -n->position().y});
   renderer.reset();
   window.reset();
   fl::SpriteLibrary::global().clear();
-  return {total / frames, ms(physics) / frames, ms(render) / frames};
+  return {total / frames, ms(physics) / frames, ms(render) / frames, std::move(ends)};
 }
 
 double median(std::vector<double> v) {
@@ -283,5 +294,13 @@ int main(int argc, char** argv) {
     pr.push_back(raw[r].physics > 0 ? ours[r].physics / raw[r].physics : 0);
   }
   std::printf("RESULT peer_scene_ratio frame=%.2f physics=%.2f\n", median(fr), median(pr));
+  // Both sides simulate the same numbers: the boxes end where the raw side's do.
+  float apart = 0;
+  for (size_t i = 0; i < ours[0].ends.size() && i < raw[0].ends.size(); ++i)
+    apart = std::max(apart, (ours[0].ends[i] - raw[0].ends[i]).Length());
+  if (ours[0].ends.size() != raw[0].ends.size() || apart > 0)
+    std::printf("peer_scene: the two sides' boxes ended up to %g m apart\n", apart);
+  else
+    std::printf("peer_scene: both sides' boxes ended at the same places\n");
   return 0;
 }
