@@ -23,14 +23,15 @@ Six kinds of puzzle make up most levels:
   cut drops the character in front of it; in 33 it hangs from a short rope);
 - hung shelf (one cut): the character stands on a shelf on two brackets; a straight cut
   jams, only a leaning one lets a half slide off;
-- shelf: a crate stands on such a shelf and drops onto a switch, a turn marker or a button;
+- shelf: a crate stands on such a shelf and drops onto a switch or a button (in 20 a beam held
+  at one end by a bracket drops onto the turn marker, which lays it over a pit);
 - clamped plank (two cuts): the character stands on a plank from wall to wall (or between
   stone pillars) whose ends lie on ledges under lips; one cut leaves two pieces each held at
   its wall, and only the second cut, on the other side of the character, lets the piece
   between them drop with it. Straight swipes spend a cut each and the same swipe twice cuts
   the same place.
 The gadget levels add moving blocks (3, 24), a wheel to drag out of a shaft (16, 25, 30),
-turning bars and turn markers (20), gears (28, 35), swings (29), a spring that a falling
+turn markers with the bars turning beside them (20), gears (28, 35), swings (29), a spring that a falling
 weight releases (33), a red button with its red block that also ends the cutting (34), a
 switch that lowers a red block (5), and keys that open the bar in the way (8, 31).
 
@@ -590,37 +591,56 @@ def level12():
 
 
 def level20():
-    """The crate "upSum" stands on a shelf; cut, it falls onto a turn marker that carries it into a small pit, onto the
-    red button at its bottom; the button lifts the red block out of the way."""
-    ground = -2.549  # the top of the crate where the turn leaves it, (-1.66, -3.149)
+    """A beam held at its left end by a bracket hangs over the floor; cut, the free part falls
+    onto the turn-right marker, which carries it over the pit in the character's way, too wide
+    to walk over: the piece's near end lands on the notch of the pit's near edge and its far end
+    meets the far edge, flush with the ground, a bridge. The beam never turns, so its pieces keep
+    level and a piece resting on one support stays put: only a cut right of the bracket's foot
+    lets the free part fall, and only a cut near the hint's leaves it long enough to reach the
+    notch (a piece keeps the beam's node, so the turn carries the beam's middle to
+    (-1.66, -3.149) and the piece lies where it lay on the beam beside it)."""
+    tx, ty = -1.66, -3.149  # where the turn leaves the beam's middle
+    thick = 0.5
+    ground = ty + thick / 2
+    bx, by, half = 2.3, 3.0, 2.86   # the beam: middle and half length
+    cut = bx - 1.34                 # where the hint cuts the beam's middle
+    far = tx + half                 # the right end of a piece when the turn leaves it
+    near = tx + cut - bx            # the left end of the hint's piece then
+    notch = (near - 0.3, near + 0.35)
     lv = CutLevel(20, 1)
     lv.walls()
-    lv.ground(-5.5, -2.32, ground - 4.0, ground)
-    lv.ground(-1.0, 5.5, ground - 4.0, ground)
-    lv.ground(-2.32, -1.0, ground - 4.0, ground - 1.8)            # the pit's bottom
-    btn = n("redBtn_1", [sprite("redBtn", -6), box((1.2, 0.6), (0, 0.3)),
-                         body(), {"type": "ObjOnCollider", "collEnterRigidbodyType": "Static"}],
-            pos=(-1.66, ground - 1.8))
-    lv.gadgets.append(n("btns", [], [btn]))
-    red = rect_node("redKuai_1", "redBlock", 0.4, 1.4, ground, ground + 4.4, order=-6,
-                    components=[{"type": "RedKuaiMove", "enabled": False,
-                                 "tarLocalPos": [0.9, ground + 9.0, 0]}])
-    lv.gadgets.append(n("redKuais", [], [red]))
-    lv.gadgets.append(gadget("turnRight", "platform", 3.2, 1.0, 0.4, [box((4.0, 0.8))],
+    lv.ground(-5.5, notch[0], ground - 6.0, ground)
+    lv.ground(notch[0], notch[1], ground - 6.0, ground - thick)  # the notch it lies on
+    lv.ground(far + 0.02, 5.5, ground - 6.0, ground)
+    lv.ground(notch[1], far + 0.02, ground - 6.0, ground - 5.0)  # the pit's bottom
+    x0, x1 = bx - half, bx + half
+    bottom, top = by - thick / 2, by + thick / 2
+    lv.cut_objects.append(rect_node("beam", "plank", x0, x1, bottom, top, order=-6,
+                                    components=[body(constraints="FreezeRotation"),
+                                                {"type": "CutObject"}]))
+    lv.sliceable = "beam"
+    hang_top = lv.top_y - TOP_SIDE[1] / 2 + 0.05
+    lv.grounds.append(rect_node("bracket_1", "hanger", x0 - 0.2, x0 - 0.02, bottom - 0.25,
+                                hang_top, order=-7))
+    lv.grounds.append(rect_node("bracketFoot_1", "platform", x0 - 0.2, cut - 0.35,
+                                bottom - 0.25, bottom - 0.005, order=-7))
+    lv.grounds.append(rect_node("bracketLip_1", "platform", x0 - 0.2, x0 + 0.4, top + 0.005,
+                                top + 0.3, order=-7))
+    lv.top_side = True
+    # Narrow and under the beam's free end, so that every falling part of it lands there.
+    lv.gadgets.append(gadget("turnRight", "platform", x1 - 0.8, 1.6, 0.25, [box((4.0, 0.8))],
                              tag="turnRight"))
     lv.gadgets.append(gadget("turnLeft", "platform", -2.0, 2.6, 0.4, [box((4.0, 0.8))],
                              tag="turnLeft"))
     lv.gadgets.append(n("stopTurnRight", [box((1.2, 1.2), trigger=True),
                                           {"type": "level20StopTurnRight"}], pos=(-4.2, 3.0)))
     lv.gadgets.append(n("zhuanZis", [], [
-        gadget("zhuanZi_up", "plank", -3.2, 4.2, 0.5, [box((4.0, 0.5))]),
-        gadget("zhuanZi_down", "plank", 0.6, 4.2, 0.5, [box((4.0, 0.5))]),
+        gadget("zhuanZi_up", "plank", -4.0, 4.3, 0.5, [box((4.0, 0.5))]),
+        gadget("zhuanZi_down", "plank", -1.9, 4.3, 0.5, [box((4.0, 0.5))]),
     ]))
-    lv.shelf(1.9, 4.5, 3.4)
-    lv.crate(3.2, 3.405, name="upSum", size=1.2, extra=[{"type": "CutObject"}])
     lv.char = (-4.3, ground)
     lv.toilet = (3.9, ground)
-    lv.hint((2.5, 4.3), (3.75, 2.4))
+    lv.hint((cut + 0.3, by + 1.0), (cut - 0.3, by - 1.0))
     return lv
 
 

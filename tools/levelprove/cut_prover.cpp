@@ -13,6 +13,7 @@
 #include "game/drawpath/character.h"
 #include "game/screens/game_ui.h"
 #include "tests/support/booted_game.h"
+#include "tools/levelprove/cut_gadgets.h"
 #include "tools/levelprove/world_box.h"
 
 namespace flushline::levelprove {
@@ -204,26 +205,11 @@ std::optional<Layout> readLayout(int level) {
   while (!todo.empty()) {
     const fl::Node* n = todo.back();
     todo.pop_back();
-    bool released = false;  // a spring that a falling body releases is that gadget alone
-    for (auto& c : n->components()) {
-      std::string t = c->typeName();
-      if (t == "chiLun_Level28" || t == "level12ChiLun") kinds.insert("gear");
-      if (t == "CutObject" || t == "level20StopTurnRight") kinds.insert("turn marker");
-      if (t == "Level33_tanHuang") {
-        kinds.insert("released spring");
-        released = true;
-      }
-      if (t == "Level34_OnTrier") kinds.insert("end trigger");
-      if (t == "pveLev5_Switch") kinds.insert("switch");
-      if (t == "ObjOnCollider" || t == "RedKuaiMove") kinds.insert("red button");
-    }
+    std::vector<std::string> types;
+    for (auto& c : n->components()) types.push_back(c->typeName());
+    std::set<std::string> own = CutGadgetKinds(types, n->name());
+    kinds.insert(own.begin(), own.end());
     const std::string& name = n->name();
-    if (name.find("tanHuang") != std::string::npos && !released) kinds.insert("spring");
-    if (name == "key") kinds.insert("key");
-    if (name == "huaLun") kinds.insert("wheel");
-    if (name.rfind("moveKuai", 0) == 0) kinds.insert("moving block");
-    if (name.rfind("qianQiu", 0) == 0) kinds.insert("swing");
-    if (name == "zhuanZis") kinds.insert("turning bars");
     if (n != lev && n->getComponent<fl::Collider2D>() && n->activeInHierarchy())
       if (auto box = ColliderBoxOf(n)) out.parts.push_back({name, box->centre()});
     for (auto& c : n->children()) todo.push_back(c.get());
