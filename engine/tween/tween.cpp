@@ -116,15 +116,21 @@ void TweenHandle::setDelayOf(float seconds) {
     log::error("Tween: setDelay skipped: seconds must be a finite number >= 0.");
     return;
   }
-  visit<void>(*s, [seconds](auto& c) {
-    c.delay = seconds;
-    c.delayLeft = seconds;
-  });
+  visit<void>(*s, [seconds](auto& c) { c.setDelay(seconds); });
 }
 
 void TweenHandle::setTargetOf(Node* target) {
   TweenSlot* s = find();
   if (!s || deadOf(*s)) return;
+  if (s->place == TweenPlace::Node) {
+    // A node tween moves its target: it takes another node, never none.
+    if (!target) {
+      log::warning("Tween: setTarget skipped: a node tween needs a node.");
+      return;
+    }
+    static_cast<NodeRecord&>(s->store->record(s->place, s->index)).setTarget(target);
+    return;
+  }
   visit<void>(*s, [target](auto& c) { c.setTarget(target); });
 }
 
@@ -203,12 +209,12 @@ uint32_t startNode(Node* node, P property, uint8_t axes, Vec3 end, float seconds
   r.motion.end = end;
   r.setDuration(duration);
   r.setTarget(node);
-  return r.slot;
+  return r.cold->slot;
 }
 
 /// Starts a number tween from `from` (or get() at its start) to `end`.
-uint32_t startNumber(std::function<float()>&& get, std::function<void(float)>&& set, float from,
-                     float end, float seconds, const char* what) {
+uint32_t startNumber(TweenFn<float()>&& get, TweenFn<void(float)>&& set, float from, float end,
+                     float seconds, const char* what) {
   float duration = checkedSeconds(seconds, what);
   TweenStore* store = storeFor(what);
   if (!store) return 0;
@@ -217,7 +223,7 @@ uint32_t startNumber(std::function<float()>&& get, std::function<void(float)>&& 
   r.from = from;
   r.end = end;
   r.setDuration(duration);
-  return r.slot;
+  return r.cold->slot;
 }
 
 constexpr uint8_t kAll = NodeTweenMotion::kAll, kX = NodeTweenMotion::kX, kY = NodeTweenMotion::kY;
@@ -256,8 +262,7 @@ Tween Tween::scaleLocal(Node* node, Vec3 scale, float seconds) {
   return fromSlot(startNode(node, P::LocalScale, kAll, scale, seconds, kShortest, "scaleLocal"));
 }
 
-Tween Tween::to(std::function<float()> get, std::function<void(float)> set, float end,
-                float seconds) {
+Tween Tween::to(TweenFn<float()> get, TweenFn<void(float)> set, float end, float seconds) {
   if (!get || !set) {
     log::error("Tween: to skipped: it needs a getter and a setter.");
     return {};
@@ -265,7 +270,7 @@ Tween Tween::to(std::function<float()> get, std::function<void(float)> set, floa
   return fromSlot(startNumber(std::move(get), std::move(set), 0, end, seconds, "to"));
 }
 
-Tween Tween::toInt(std::function<int()> get, std::function<void(int)> set, int end, float seconds) {
+Tween Tween::toInt(TweenFn<int()> get, TweenFn<void(int)> set, int end, float seconds) {
   if (!get || !set) {
     log::error("Tween: toInt skipped: it needs a getter and a setter.");
     return {};
@@ -276,7 +281,7 @@ Tween Tween::toInt(std::function<int()> get, std::function<void(int)> set, int e
                   static_cast<float>(end), seconds, "toInt"));
 }
 
-Tween Tween::number(float from, float to, float seconds, std::function<void(float)> set) {
+Tween Tween::number(float from, float to, float seconds, TweenFn<void(float)> set) {
   if (!set) {
     log::error("Tween: number skipped: it needs a setter.");
     return {};

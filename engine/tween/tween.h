@@ -14,6 +14,7 @@
 
 #include "engine/core/math.h"
 #include "engine/tween/ease.h"
+#include "engine/tween/tween_fn.h"
 
 namespace fl {
 
@@ -152,13 +153,11 @@ class Tween : public TweenOptions<Tween> {
 
   // Value tweens (no target unless set).
   /// From get() (read at the start) to `end`, written through set() on every update.
-  static Tween to(std::function<float()> get, std::function<void(float)> set, float end,
-                  float seconds);
+  static Tween to(TweenFn<float()> get, TweenFn<void(float)> set, float end, float seconds);
   /// A whole-number tween: set() receives the value rounded to the nearest whole number.
-  static Tween toInt(std::function<int()> get, std::function<void(int)> set, int end,
-                     float seconds);
+  static Tween toInt(TweenFn<int()> get, TweenFn<void(int)> set, int end, float seconds);
   /// From `from` to `to`, written through set().
-  static Tween number(float from, float to, float seconds, std::function<void(float)> set);
+  static Tween number(float from, float to, float seconds, TweenFn<void(float)> set);
 
  private:
   using TweenOptions<Tween>::TweenOptions;

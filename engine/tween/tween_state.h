@@ -41,6 +41,10 @@ struct TweenCommon {
   /// Delay plus all loops; only meaningful for finite loops.
   double span() const { return delay + duration * (loops < 1 ? 1 : loops); }
   bool targetLost() const { return hasTarget && !target.get(); }
+  void setDelay(double seconds) {
+    delay = seconds;
+    delayLeft = seconds;
+  }
   void setTarget(Node* node) {
     target = node;
     hasTarget = node != nullptr;

@@ -9,18 +9,18 @@ namespace {
 template <class R>
 void releaseAll(StableArray<R>& records) {
   for (size_t i = 0; i < records.size(); ++i)
-    if (!records[i].moved) tween_slots::release(records[i].slot);
+    if (!records[i].moved && records[i].cold) tween_slots::release(records[i].cold->slot);
 }
 
 /// The settings and progress of a record, as a state of a sequence keeps them.
 void copyCommon(TweenCommon& s, const TweenRecord& r) {
   s.duration = r.duration;
-  s.delay = r.delay;
+  s.delay = r.cold->delay;
   s.loops = r.loops;
   s.loopType = r.loopType;
   s.ease = r.ease;
-  s.hasTarget = r.target != nullptr;
-  if (!r.lostTarget()) s.target = r.target;  // a lost target stays lost
+  s.hasTarget = r.hasTarget;
+  if (r.hasTarget && !r.lostTarget()) s.target = r.cold->target;  // a lost target stays lost
   s.delayLeft = r.delayLeft;
   s.loopTime = r.loopTime;
   s.loopIndex = r.loopIndex;
@@ -30,12 +30,12 @@ void copyCommon(TweenCommon& s, const TweenRecord& r) {
 }
 
 template <class R>
-R& add(StableArray<R>& records, TweenStore* store, TweenPlace place) {
+R& add(StableArray<R>& records, TweenCold* cold, TweenStore* store, TweenPlace place) {
   auto index = static_cast<uint32_t>(records.size());
   R& r = records.push();
-  r.reset();
-  r.slot = tween_slots::acquire();
-  tween_slots::bindRecord(r.slot, store, place, index);
+  r.resetClock(cold);
+  cold->slot = tween_slots::acquire();
+  tween_slots::bindRecord(cold->slot, store, place, index);
   return r;
 }
 
@@ -49,15 +49,16 @@ TweenStore::~TweenStore() {
 }
 
 NodeRecord& TweenStore::addNode() {
-  return add(nodes_.records, this, TweenPlace::Node);
+  NodeRecord& r = add(nodes_.records, colds_.take(), this, TweenPlace::Node);
+  r.node = nullptr;
+  r.motion = NodeTweenMotion{};
+  return r;
 }
 
-NumberRecord& TweenStore::addNumber(std::function<float()>&& get) {
-  NumberRecord& r = add(numbers_.records, this, TweenPlace::Number);
-  if (get) {
-    r.get = getters_.take();
-    *r.get = std::move(get);
-  }
+NumberRecord& TweenStore::addNumber(TweenFn<float()>&& get) {
+  NumberRecord& r = add(numbers_.records, colds_.take(), this, TweenPlace::Number);
+  r.cold->get = std::move(get);
+  r.from = r.end = 0;
   return r;
 }
 
@@ -79,15 +80,13 @@ template <class R>
 void TweenStore::clear(R& r) {
   if (r.cleared) return;
   r.cleared = true;
-  if (!r.moved) tween_slots::release(r.slot);
-  r.slot = 0;
-  if (r.cb) callbacks_.give(r.cb);
-  r.cb = nullptr;
-  if constexpr (std::is_same_v<R, NumberRecord>) {
-    if (r.get) getters_.give(r.get);
-    r.get = nullptr;
-    r.set = nullptr;
-  }
+  TweenCold* cold = r.cold;
+  if (!r.moved) tween_slots::release(cold->slot);
+  if (cold->cb) callbacks_.give(cold->cb);
+  r.hasCallbacks = r.hasTarget = false;
+  colds_.give(cold);
+  r.cold = nullptr;
+  if constexpr (std::is_same_v<R, NumberRecord>) r.set = nullptr;
 }
 
 template <class R>
@@ -96,7 +95,8 @@ void TweenStore::update(Kind<R>& kind, R& r, float dt) {
     checkTargets();
     if (r.dead) return;
   }
-  if (r.cb && r.cb->guard && !r.cb->guard()) {
+  TweenCallbacks* cb = r.callbacks();
+  if (cb && cb->guard && !cb->guard()) {
     r.dead = true;  // its guard ends it, no completion
   } else {
     if (tween_steps::waitAndStart(r, dt)) tween_steps::advance(r, dt);
@@ -116,7 +116,7 @@ void TweenStore::step(Kind<R>& kind, size_t count, float dt) {
     if (r.dead || r.paused) return;
     // A started tween without callbacks inside its current loop, whose target (if any) is as
     // alive as at the last check: the clock and the value, nothing else.
-    if (r.started && !r.cb && objects::retiredCount() == retiredSeen_ &&
+    if (r.started && !r.hasCallbacks && objects::retiredCount() == retiredSeen_ &&
         dt + eps < r.duration - r.loopTime) {
       r.loopTime += dt;
       r.render(r.progress(), r.loopIndex);
@@ -148,7 +148,9 @@ void TweenStore::sweep(Kind<R>& kind, TweenPlace place) {
         clear(r);
         return false;
       },
-      [this, place](R& r, uint32_t index) { tween_slots::bindRecord(r.slot, this, place, index); });
+      [this, place](R& r, uint32_t index) {
+        if (!r.moved) tween_slots::bindRecord(r.cold->slot, this, place, index);
+      });
 }
 
 void TweenStore::sweep() {
@@ -182,7 +184,8 @@ int TweenStore::killAll(Node* target, bool complete) {
     size_t count = records.size();
     for (size_t i = 0; i < count; ++i) {
       auto& r = records[i];
-      if (r.dead || (target && (r.target != target || r.lostTarget()))) continue;
+      if (r.dead || (target && (!r.hasTarget || r.cold->target != target || r.lostTarget())))
+        continue;
       kill(r, complete);
       ++killed;
     }
@@ -209,18 +212,22 @@ TweenRecord& TweenStore::record(TweenPlace place, uint32_t index) {
 
 TweenCallbacks& TweenStore::callbacks(TweenPlace place, uint32_t index) {
   TweenRecord& r = record(place, index);
-  if (!r.cb) r.cb = callbacks_.take();
-  return *r.cb;
+  if (!r.hasCallbacks) {
+    r.cold->cb = callbacks_.take();
+    r.hasCallbacks = true;
+  }
+  return *r.cold->cb;
 }
 
 std::shared_ptr<TweenState> TweenStore::detach(TweenPlace place, uint32_t index) {
   sweepDue_ = true;
   auto hand = [this](TweenRecord& r, auto state) {
     copyCommon(*state, r);
-    if (r.cb) {
-      state->cb = std::move(*r.cb);
-      callbacks_.give(r.cb);
-      r.cb = nullptr;
+    if (r.hasCallbacks) {
+      state->cb = std::move(*r.cold->cb);
+      callbacks_.give(r.cold->cb);
+      r.cold->cb = nullptr;
+      r.hasCallbacks = false;
     }
     r.moved = true;
     r.dead = true;
@@ -228,20 +235,16 @@ std::shared_ptr<TweenState> TweenStore::detach(TweenPlace place, uint32_t index)
   };
   if (place == TweenPlace::Node) {
     NodeRecord& r = nodes_.records[index];
-    auto state = std::make_shared<NodeTween>(r.slot);
+    auto state = std::make_shared<NodeTween>(r.cold->slot);
     state->motion = r.motion;
     return hand(r, std::move(state));
   }
   NumberRecord& r = numbers_.records[index];
-  auto state = std::make_shared<NumberTween>(r.slot);
+  auto state = std::make_shared<NumberTween>(r.cold->slot);
   state->motion.set = std::move(r.set);
   state->motion.from = r.from;
   state->motion.end = r.end;
-  if (r.get) {
-    state->motion.get = std::move(*r.get);
-    getters_.give(r.get);
-    r.get = nullptr;
-  }
+  state->motion.get = std::move(r.cold->get);
   return hand(r, std::move(state));
 }
 

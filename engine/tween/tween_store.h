@@ -87,6 +87,19 @@ class Pool {
   std::vector<T*> free_;
 };
 
+/// The settings of a record that an update inside a loop never reads, kept apart (from the
+/// store's pool) so the walk over the records stays small.
+struct TweenCold {
+  float delay = 0;
+  uint32_t slot = 0;             ///< 0 once released
+  TweenCallbacks* cb = nullptr;  ///< from the store's pool, only when a callback or guard was set
+  /// The node the tween belongs to: alive while `targetId` is. The store checks that for all
+  /// its records at once whenever objects were retired, not on every update.
+  Node* target = nullptr;
+  ObjectId targetId;
+  TweenFn<float()> get;  ///< a number tween's start; empty: `from` is fixed
+};
+
 /// What the store's records share besides their kind's values (the step helpers' interface).
 struct TweenRecord {
   using Time = float;
@@ -98,63 +111,63 @@ struct TweenRecord {
   float delayLeft = 0;
   int64_t loopIndex = 0;  ///< loops finished
   int32_t loops = 1;      ///< -1: endless
-  float delay = 0;
-  uint32_t slot = 0;  ///< 0 once released
   Ease ease = kDefaultEase;
   LoopType loopType = LoopType::Restart;
   bool started : 1 = false;   ///< the start value was read
   bool finished : 1 = false;  ///< all loops done
   bool dead : 1 = false;      ///< completed or killed
   bool paused : 1 = false;
-  bool moved : 1 = false;        ///< handed to a sequence: its slot lives on in the new state
-  bool cleared : 1 = false;      ///< ended, and its slot, callbacks and values were let go
-  TweenCallbacks* cb = nullptr;  ///< from the store's pool, only when a callback or guard was set
-  /// The node the tween belongs to: alive while `targetId` is. The store checks that for all
-  /// its records at once whenever objects were retired, not on every update.
-  Node* target = nullptr;
-  ObjectId targetId;
+  bool moved : 1 = false;         ///< handed to a sequence: its slot lives on in the new state
+  bool cleared : 1 = false;       ///< ended, and its slot, callbacks and values were let go
+  bool hasCallbacks : 1 = false;  ///< cold->cb is set
+  bool hasTarget : 1 = false;     ///< cold->target is set
+  TweenCold* cold = nullptr;      ///< null once cleared
 
   bool gone() const { return dead; }
   bool isRoot() const { return true; }
-  bool lostTarget() const { return target && !objects::alive(targetId); }
+  bool lostTarget() const { return hasTarget && !objects::alive(cold->targetId); }
   bool targetLost() const { return lostTarget(); }
   void endWithoutCompleting() { dead = true; }
-  TweenCallbacks* callbacks() { return cb; }
+  TweenCallbacks* callbacks() { return hasCallbacks ? cold->cb : nullptr; }
   float progress() const { return loopTime * invDuration; }
-  double span() const {
-    return static_cast<double>(delay) + static_cast<double>(duration) * (loops < 1 ? 1 : loops);
-  }
   void setDuration(float seconds) {
     duration = seconds;
     invDuration = seconds > 0 ? 1 / seconds : 0;
   }
+  void setDelay(float seconds) {
+    cold->delay = seconds;
+    delayLeft = seconds;
+  }
   void setTarget(Node* node) {
-    target = node;
-    targetId = node ? node->id() : ObjectId{};
+    cold->target = node;
+    cold->targetId = node ? node->id() : ObjectId{};
+    hasTarget = node != nullptr;
+  }
+  /// A fresh clock and settings, holding `cold`.
+  void resetClock(TweenCold* c) {
+    static_cast<TweenRecord&>(*this) = TweenRecord{};
+    cold = c;
   }
 };
 
 struct NodeRecord : TweenRecord {
+  Node* node = nullptr;  ///< cold->target, at hand for the update
   NodeTweenMotion motion;
-  /// A fresh record in this place.
-  void reset() { *this = NodeRecord{}; }
-  void begin() { motion.begin(*target); }
-  void render(float t, int64_t loop) { motion.render(*target, ease, loopType, t, loop); }
+  void setTarget(Node* n) {
+    TweenRecord::setTarget(n);
+    node = n;
+  }
+  void begin() { motion.begin(*node); }
+  void render(float t, int64_t loop) { motion.render(*node, ease, loopType, t, loop); }
 };
 
 struct NumberRecord : TweenRecord {
-  std::function<void(float)> set;
   float from = 0;
   float end = 0;
-  std::function<float()>* get = nullptr;  ///< from the store's pool; null: `from` is fixed
+  TweenFn<void(float)> set;
 
-  /// A fresh record in this place (whose getter and setter were let go already).
-  void reset() {
-    static_cast<TweenRecord&>(*this) = TweenRecord{};
-    from = end = 0;
-  }
   void begin() {
-    if (get) from = (*get)();
+    if (cold->get) from = cold->get();
   }
   void render(float t, int64_t loop) {
     if (set)
@@ -172,7 +185,7 @@ class TweenStore {
   /// A new tween, filled in by the caller before the next update; its `slot` names it.
   NodeRecord& addNode();
   /// A number tween reading its start from `get` (when set).
-  NumberRecord& addNumber(std::function<float()>&& get);
+  NumberRecord& addNumber(TweenFn<float()>&& get);
 
   /// Advances every tween that was in the store when called (not those added meanwhile).
   void step(float dt);
@@ -219,7 +232,7 @@ class TweenStore {
   Kind<NodeRecord> nodes_;
   Kind<NumberRecord> numbers_;
   Pool<TweenCallbacks> callbacks_;
-  Pool<std::function<float()>> getters_;
+  Pool<TweenCold> colds_;
 };
 
 }  // namespace fl

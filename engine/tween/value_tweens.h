@@ -2,7 +2,6 @@
 // Internal to the tween module: what a tween of a node transform or of a plain number moves,
 // shared by the store's records and by the states that sequences drive.
 #include <cstdint>
-#include <functional>
 
 #include "engine/tween/tween_state.h"
 
@@ -66,8 +65,8 @@ struct NodeTweenMotion {
 
 /// A number through a setter (and a getter for the start value).
 struct NumberTweenMotion {
-  std::function<float()> get;  ///< empty: `from` is fixed
-  std::function<void(float)> set;
+  TweenFn<float()> get;  ///< empty: `from` is fixed
+  TweenFn<void(float)> set;
   float from = 0;
   float end = 0;
 
