@@ -15,6 +15,8 @@
 // scheduler's own copy goes at the next routine stage. TLS peer and host names are
 // verified; only http and https are allowed. Redirects are followed (at most 5) within the
 // request's origin, to other origins only when its options allow, never from https to http.
+// In the browser, which follows redirects by itself, an answer that came from where the
+// request may not be led fails it ("redirect to URL not followed: another origin").
 // A POST goes out at most once per request: it never rides on a kept-alive connection that
 // could have died, which libcurl would answer by sending it again.
 #include <memory>
@@ -79,7 +81,7 @@ class WebRequest final : public WaitCondition {
   static std::shared_ptr<WebRequest> start(std::string url, const std::string* form,
                                            WebRequestOptions options);
   /// Called by the transport when its back end reports the transfer finished with `code`
-  /// (libcurl's result code; for a fetch 0 when it succeeded, else 1).
+  /// (libcurl's result code; for a fetch one of fetch_transfer.h's codes).
   void completeTransfer(int code);
   /// Starts the transfer again at `location` after a redirect with `status`; false (with
   /// `why`) when it may not be followed.

@@ -1,12 +1,13 @@
 // WebTransport on the browser's Fetch API: the browser runs the transfers between frames and
-// its callbacks note which ended; poll() completes those in the frame.
+// its callbacks note which ended; poll() completes those in the frame, and cuts the ones that
+// have stalled.
 #include <algorithm>
 #include <unordered_map>
 #include <vector>
 
 #include "engine/core/log.h"
 #include "engine/net/fetch_outcomes.h"
-#include "engine/net/web_request.h"
+#include "engine/net/fetch_transfer.h"
 #include "engine/net/web_transport.h"
 
 namespace fl {
@@ -56,11 +57,15 @@ void WebTransport::remove(WebRequest* request) {
 void WebTransport::poll() {
   // Completing a request may start or drop others: walk a snapshot, skipping the gone ones.
   std::vector<WebRequest*> snapshot = impl_->running;
+  double now = fetch_transfer::nowSeconds();
   for (WebRequest* request : snapshot) {
     if (std::find(impl_->running.begin(), impl_->running.end(), request) == impl_->running.end())
       continue;
-    if (auto succeeded = fetch_outcomes::take(request->transferHandle()))
-      request->completeTransfer(*succeeded ? 0 : 1);
+    WebRequest::Transfer& t = *request->transfer_;
+    if (auto succeeded = fetch_outcomes::take(t.fetch))
+      request->completeTransfer(*succeeded ? fetch_transfer::kSucceeded : fetch_transfer::kFailed);
+    else if (t.stallWatch.stalled(now, fetch_transfer::bytesReceived(t.fetch)))
+      request->completeTransfer(fetch_transfer::kStalled);
   }
 }
 
