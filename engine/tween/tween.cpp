@@ -173,22 +173,30 @@ Tween& Tween::setLoops(int count, LoopType type) {
 
 namespace {
 
-/// Seconds made safe: negative or not a number counts as 0 (with a warning).
-float checkedSeconds(float seconds, const char* what) {
-  if (seconds >= 0 && !std::isinf(seconds)) return seconds;
+[[gnu::noinline, gnu::cold]] float badSeconds(const char* what) {
   log::warning(std::string("Tween: ") + what + ": seconds must be a finite number >= 0; using 0.");
   return 0;
 }
 
+/// Seconds made safe: negative or not a number counts as 0 (with a warning).
+inline float checkedSeconds(float seconds, const char* what) {
+  if (seconds >= 0 && !std::isinf(seconds)) [[likely]]
+    return seconds;
+  return badSeconds(what);
+}
+
 using P = NodeTweenMotion::Property;
 
+[[gnu::noinline, gnu::cold]] TweenStore* noWorld(const char* what) {
+  log::error(std::string("Tween: ") + what + " not started: there is no world to run it.");
+  return nullptr;
+}
+
 /// The current world's tween store, or null (with an error line) when there is no world.
-TweenStore* storeFor(const char* what) {
+inline TweenStore* storeFor(const char* what) {
   TweenSystem* system = TweenSystem::current();
-  if (!system) {
-    log::error(std::string("Tween: ") + what + " not started: there is no world to run it.");
-    return nullptr;
-  }
+  if (!system) [[unlikely]]
+    return noWorld(what);
   return &system->store();
 }
 
@@ -209,20 +217,6 @@ uint32_t startNode(Node* node, P property, uint8_t axes, Vec3 end, float seconds
   r.motion.end = end;
   r.setDuration(duration);
   r.setTarget(node);
-  return r.cold->slot;
-}
-
-/// Starts a number tween from `from` (or get() at its start) to `end`.
-uint32_t startNumber(TweenFn<float()>&& get, TweenFn<void(float)>&& set, float from, float end,
-                     float seconds, const char* what) {
-  float duration = checkedSeconds(seconds, what);
-  TweenStore* store = storeFor(what);
-  if (!store) return 0;
-  NumberRecord& r = store->addNumber(std::move(get));
-  r.set = std::move(set);
-  r.from = from;
-  r.end = end;
-  r.setDuration(duration);
   return r.cold->slot;
 }
 
@@ -262,31 +256,47 @@ Tween Tween::scaleLocal(Node* node, Vec3 scale, float seconds) {
   return fromSlot(startNode(node, P::LocalScale, kAll, scale, seconds, kShortest, "scaleLocal"));
 }
 
+Tween::NumberStart Tween::startNumber(float from, float end, float seconds, const char* what) {
+  float duration = checkedSeconds(seconds, what);
+  TweenStore* store = storeFor(what);
+  if (!store) return {};
+  NumberRecord& r = store->addNumber();
+  r.from = from;
+  r.end = end;
+  r.setDuration(duration);
+  uint32_t slot = r.cold->slot;
+  return {&r.cold->get, &r.set, slot, tween_slots::at(slot).generation};
+}
+
+Tween Tween::refused(const char* line) {
+  log::error(line);
+  return {};
+}
+
 Tween Tween::to(TweenFn<float()> get, TweenFn<void(float)> set, float end, float seconds) {
-  if (!get || !set) {
-    log::error("Tween: to skipped: it needs a getter and a setter.");
-    return {};
-  }
-  return fromSlot(startNumber(std::move(get), std::move(set), 0, end, seconds, "to"));
+  if (!get || !set) return refused("Tween: to skipped: it needs a getter and a setter.");
+  NumberStart s = startNumber(0, end, seconds, "to");
+  if (!s.slot) return {};
+  *s.get = std::move(get);
+  *s.set = std::move(set);
+  return Tween(s.slot, s.generation);
 }
 
 Tween Tween::toInt(TweenFn<int()> get, TweenFn<void(int)> set, int end, float seconds) {
-  if (!get || !set) {
-    log::error("Tween: toInt skipped: it needs a getter and a setter.");
-    return {};
-  }
-  return fromSlot(
-      startNumber([get = std::move(get)] { return static_cast<float>(get()); },
-                  [set = std::move(set)](float v) { set(static_cast<int>(std::lround(v))); }, 0,
-                  static_cast<float>(end), seconds, "toInt"));
+  if (!get || !set) return refused("Tween: toInt skipped: it needs a getter and a setter.");
+  NumberStart s = startNumber(0, static_cast<float>(end), seconds, "toInt");
+  if (!s.slot) return {};
+  s.get->emplace([get = std::move(get)] { return static_cast<float>(get()); });
+  s.set->emplace([set = std::move(set)](float v) { set(static_cast<int>(std::lround(v))); });
+  return Tween(s.slot, s.generation);
 }
 
 Tween Tween::number(float from, float to, float seconds, TweenFn<void(float)> set) {
-  if (!set) {
-    log::error("Tween: number skipped: it needs a setter.");
-    return {};
-  }
-  return fromSlot(startNumber(nullptr, std::move(set), from, to, seconds, "number"));
+  if (!set) return refused("Tween: number skipped: it needs a setter.");
+  NumberStart s = startNumber(from, to, seconds, "number");
+  if (!s.slot) return {};
+  *s.set = std::move(set);
+  return Tween(s.slot, s.generation);
 }
 
 }  // namespace fl

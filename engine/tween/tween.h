@@ -11,6 +11,7 @@
 // (isActive() false) and every call on it does nothing.
 #include <cstdint>
 #include <functional>
+#include <type_traits>
 
 #include "engine/core/math.h"
 #include "engine/tween/ease.h"
@@ -63,6 +64,7 @@ class TweenHandle {
  protected:
   /// The handle of the tween in `slot` as it is now.
   explicit TweenHandle(uint32_t slot);
+  TweenHandle(uint32_t slot, uint32_t generation) : slot_(slot), generation_(generation) {}
   /// The slot while it still names this handle's tween; null once the tween is gone.
   TweenSlot* find() const;
   void setDelayOf(float seconds);
@@ -151,18 +153,59 @@ class Tween : public TweenOptions<Tween> {
   /// Local scale to `scale`.
   static Tween scaleLocal(Node* node, Vec3 scale, float seconds);
 
-  // Value tweens (no target unless set).
+  // Value tweens (no target unless set). Functions that hold up to two pointers (or a Ref, or a
+  // shared_ptr) are kept without an allocation.
   /// From get() (read at the start) to `end`, written through set() on every update.
   static Tween to(TweenFn<float()> get, TweenFn<void(float)> set, float end, float seconds);
+  template <class Get, class Set>
+  requires(std::is_invocable_r_v<float, std::decay_t<Get>&>&&
+               std::is_invocable_v<std::decay_t<Set>&, float>) static Tween
+      to(Get&& get, Set&& set, float end, float seconds) {
+    if (!present(get) || !present(set))
+      return refused("Tween: to skipped: it needs a getter and a setter.");
+    NumberStart s = startNumber(0, end, seconds, "to");
+    if (s.slot) {
+      s.get->emplace(std::forward<Get>(get));
+      s.set->emplace(std::forward<Set>(set));
+    }
+    return Tween(s.slot, s.generation);
+  }
   /// A whole-number tween: set() receives the value rounded to the nearest whole number.
   static Tween toInt(TweenFn<int()> get, TweenFn<void(int)> set, int end, float seconds);
   /// From `from` to `to`, written through set().
   static Tween number(float from, float to, float seconds, TweenFn<void(float)> set);
+  template <class Set>
+  requires std::is_invocable_v < std::decay_t<Set>
+  &, float > static Tween number(float from, float to, float seconds, Set&& set) {
+    if (!present(set)) return refused("Tween: number skipped: it needs a setter.");
+    NumberStart s = startNumber(from, to, seconds, "number");
+    if (s.slot) s.set->emplace(std::forward<Set>(set));
+    return Tween(s.slot, s.generation);
+  }
 
  private:
   using TweenOptions<Tween>::TweenOptions;
   /// The handle of a started tween's slot (0: a gone handle).
   static Tween fromSlot(uint32_t slot) { return Tween(slot); }
+
+  /// Where a started number tween's functions go, and its handle (slot 0: it did not start).
+  struct NumberStart {
+    TweenFn<float()>* get = nullptr;
+    TweenFn<void(float)>* set = nullptr;
+    uint32_t slot = 0, generation = 0;
+  };
+  /// Starts a number tween from `from` (or its getter, once set, at its start) to `end`.
+  static NumberStart startNumber(float from, float end, float seconds, const char* what);
+  /// Logs `line` as an error and gives a gone handle.
+  static Tween refused(const char* line);
+  /// False for an empty function or a null pointer.
+  template <class F>
+  static bool present(const F& f) {
+    if constexpr (std::is_constructible_v<bool, const F&>)
+      return static_cast<bool>(f);
+    else
+      return true;
+  }
 };
 
 }  // namespace fl

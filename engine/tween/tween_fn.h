@@ -22,17 +22,7 @@ class TweenFn<R(Args...)> {
   requires(!std::is_same_v<std::remove_cvref_t<F>, TweenFn> &&
            std::is_invocable_r_v<R, std::decay_t<F>&, Args...>)
       TweenFn(F&& f) {  // NOLINT: implicit, so lambdas pass as they are
-    using D = std::decay_t<F>;
-    if constexpr (std::is_constructible_v<bool, const D&>)
-      if (!static_cast<bool>(f)) return;  // an empty function or a null pointer
-    if constexpr (kInline<D>) {
-      ::new (static_cast<void*>(buf_)) D(std::forward<F>(f));
-      ops_ = &kInlineOps<D>;
-    } else {
-      D* boxed = new D(std::forward<F>(f));
-      std::memcpy(buf_, &boxed, sizeof boxed);
-      ops_ = &kBoxedOps<D>;
-    }
+    emplace(std::forward<F>(f));
   }
   TweenFn(TweenFn&& o) noexcept { take(o); }
   TweenFn& operator=(TweenFn&& o) noexcept {
@@ -49,6 +39,24 @@ class TweenFn<R(Args...)> {
   TweenFn(const TweenFn&) = delete;
   TweenFn& operator=(const TweenFn&) = delete;
   ~TweenFn() { reset(); }
+
+  /// Holds `f` from now on, in place (what it held before is let go).
+  template <class F>
+  requires(!std::is_same_v<std::remove_cvref_t<F>, TweenFn> &&
+           std::is_invocable_r_v<R, std::decay_t<F>&, Args...>) void emplace(F&& f) {
+    using D = std::decay_t<F>;
+    reset();
+    if constexpr (std::is_constructible_v<bool, const D&>)
+      if (!static_cast<bool>(f)) return;  // an empty function or a null pointer
+    if constexpr (kInline<D>) {
+      ::new (static_cast<void*>(buf_)) D(std::forward<F>(f));
+      ops_ = &kInlineOps<D>;
+    } else {
+      D* boxed = new D(std::forward<F>(f));
+      std::memcpy(buf_, &boxed, sizeof boxed);
+      ops_ = &kBoxedOps<D>;
+    }
+  }
 
   explicit operator bool() const { return ops_ != nullptr; }
   /// Calls the function; it must not be empty.

@@ -20,10 +20,12 @@ enum class TweenPlace : uint8_t {
 
 struct TweenSlot {
   uint32_t generation = 1;
-  TweenPlace place = TweenPlace::Free;
   uint32_t index = 0;
-  TweenStore* store = nullptr;
-  TweenState* state = nullptr;
+  TweenPlace place = TweenPlace::Free;
+  union {
+    TweenStore* store = nullptr;  ///< place Node or Number
+    TweenState* state;            ///< place State
+  };
 };
 
 namespace tween_slots {
@@ -56,15 +58,14 @@ inline TweenSlot& at(uint32_t slot) {
   return detail::table().slots[slot];
 }
 
-/// Ends the slot: its handles read as gone from now on. 0 is ignored.
+/// Ends the slot (one acquire() gave): its handles read as gone from now on. 0 is ignored.
 inline void release(uint32_t slot) {
+  if (slot == 0) return;
   detail::Table& t = detail::table();
-  if (slot == 0 || slot >= t.slots.size()) return;
   TweenSlot& s = t.slots[slot];
   ++s.generation;
   s.place = TweenPlace::Free;
   s.store = nullptr;
-  s.state = nullptr;
   t.free.push_back(slot);
 }
 
@@ -72,7 +73,6 @@ inline void bindState(uint32_t slot, TweenState* state) {
   TweenSlot& s = at(slot);
   s.place = TweenPlace::State;
   s.state = state;
-  s.store = nullptr;
 }
 
 inline void bindRecord(uint32_t slot, TweenStore* store, TweenPlace place, uint32_t index) {
@@ -80,7 +80,6 @@ inline void bindRecord(uint32_t slot, TweenStore* store, TweenPlace place, uint3
   s.place = place;
   s.store = store;
   s.index = index;
-  s.state = nullptr;
 }
 
 /// The slot when `generation` is still its own; null otherwise.

@@ -55,11 +55,8 @@ NodeRecord& TweenStore::addNode() {
   return r;
 }
 
-NumberRecord& TweenStore::addNumber(TweenFn<float()>&& get) {
-  NumberRecord& r = add(numbers_.records, colds_.take(), this, TweenPlace::Number);
-  r.cold->get = std::move(get);
-  r.from = r.end = 0;
-  return r;
+NumberRecord& TweenStore::addNumber() {
+  return add(numbers_.records, colds_.take(), this, TweenPlace::Number);
 }
 
 void TweenStore::checkTargets() {
@@ -110,17 +107,50 @@ void TweenStore::update(Kind<R>& kind, R& r, float dt) {
 }
 
 template <class R>
+void TweenStore::start(Kind<R>& kind, R& r, float dt) {
+  constexpr float eps = static_cast<float>(kTweenTimeEpsilon);
+  r.started = true;
+  r.begin();
+  if (dt + eps < r.duration) {
+    r.loopTime = dt;
+    r.render(r.progress(), 0);
+    return;
+  }
+  if (r.loops != 1) {
+    tween_steps::advance(r, dt);
+    if (!r.dead) return;
+  } else {
+    r.loopIndex = 1;
+    r.loopTime = 0;
+    r.render(1, 0);
+    r.finished = true;
+    r.dead = true;
+  }
+  if (!r.cleared) {
+    clear(r);
+    ++kind.cleared;
+  }
+}
+
+template <class R>
 void TweenStore::step(Kind<R>& kind, size_t count, float dt) {
   constexpr float eps = static_cast<float>(kTweenTimeEpsilon);
   kind.records.forEach(count, [this, &kind, dt](R& r) {
     if (r.dead || r.paused) return;
-    // A started tween without callbacks inside its current loop, whose target (if any) is as
-    // alive as at the last check: the clock and the value, nothing else.
-    if (r.started && !r.hasCallbacks && objects::retiredCount() == retiredSeen_ &&
-        dt + eps < r.duration - r.loopTime) {
-      r.loopTime += dt;
-      r.render(r.progress(), r.loopIndex);
-      return;
+    // Without callbacks, and with the target (if any) as alive as at the last check: inside
+    // the current loop only the clock and the value move, and a first update without a delay
+    // needs no more than the start.
+    if (!r.hasCallbacks && objects::retiredCount() == retiredSeen_) {
+      if (r.started) {
+        if (dt + eps < r.duration - r.loopTime) {
+          r.loopTime += dt;
+          r.render(r.progress(), r.loopIndex);
+          return;
+        }
+      } else if (!(r.delayLeft > 0)) {
+        start(kind, r, dt);
+        return;
+      }
     }
     update(kind, r, dt);
   });

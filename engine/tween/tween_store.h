@@ -76,9 +76,13 @@ class Pool {
     free_.pop_back();
     return item;
   }
-  /// Drops what the item holds and keeps it for the next take().
+  /// Drops what the item holds (its release(), when it has one) and keeps it for the next
+  /// take().
   void give(T* item) {
-    *item = T{};
+    if constexpr (requires { item->release(); })
+      item->release();
+    else
+      *item = T{};
     free_.push_back(item);
   }
 
@@ -98,6 +102,16 @@ struct TweenCold {
   Node* target = nullptr;
   ObjectId targetId;
   TweenFn<float()> get;  ///< a number tween's start; empty: `from` is fixed
+
+  /// Back to a fresh entry (the callbacks were given back already).
+  void release() {
+    delay = 0;
+    slot = 0;
+    cb = nullptr;
+    target = nullptr;
+    targetId = {};
+    get = nullptr;
+  }
 };
 
 /// What the store's records share besides their kind's values (the step helpers' interface).
@@ -184,8 +198,8 @@ class TweenStore {
 
   /// A new tween, filled in by the caller before the next update; its `slot` names it.
   NodeRecord& addNode();
-  /// A number tween reading its start from `get` (when set).
-  NumberRecord& addNumber(TweenFn<float()>&& get);
+  /// A number tween (its getter, when it has one, set by the caller).
+  NumberRecord& addNumber();
 
   /// Advances every tween that was in the store when called (not those added meanwhile).
   void step(float dt);
@@ -216,6 +230,10 @@ class TweenStore {
   void kill(R& r, bool complete);
   template <class R>
   void step(Kind<R>& kind, size_t count, float dt);
+  /// The first update of a tween without callbacks or delay whose target is as alive as at
+  /// the last look: the start value, then its first loop's value or, in one loop, its end.
+  template <class R>
+  void start(Kind<R>& kind, R& r, float dt);
   /// The whole update of one record: target, guard, delay, start, loops and callbacks.
   template <class R>
   [[gnu::noinline]] void update(Kind<R>& kind, R& r, float dt);
