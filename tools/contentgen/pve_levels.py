@@ -645,10 +645,13 @@ def level20():
 
 
 def level24():
-    """The moving blocks: the left one swings away from beside the character's head and back,
-    the right one runs along the plank in front of it, where an uncut walk meets it."""
-    lv = clamp_level(24, top=-0.2, c=-0.6, floor=-6.2)
-    moving_blocks(lv, (-2.5, 3.2), (2.0, 1.6))
+    """The moving blocks sweep through where the character waits. The left one starts low at
+    the right and runs up to the left (to (-5, 4) in 6 s, then back): about 3 s in it reaches
+    the character, shoving a man still on the plank out of the place the cuts are meant for;
+    the hint has dropped him by then. The right one runs along the plank to the right, where
+    an uncut walk meets it."""
+    lv = clamp_level(24, top=-0.2, c=-2.4, floor=-6.2)
+    moving_blocks(lv, (4.5, 0.6), (1.5, 2.6))
     return lv
 
 
@@ -698,13 +701,30 @@ def level35():
     return lv
 
 
+SWING_ROPE = 4.4  # from a swing's pivot down to the middle of its seat
+
+
 def level29():
-    """Two swings hang either side of the character, their seats a hand's width from it."""
-    c, top = 1.0, 0.0
+    """Two swings on long ropes hang from above the screen either side of the character, drawn
+    far out (40 degrees); each swings in to 3 degrees past the vertical in 2.5 s and back, its
+    seat at his head's height. A little after 2.3 s the seats knock the head of a man still
+    standing on the plank; the hint has dropped him by then."""
+    c, top = 0.0, 0.0
     lv = clamp_level(29, top=top, c=c, floor=-6.4)
-    for name, x in (("qianQiu_1", c - 2.0), ("qianQiu_2", c + 2.0)):
-        lv.gadgets.append(gadget(name, "swing", x, top + 3.8, 0.8,
-                                 components=[box((2.6, 0.3), (0, -2.75))]))
+    seat_y = top + 3.8
+    pivot_y = r3(seat_y + SWING_ROPE * math.cos(math.radians(3)))
+    # At 3 degrees a seat reaches 0.2 into the character's side.
+    reach = SWING_ROPE * math.sin(math.radians(3)) + 1.1
+    half_body = BODY_SIZE[0] * CHARACTER_SCALE / 2
+    # The beam they hang from, a picture only, under the in-game screen's top bar.
+    lv.grounds.append(n("swingBeam", [sprite("topSide", -7)], pos=(0, pivot_y + 0.1),
+                        scale=[r3(2 * WALL_INNER / DRAWN["topSide"][0]), 1, 1]))
+    for name, side, start in (("qianQiu_1", -1, -40), ("qianQiu_2", 1, 40)):
+        x = r3(c + side * (half_body - 0.2 + reach))
+        node = gadget(name, "swing", x, pivot_y,
+                      components=[box((2.2, 0.3), (0, -SWING_ROPE))])
+        node["rotation"] = start
+        lv.gadgets.append(node)
     return lv
 
 
