@@ -4,7 +4,11 @@
 // off, one 1/60 s step a frame with 8 velocity and 3 position iterations, each box drawn as a
 // 15 px sprite of one 32 x 32 texture (filtered linearly on both sides), no vsync, 600 frames.
 //
-//   peer_scene [--no-draw] [--frames N] [--rounds R]
+//   peer_scene [--no-draw] [--cold] [--frames N] [--rounds R]
+//
+// --cold writes over 32 MiB between frames, outside the timed steps, so that each step starts
+// with cold caches as it does after a frame was drawn; with --no-draw it shows headless what the
+// drawing costs the physics.
 //
 // Prints, per side, the medians over the rounds of the mean milliseconds a frame:
 //   RESULT peer_scene frame_ms=... physics_ms=... render_ms=...
@@ -80,6 +84,16 @@ std::vector<uint8_t> boxPicture() {
 
 // --- raw Box2D + SDL2 ---------------------------------------------------------------------
 
+/// What --cold writes over between frames.
+std::vector<uint8_t>* coldBuffer = nullptr;
+/// Writes over it; returns the time that took, which no figure counts.
+Clock::duration chill() {
+  if (!coldBuffer) return {};
+  Clock::time_point t = Clock::now();
+  for (size_t i = 0; i < coldBuffer->size(); i += 64) (*coldBuffer)[i] += 1;
+  return Clock::now() - t;
+}
+
 Result runRaw(int frames, bool draw) {
   b2World world({0, kGravity});
   world.SetAllowSleeping(false);
@@ -127,9 +141,10 @@ Result runRaw(int frames, bool draw) {
     // pixels), and the same work for the rasteriser.
     SDL_SetTextureScaleMode(texture, SDL_ScaleModeLinear);
   }
-  Clock::duration physics{}, render{};
+  Clock::duration physics{}, render{}, chilled{};
   Clock::time_point start = Clock::now();
   for (int f = 0; f < frames; ++f) {
+    chilled += chill();
     Clock::time_point t0 = Clock::now();
     if (draw) {  // events are read where ours reads them: before the step
       SDL_Event e;
@@ -152,7 +167,7 @@ Result runRaw(int frames, bool draw) {
     SDL_RenderPresent(renderer);
     render += Clock::now() - t1;
   }
-  double total = ms(Clock::now() - start);
+  double total = ms(Clock::now() - start - chilled);
   std::vector<b2Vec2> ends;
   for (b2Body* b : boxes) ends.push_back(b->GetPosition());
   if (texture) SDL_DestroyTexture(texture);
@@ -219,9 +234,10 @@ Result runOurs(int frames, bool draw) {
     cam->setOrthographicSize(kHeight / kPixelsPerMetre / 2);
     cam->setBackgroundColor({48 / 255.f, 77 / 255.f, 120 / 255.f, 1});
   }
-  Clock::duration physics{}, render{};
+  Clock::duration physics{}, render{}, chilled{};
   Clock::time_point start = Clock::now();
   for (int f = 0; f < frames; ++f) {
+    chilled += chill();
     Clock::time_point t0 = Clock::now();
     if (window) window->pump(world.pointer());
     world.step(fl::FrameClock::kFixedStep);
@@ -231,7 +247,7 @@ Result runOurs(int frames, bool draw) {
     renderer->renderFrame(world);
     render += Clock::now() - t1;
   }
-  double total = ms(Clock::now() - start);
+  double total = ms(Clock::now() - start - chilled);
   std::vector<b2Vec2> ends;
   for (fl::Node* n : boxes) ends.push_back({-n->position().x, -n->position().y});
   renderer.reset();
@@ -267,12 +283,14 @@ int main(int argc, char** argv) {
     std::string a = argv[i];
     if (a == "--no-draw")
       draw = false;
+    else if (a == "--cold")
+      coldBuffer = new std::vector<uint8_t>(32u << 20);
     else if (a == "--frames" && i + 1 < argc)
       frames = std::max(1, std::atoi(argv[++i]));
     else if (a == "--rounds" && i + 1 < argc)
       rounds = std::max(1, std::atoi(argv[++i]));
     else {
-      std::fprintf(stderr, "usage: peer_scene [--no-draw] [--frames N] [--rounds R]\n");
+      std::fprintf(stderr, "usage: peer_scene [--no-draw] [--cold] [--frames N] [--rounds R]\n");
       return 2;
     }
   }

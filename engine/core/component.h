@@ -9,6 +9,7 @@
 #include <functional>
 #include <memory>
 #include <string>
+#include <type_traits>
 #include <vector>
 
 #include "engine/core/math.h"
@@ -46,6 +47,9 @@ class Component : public Object {
   virtual void onEnable() {}
   virtual void start() {}
   virtual void update() {}
+  /// Whether the type overrides update (FL_COMPONENT tells; other types say yes). A started
+  /// component without one is left out of the frame's update walk.
+  virtual bool hasUpdate() const { return true; }
   virtual void onDisable() {}
   virtual void onDestroy() {}
   /// The application lost (true) or regained (false) the foreground.
@@ -98,6 +102,7 @@ class Component : public Object {
   bool started_ = false;
   bool enabledCalled_ = false;  // onEnable ran without a matching onDisable
   bool destroyPending_ = false;
+  int8_t updates_ = -1;  // hasUpdate(), once asked (-1 before)
 };
 
 /// Declares the boilerplate of a concrete component type. Put it first in the class body.
@@ -111,6 +116,10 @@ class Component : public Object {
   }                                                         \
   std::unique_ptr<::fl::Component> clone() const override { \
     return std::make_unique<T>(*this);                      \
+  }                                                         \
+  bool hasUpdate() const override {                         \
+    using Base = void (::fl::Component::*)();               \
+    return !std::is_same_v<decltype(&T::update), Base>;     \
   }
 
 }  // namespace fl

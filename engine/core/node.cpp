@@ -83,12 +83,14 @@ void Node::setParent(Node* parent, bool keepWorld) {
   } else {
     World::current().adoptRoot(std::move(owned));
   }
+  transformStamp_ = shapeStamp_ = nextStamp();
   if (keepWorld) {
     setPosition(worldPos);
     setEulerAngles(worldEuler);
     Vec3 ps = parent ? parent->lossyScale() : Vec3{1, 1, 1};
     auto div = [](float a, float b) { return b == 0 ? a : a / b; };
     localScale_ = {div(worldScale.x, ps.x), div(worldScale.y, ps.y), div(worldScale.z, ps.z)};
+    transformStamp_ = shapeStamp_ = nextStamp();
   }
   bool nowActive = activeSelf_ && (!parent_ || parent_->activeInHierarchy_);
   if (nowActive != wasActive) propagateActivation(!parent_ || parent_->activeInHierarchy_);
@@ -205,6 +207,8 @@ Component* Node::attach(std::unique_ptr<Component> component) {
   Component* c = component.get();
   c->node_ = this;
   components_.push_back(std::move(component));
+  shapeStamp_ = nextStamp();
+  quiet_ = false;
   if (activeInHierarchy_) {
     Ref<Component> ref(c);
     c->awoken_ = true;
@@ -234,6 +238,7 @@ void Node::destroy(Node* node) {
 void Node::destroy(Component* component) {
   if (!component || component->destroyPending_) return;
   component->destroyPending_ = true;
+  if (Node* n = component->node_) n->shapeStamp_ = nextStamp();
   World::current().queueDestroy(component);
 }
 
@@ -302,6 +307,7 @@ Vec3 Node::position() const {
 }
 
 void Node::setPosition(Vec3 p) {
+  transformStamp_ = nextStamp();
   if (!parent_) {
     localPosition_ = p;
     return;
@@ -331,7 +337,7 @@ Vec3 Node::eulerAngles() const {
 
 void Node::setEulerAngles(Vec3 degrees) {
   Vec3 parentEuler = parent_ ? parent_->worldEulerRaw() : Vec3{};
-  localEuler_ = degrees - parentEuler;
+  writeLocalEuler(degrees - parentEuler);
 }
 
 Vec3 Node::lossyScale() const {

@@ -56,12 +56,29 @@ class Node : public Object {
 
   // Transform, local.
   Vec3 localPosition() const { return localPosition_; }
-  void setLocalPosition(Vec3 p) { localPosition_ = p; }
+  void setLocalPosition(Vec3 p) {
+    localPosition_ = p;
+    transformStamp_ = nextStamp();
+  }
   /// Local Euler angles in degrees, each in [0, 360).
   Vec3 localEulerAngles() const;
-  void setLocalEulerAngles(Vec3 degrees) { localEuler_ = degrees; }
+  void setLocalEulerAngles(Vec3 degrees) { writeLocalEuler(degrees); }
   Vec3 localScale() const { return localScale_; }
-  void setLocalScale(Vec3 s) { localScale_ = s; }
+  void setLocalScale(Vec3 s) {
+    localScale_ = s;
+    transformStamp_ = shapeStamp_ = nextStamp();
+  }
+
+  // Change stamps, for systems that keep what they derived from a node (the physics world
+  // keeps body poses and collider shapes). Each reads the stamp clock at the node's last change
+  // of that kind, or at its creation; the clock only grows.
+  /// The local position, rotation or scale, or the parent changed.
+  uint64_t transformStamp() const { return transformStamp_; }
+  /// The scale, a fold (rotation about x or y), the parent or the list of components changed.
+  uint64_t shapeStamp() const { return shapeStamp_; }
+  /// The stamp clock: what was derived from nodes now is current while their stamps are not
+  /// above this reading.
+  static uint64_t stampNow() { return stampClock_; }
 
   // Transform, world.
   Vec3 position() const;
@@ -154,6 +171,12 @@ class Node : public Object {
     for (T* t : getComponents<T>()) out.push_back(t);
     for (auto& ch : children_) ch->collectInChildren(out, includeInactive);
   }
+  static uint64_t nextStamp() { return ++stampClock_; }
+  void writeLocalEuler(Vec3 degrees) {
+    if (degrees.x != localEuler_.x || degrees.y != localEuler_.y) shapeStamp_ = nextStamp();
+    localEuler_ = degrees;
+    transformStamp_ = nextStamp();
+  }
   void propagateActivation(bool parentActive);
   void activateComponents();
   void deactivateComponents();
@@ -167,6 +190,7 @@ class Node : public Object {
   bool activeInHierarchy_ = false;
   bool destroyPending_ = false;
   bool persistent_ = false;
+  bool quiet_ = false;  // every component started and without an update, until one is added
   uint32_t deactivations_ = 0;
   Node* parent_ = nullptr;
   std::vector<std::unique_ptr<Node>> children_;
@@ -174,6 +198,9 @@ class Node : public Object {
   Vec3 localPosition_;
   Vec3 localEuler_;
   Vec3 localScale_{1, 1, 1};
+  inline static uint64_t stampClock_ = 0;
+  uint64_t transformStamp_ = nextStamp();
+  uint64_t shapeStamp_ = transformStamp_;
 };
 
 template <class T>

@@ -102,8 +102,18 @@ void World::runUpdates() {
   updateList_.clear();
   auto collect = [this](auto& self, Node* n) -> void {
     if (!n->activeInHierarchy()) return;
-    for (auto& c : n->components_)
-      if (c->enabled_ && !c->destroyPending_) updateList_.emplace_back(c.get(), c->id());
+    if (!n->quiet_) {
+      bool quiet = true;
+      for (auto& owned : n->components_) {
+        Component* c = owned.get();
+        // Started and without an update of its own: nothing to do, this frame or later.
+        if (c->started_ && !(c->updates_ < 0 ? (c->updates_ = c->hasUpdate()) : c->updates_))
+          continue;
+        quiet = false;
+        if (c->enabled_ && !c->destroyPending_) updateList_.emplace_back(c, c->id());
+      }
+      n->quiet_ = quiet;
+    }
     for (auto& ch : n->children_) self(self, ch.get());
   };
   for (auto& r : roots_) collect(collect, r.get());
@@ -305,6 +315,7 @@ void World::flushDestroyed() {
       stopRoutines(c);
       cancelDelayedCalls(c, nullptr);
       std::erase_if(n->components_, [c](auto& p) { return p.get() == c; });
+      n->shapeStamp_ = Node::nextStamp();
     }
     auto nodes = std::move(destroyNodes_);
     destroyNodes_.clear();

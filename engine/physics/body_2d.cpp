@@ -128,6 +128,7 @@ void Body2D::addForce(Vec2 force, ForceMode mode) {
     link_.pendingForce = link_.pendingForce + force;
   else
     link_.pendingImpulse = link_.pendingImpulse + force;
+  link_.dirty |= kForceDirty;
 }
 
 void Body2D::load(const Fields& f) {

@@ -113,6 +113,7 @@ class Body2D final : public Component {
     kMassDirty = 32,
     kDampingDirty = 64,
     kSimulatedDirty = 128,
+    kForceDirty = 256,  // forces or impulses were added
   };
 
  private:

@@ -211,7 +211,10 @@ void PhysicsWorld::track(Body2D* body) {
 void PhysicsWorld::untrack(Body2D* body) {
   if (!body) return;
   BodyEntry* found = Impl::findSerial(impl_->bodies, body->link_.serial);
-  if (found && found->component.get() == body) found->removed = true;
+  if (found && found->component.get() == body) {
+    found->removed = true;
+    impl_->untracked = true;
+  }
 }
 
 void PhysicsWorld::track(Collider2D* collider) {
@@ -232,7 +235,10 @@ void PhysicsWorld::track(Collider2D* collider) {
 void PhysicsWorld::untrack(Collider2D* collider) {
   if (!collider) return;
   ColliderEntry* found = Impl::findSerial(impl_->colliders, collider->link_.serial);
-  if (found && found->component.get() == collider) found->removed = true;
+  if (found && found->component.get() == collider) {
+    found->removed = true;
+    impl_->untracked = true;
+  }
 }
 
 }  // namespace fl

@@ -26,12 +26,13 @@ void PhysicsWorld::Impl::PreSolve(b2Contact* c, const b2Manifold*) {
 bool PhysicsWorld::Impl::movedByContacts(b2Body* body) {
   if (body->GetType() != b2_dynamicBody) return false;
   const auto* entry = reinterpret_cast<const BodyEntry*>(body->GetUserData().pointer);
-  const Body2D* c = entry ? entry->component.get() : nullptr;
-  return !c || !hasFlag(c->constraints_, Constraints::FreezeAll);
+  return !entry || !entry->frozenAll;
 }
 
 void PhysicsWorld::Impl::applyForces() {
   for (auto& b : bodies) {
+    if (!b->forcesPending) continue;
+    b->forcesPending = false;
     Body2D* c = b->component.get();
     if (!c) continue;
     Vec2 force = c->link_.pendingForce, impulse = c->link_.pendingImpulse;
@@ -72,12 +73,28 @@ void PhysicsWorld::Impl::writeBack() {
     bool moved = pos.x != b->heldPosition.x || pos.y != b->heldPosition.y;
     bool turned = angle != b->heldAngle;
     if (!moved && !turned) continue;
-    if (moved) n->setPosition({pos.x, pos.y, n->position().z});
-    if (turned) {
-      Vec3 e = n->eulerAngles();
-      n->setEulerAngles({e.x, e.y, angle * kRadToDeg});
+    if (!n->parent()) {
+      // A top-level node: its local transform is its world one, the pose is known as written.
+      Vec3 p = n->localPosition();
+      if (moved) {
+        p = {pos.x, pos.y, p.z};
+        n->setLocalPosition(p);
+      }
+      Vec3 e = n->localEulerAngles();
+      if (turned) {
+        n->setLocalEulerAngles({e.x, e.y, angle * kRadToDeg});
+        e.z = normalizeDegrees(angle * kRadToDeg);
+      }
+      b->last = {p.xy(), e.z};
+    } else {
+      if (moved) n->setPosition({pos.x, pos.y, n->position().z});
+      if (turned) {
+        Vec3 e = n->eulerAngles();
+        n->setEulerAngles({e.x, e.y, angle * kRadToDeg});
+      }
+      b->last = poseOf(n);
     }
-    b->last = poseOf(n);
+    b->lastStamp = Node::stampNow();
     b->heldPosition = pos;
     b->heldAngle = angle;
   }

@@ -125,6 +125,7 @@ b2Body* PhysicsWorld::Impl::createBody(BodyEntry& b, Node* n) {
   }
   b.body = world.CreateBody(&def);
   b.last = p;
+  b.lastStamp = Node::stampNow();
   b.hasLast = true;
   b.massDirty = true;
   return b.body;
@@ -233,6 +234,11 @@ void PhysicsWorld::Impl::buildFixtures(ColliderEntry& e, Collider2D* c, const Af
 void PhysicsWorld::Impl::syncCollider(ColliderEntry& e) {
   Collider2D* c = e.component.get();
   Node* n = e.node.get();
+  // Nothing its shape or body depend on changed since it was last found current.
+  if (e.currentStamp && e.built && e.body && e.body->body && e.builtVersion == c->version() &&
+      newestShapeStamp(n) <= e.currentStamp && e.body->node.get() == n)
+    return;
+  e.currentStamp = 0;
   BodyEntry* target = nullptr;
   Body2D* last = e.body ? e.body->component.get() : nullptr;
   if (Body2D* owner = nearestBody(n, c, last)) {
@@ -263,8 +269,10 @@ void PhysicsWorld::Impl::syncCollider(ColliderEntry& e) {
   if (current && bodyNode == n) {
     // On the body's own node the frame needs no turning to compare.
     if (std::optional<Affine2> frame = frameOnBodyNode(n);
-        frame && nearlyEqual(*frame, e.builtFrame))
+        frame && nearlyEqual(*frame, e.builtFrame)) {
+      e.currentStamp = Node::stampNow();
       return;
+    }
   }
   Pose p = poseOf(bodyNode);
   Affine2 frame = Affine2::trs(p.position, p.degrees, {1, 1}).inverse() * n->worldMatrix();
@@ -276,21 +284,23 @@ void PhysicsWorld::Impl::syncCollider(ColliderEntry& e) {
 void PhysicsWorld::Impl::followNode(BodyEntry& b) {
   Node* n = b.node.get();
   if (!n || !b.body) return;
-  Pose p = poseOf(n);
-  if (!b.hasLast || !(p == b.last)) {
-    b.last = p;
-    b.hasLast = true;
-    if (finite(p.position) && std::isfinite(p.degrees)) {
-      b.body->SetTransform(toB2(p.position), p.degrees * kDegToRad);
-      b.body->SetAwake(true);
+  if (!b.hasLast || newestTransformStamp(n) > b.lastStamp) {
+    Pose p = poseOf(n);
+    b.lastStamp = Node::stampNow();
+    if (!b.hasLast || !(p == b.last)) {
+      b.last = p;
+      b.hasLast = true;
+      if (finite(p.position) && std::isfinite(p.degrees)) {
+        b.body->SetTransform(toB2(p.position), p.degrees * kDegToRad);
+        b.body->SetAwake(true);
+      }
     }
   }
   b.heldPosition = b.body->GetPosition();
   b.heldAngle = b.body->GetAngle();
 }
 
-void PhysicsWorld::Impl::sync() {
-  if (stepping) return;
+void PhysicsWorld::Impl::sweep() {
   size_t kept = 0;
   for (size_t i = 0; i < colliders.size(); ++i) {
     ColliderEntry& e = *colliders[i];
@@ -313,14 +323,28 @@ void PhysicsWorld::Impl::sync() {
     ++kept;
   }
   bodies.resize(kept);
+}
+
+void PhysicsWorld::Impl::sync() {
+  if (stepping) return;
+  if (untracked || objects::retiredCount() != sweptRetired) {
+    uint64_t retired = objects::retiredCount();
+    sweep();
+    untracked = false;
+    sweptRetired = retired;
+  }
   for (auto& b : bodies) {
+    Body2D* c = b->component.get();
+    if (c->link_.dirty & Body2D::kForceDirty) b->forcesPending = true;
+    b->frozenAll = hasFlag(c->constraints_, Constraints::FreezeAll);
     if (!b->body) createBody(*b, b->node.get());
     if (b->body) applyChanges(*b);
   }
   for (auto& c : colliders) syncCollider(*c);
-  for (auto& b : bodies)
+  for (auto& b : bodies) {
     if (b->massDirty) applyMass(*b);
-  for (auto& b : bodies) followNode(*b);
+    followNode(*b);
+  }
   for (auto& c : colliders)
     if (c->own) followNode(*c->own);
 }

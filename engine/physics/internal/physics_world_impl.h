@@ -57,6 +57,20 @@ inline Pose poseOf(const Node* n) {
   return {n->position().xy(), n->eulerAngles().z};
 }
 
+/// The newest transform stamp of the node and its parents: what was derived from the node's
+/// world transform when the stamp clock read `seen` still holds while this is not above it.
+inline uint64_t newestTransformStamp(const Node* n) {
+  uint64_t s = 0;
+  for (; n; n = n->parent()) s = std::max(s, n->transformStamp());
+  return s;
+}
+/// The same for scale, folds, parents and components along the chain.
+inline uint64_t newestShapeStamp(const Node* n) {
+  uint64_t s = 0;
+  for (; n; n = n->parent()) s = std::max(s, n->shapeStamp());
+  return s;
+}
+
 inline bool nearlyEqual(const Affine2& m, const Affine2& n) {
   auto close = [](float a, float b) {
     return std::fabs(a - b) <= 1e-5f * (1.0f + std::max(std::fabs(a), std::fabs(b)));
@@ -74,8 +88,11 @@ struct BodyEntry {
   bool removed = false;
   bool massDirty = true;
   bool hasLast = false;
-  Pose last;            // the node's pose when last synced in or written back
-  b2Vec2 heldPosition;  // the body's pose after sync-in: frozen axes keep it
+  bool forcesPending = false;  // the component was given forces since they were last applied
+  bool frozenAll = false;      // the component freezes every axis, as of the last sync
+  Pose last;                   // the node's pose when last synced in or written back
+  uint64_t lastStamp = 0;      // the stamp clock when `last` was read (0: never)
+  b2Vec2 heldPosition;         // the body's pose after sync-in: frozen axes keep it
   float heldAngle = 0;
 };
 
@@ -90,6 +107,10 @@ struct ColliderEntry {
   bool built = false;
   uint32_t builtVersion = 0;
   Affine2 builtFrame;  // collider node relative to the body frame when built
+  /// The stamp clock when the shape was last found current on its body's own node, its frame
+  /// even (0: not so): until the node or a parent changes scale, folds, parent or components,
+  /// the shape and its body stay as they are.
+  uint64_t currentStamp = 0;
 };
 
 }  // namespace physics_detail
@@ -103,6 +124,10 @@ struct PhysicsWorld::Impl : b2ContactListener {
   std::vector<std::unique_ptr<BodyEntry>> bodies;
   std::vector<std::unique_ptr<ColliderEntry>> colliders;
   uint32_t nextSerial = 1;
+  // The lists hold no entry to drop while nothing was untracked and no object died since the
+  // last sweep.
+  bool untracked = false;
+  uint64_t sweptRetired = ~uint64_t(0);
   ContactBook book;
   ContactBook::Ending ending = ContactBook::Ending::Live;
   bool stepping = false;
@@ -145,6 +170,8 @@ struct PhysicsWorld::Impl : b2ContactListener {
   void syncCollider(ColliderEntry& e);
   /// Moves the body to its node when code or a tween moved the node.
   void followNode(BodyEntry& b);
+  /// Drops the entries whose component or node is gone or that were untracked.
+  void sweep();
   void sync();
 
   // Stepping and delivering contacts (physics_world_step.cpp).

@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 #include "engine/core/world.h"
 #include "recorder.h"
 
@@ -16,6 +18,78 @@ void expectNear(Vec3 a, Vec3 b) {
   EXPECT_NEAR(a.y, b.y, 1e-4);
   EXPECT_NEAR(a.z, b.z, 1e-4);
 }
+
+// Which writes move a node's change stamps: the transform one for every change of its local
+// transform or parent, the shape one for scale, folds, parent and components only.
+struct StampCase {
+  const char* name;
+  void (*write)(Node* n, Node* other);
+  bool transform, shape;
+};
+void PrintTo(const StampCase& c, std::ostream* os) {
+  *os << c.name;
+}
+
+class Stamps : public Hierarchy, public ::testing::WithParamInterface<StampCase> {};
+
+TEST_P(Stamps, FollowTheWritesThatChangeThem) {
+  const StampCase& c = GetParam();
+  Node* other = Node::create("Other");
+  Node* n = Node::create("N");
+  n->addComponent<Recorder>();
+  uint64_t transform = n->transformStamp(), shape = n->shapeStamp();
+  EXPECT_LE(std::max(transform, shape), Node::stampNow());
+  c.write(n, other);
+  EXPECT_EQ(n->transformStamp() > transform, c.transform) << "transform stamp";
+  EXPECT_EQ(n->shapeStamp() > shape, c.shape) << "shape stamp";
+  EXPECT_LE(std::max(n->transformStamp(), n->shapeStamp()), Node::stampNow());
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Writes, Stamps,
+    ::testing::Values(StampCase{"LocalPosition",
+                                [](Node* n, Node*) {
+                                  n->setLocalPosition({1, 2, 0});
+                                },
+                                true, false},
+                      StampCase{"Position",
+                                [](Node* n, Node*) {
+                                  n->setPosition({1, 2, 0});
+                                },
+                                true, false},
+                      StampCase{"TurnAboutZ",
+                                [](Node* n, Node*) {
+                                  n->setLocalEulerAngles({0, 0, 30});
+                                },
+                                true, false},
+                      StampCase{"WorldTurnAboutZ",
+                                [](Node* n, Node*) {
+                                  n->setEulerAngles({0, 0, 30});
+                                },
+                                true, false},
+                      StampCase{"FoldAboutX",
+                                [](Node* n, Node*) {
+                                  n->setLocalEulerAngles({180, 0, 0});
+                                },
+                                true, true},
+                      StampCase{"WorldFoldAboutY",
+                                [](Node* n, Node*) {
+                                  n->setEulerAngles({0, 60, 0});
+                                },
+                                true, true},
+                      StampCase{"Scale",
+                                [](Node* n, Node*) {
+                                  n->setLocalScale({2, 2, 1});
+                                },
+                                true, true},
+                      StampCase{"Parent", [](Node* n, Node* o) { n->setParent(o); }, true, true},
+                      StampCase{"ComponentAdded",
+                                [](Node* n, Node*) { n->addComponent<Recorder>(); }, false, true},
+                      StampCase{"ComponentDestroyed",
+                                [](Node* n, Node*) { Node::destroy(n->getComponent<Recorder>()); },
+                                false, true},
+                      StampCase{"Renamed", [](Node* n, Node*) { n->setName("M"); }, false, false}),
+    [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(Hierarchy, PathLookupsFindNestedAndInactiveNodes) {
   Node* root = Node::create("Root");

@@ -45,6 +45,45 @@ TEST_F(Lifecycle, StartsOfAFrameAllRunBeforeItsUpdates) {
   EXPECT_EQ(journal(), (V{"a.start", "b.start", "a.update", "b.update"}));
 }
 
+/// Starts but has no update of its own.
+class StartOnly : public Component {
+  FL_COMPONENT(StartOnly)
+  void start() override { journal().push_back("s.start"); }
+};
+/// Updates through its base class.
+class Ticking : public Component {
+ public:
+  void update() override { journal().push_back("t.update"); }
+};
+class TickingLeaf final : public Ticking {
+  FL_COMPONENT(TickingLeaf)
+};
+
+TEST_F(Lifecycle, UpdatesReachOnlyTypesWithOneButEveryComponentStarts) {
+  Node* n = Node::create("A");
+  n->addComponent<StartOnly>();
+  n->addComponent<TickingLeaf>();
+  world.step(1 / 60.f);
+  world.step(1 / 60.f);
+  EXPECT_EQ(journal(), (V{"s.start", "t.update", "t.update"}))
+      << "an update inherited from a base class counts";
+}
+
+TEST_F(Lifecycle, AComponentAddedBesideFinishedOnesStartsAndUpdates) {
+  Node* n = Node::create("A");
+  n->addComponent<StartOnly>();
+  Node* child = Node::create("B", n);
+  child->addComponent<StartOnly>();
+  world.step(1 / 60.f);
+  world.step(1 / 60.f);
+  journal().clear();
+  addRecorder(n, "a");
+  addRecorder(child, "b");
+  world.step(1 / 60.f);
+  EXPECT_EQ(journal(), (V{"a.awake", "a.onEnable", "b.awake", "b.onEnable", "a.start", "b.start",
+                          "a.update", "b.update"}));
+}
+
 TEST_F(Lifecycle, InactiveParentDefersChildCallbacksUntilItActivates) {
   Node* p = Node::create("P");
   p->setActive(false);

@@ -225,6 +225,100 @@ INSTANTIATE_TEST_SUITE_P(Scales, ShapeRescale,
                                            RescaleCase{"ParentTall", true, {1, 3, 1}, 2.0f}),
                          [](const auto& info) { return std::string(info.param.name); });
 
+// A change made to a node, its parents or their components after the shape and body were built
+// reaches the simulation: the shape is found where the change put it, and not where it was.
+struct LaterChangeCase {
+  const char* name;
+  /// The scene is a parent "Holder" at the origin and its child "Sign", a 1 x 1 box on its own
+  /// static body (or on the holder's body once it has one); `prepare` may set it up further
+  /// before it is built, `change` changes it after that.
+  void (*prepare)(Node* holder, Node* sign);
+  void (*change)(Node* holder, Node* sign);
+  Vec2 before, after;  // a point inside the shape before the change, and one after it
+};
+void PrintTo(const LaterChangeCase& c, std::ostream* os) {
+  *os << c.name;
+}
+
+class LaterChange : public Bodies, public ::testing::WithParamInterface<LaterChangeCase> {};
+
+TEST_P(LaterChange, ReachesTheSimulation) {
+  const LaterChangeCase& c = GetParam();
+  Node* holder = Node::create("Holder");
+  Node* sign = box("Sign", {0, 0}, {1, 1}, holder);
+  if (c.prepare) c.prepare(holder, sign);
+  frames(2);
+  ASSERT_NE(physics->overlapPoint(c.before), nullptr);
+  ASSERT_EQ(physics->overlapPoint(c.after), nullptr);
+  c.change(holder, sign);
+  frames(60);
+  Collider2D* found = physics->overlapPoint(c.after);
+  EXPECT_TRUE(found && found->node() == sign) << "not found where the change put it";
+  EXPECT_EQ(physics->overlapPoint(c.before), nullptr) << "still where it was";
+}
+
+void turnedOff(Node* holder, Node*) {
+  Body2D* b = holder->addComponent<Body2D>();
+  b->setGravityScale(0);
+  b->setVelocity({0, -60});  // one metre a step
+  Node::destroy(b);          // at the end of the frame: after one step
+  World::current().step(FrameClock::kFixedStep);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Changes, LaterChange,
+    ::testing::Values(LaterChangeCase{"ParentMoved",
+                                      nullptr,
+                                      [](Node* h, Node*) {
+                                        h->setPosition({10, 0, 0});
+                                      },
+                                      {0, 0},
+                                      {10, 0}},
+                      LaterChangeCase{"ParentTurned",
+                                      [](Node*, Node* s) {
+                                        s->setLocalPosition({3, 0, 0});
+                                      },
+                                      [](Node* h, Node*) {
+                                        h->setLocalEulerAngles({0, 0, 90});
+                                      },
+                                      {3, 0},
+                                      {0, 3}},
+                      LaterChangeCase{"ParentFolded",
+                                      [](Node*, Node* s) {
+                                        s->getComponent<BoxCollider2D>()->setOffset({3, 0});
+                                      },
+                                      [](Node* h, Node*) {
+                                        h->setLocalEulerAngles({0, 180, 0});
+                                      },
+                                      {3, 0},
+                                      {-3, 0}},
+                      LaterChangeCase{"ParentScaled",
+                                      [](Node*, Node* s) {
+                                        s->setLocalPosition({1, 0, 0});
+                                      },
+                                      [](Node* h, Node*) {
+                                        h->setLocalScale({5, 5, 1});
+                                      },
+                                      {1, 0},
+                                      {7, 0}},
+                      LaterChangeCase{"Reparented",
+                                      nullptr,
+                                      [](Node*, Node* s) {
+                                        Node* far = Node::create("Far");
+                                        far->setPosition({10, 0, 0});
+                                        s->setParent(far, false);
+                                      },
+                                      {0, 0},
+                                      {10, 0}},
+                      LaterChangeCase{"BodyAddedToTheParent",
+                                      nullptr,
+                                      [](Node* h, Node*) { h->addComponent<Body2D>(); },
+                                      {0, 0},
+                                      {0, -5}},
+                      LaterChangeCase{
+                          "BodyTakenOffTheParent", nullptr, turnedOff, {0, 0}, {0, -1}}),
+    [](const auto& info) { return std::string(info.param.name); });
+
 TEST_F(Bodies, NotSimulatedBodiesStandStillAndTouchNothing) {
   box("Ground", {0, 0}, {10, 1});
   Node* n = dynamicBox("N", {0, 3});
