@@ -32,7 +32,7 @@ Six kinds of puzzle make up most levels:
   the same place.
 The gadget levels add moving blocks (3, 24), a wheel to drag out of a shaft (16, 25, 30),
 turn markers with the bars turning beside them (20), gears (28, 35), swings (29), a spring that a falling
-weight releases (33), a red button with its red block that also ends the cutting (34), a
+weight releases (33), a red button with its red block and its catch, which end the cutting (34), a
 switch that lowers a red block (5), and keys that open the bar in the way (8, 31).
 
 Each level's "teachLines" holds one two-point line per cut, in the order they are swiped; a line
@@ -747,8 +747,9 @@ def level33():
 
 
 def level34():
-    """The crate "upSum" stands on a shelf; cut under its middle, it drops onto the red button:
-    the red block slides into the pit and the cutting ends at once, whatever cuts are left."""
+    """The crate "upSum" stands on a shelf; cut under its middle, it drops through the button's
+    catch (the trigger that ends the cutting) onto the red button: the cutting ends at once,
+    whatever cuts are left, and the red block slides into the pit."""
     ground = -3.5
     lv = CutLevel(34, 3)
     lv.walls()
@@ -764,6 +765,9 @@ def level34():
                     components=[{"type": "RedKuaiMove", "enabled": False}])
     red["components"][-1]["tarLocalPos"] = [0.0, ground - 1.0, 0]
     lv.gadgets.append(n("redKuais", [], [red]))
+    # The button's catch: the crate falling through it onto the button ends the cutting.
+    lv.gadgets.append(n("onTrier", [box((1.6, 0.8), trigger=True), {"type": "Level34_OnTrier"}],
+                        pos=(-4.1, 2.2)))
     lv.shelf(-5.4, -2.8, 4.05)
     lv.crate(-4.1, 4.055, name="upSum", size=1.2)
     lv.char = (-4.2, ground)

@@ -13,9 +13,11 @@ std::set<std::string> CutGadgetKinds(const std::vector<std::string>& componentTy
       kinds.insert("released spring");
       released = true;
     }
-    if (t == "Level34_OnTrier") kinds.insert("end trigger");
     if (t == "pveLev5_Switch") kinds.insert("switch");
-    if (t == "ObjOnCollider" || t == "RedKuaiMove") kinds.insert("red button");
+    // The trigger that ends the cutting acts only in the level where the red button ends it
+    // too: the button's catch, one mechanism with it.
+    if (t == "ObjOnCollider" || t == "RedKuaiMove" || t == "Level34_OnTrier")
+      kinds.insert("red button");
   }
   if (name.find("tanHuang") != std::string::npos && !released) kinds.insert("spring");
   if (name == "key") kinds.insert("key");
