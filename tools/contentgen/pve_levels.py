@@ -12,7 +12,7 @@ where it is, weightless, and loses. What the cut lets fall is a plain dynamic bo
 cutObjects (under "stones"), held up by the cut object; a hint swipe starts on empty playfield
 below y = 4.8 (presses higher up do not reach the slicer).
 
-Six kinds of puzzle make up most levels:
+Seven kinds of puzzle make up most levels:
 - trapdoor: the character stands on a plank that rests on two supports above the toilet's
   floor; slicing the plank between the supports lets it down;
 - bridge: a plank stands upright by a pit too wide to walk over; cut near its foot, it topples
@@ -25,6 +25,9 @@ Six kinds of puzzle make up most levels:
   jams, only a leaning one lets a half slide off;
 - shelf: a crate stands on such a shelf and drops onto a switch or a button (in 20 a beam held
   at one end by a bracket drops onto the turn marker, which lays it over a pit);
+- cut to length (11, 26): a beam held at one end hangs over a pit, its free end over the far
+  edge; cut so that the free part just reaches the notch at the near edge, it falls in as a
+  bridge;
 - clamped plank (two cuts): the character stands on a plank from wall to wall (or between
   stone pillars) whose ends lie on ledges under lips; one cut leaves two pieces each held at
   its wall, and only the second cut, on the other side of the character, lets the piece
@@ -454,6 +457,56 @@ def arch_level(number, top=0.4, x0=-3.0, x1=2.6, c=-0.8, cut=None, floor=-6.0, t
     return lv
 
 
+def held_beam(lv, x0, x1, by, thick, foot_end, components=()):
+    """The sliceable beam from x0 to x1 around height `by`, held at its left end by a bracket
+    hung from the top boundary (its foot under the beam as far as `foot_end`, a lip over it);
+    its right end is free. The beam never turns: its pieces keep level, so a piece resting on
+    one support stays put and only a cut right of the foot lets the free part fall, straight
+    down; alone under cutObjects."""
+    bottom, top = by - thick / 2, by + thick / 2
+    lv.cut_objects.append(rect_node("beam", "plank", x0, x1, bottom, top, order=-6,
+                                    components=[body(constraints="FreezeRotation")] +
+                                    list(components)))
+    lv.sliceable = "beam"
+    hang_top = lv.top_y - TOP_SIDE[1] / 2 + 0.05
+    lv.grounds.append(rect_node("bracket_1", "hanger", x0 - 0.2, x0 - 0.02, bottom - 0.25,
+                                hang_top, order=-7))
+    lv.grounds.append(rect_node("bracketFoot_1", "platform", x0 - 0.2, foot_end,
+                                bottom - 0.25, bottom - 0.005, order=-7))
+    lv.grounds.append(rect_node("bracketLip_1", "platform", x0 - 0.2, x0 + 0.4, top + 0.005,
+                                top + 0.3, order=-7))
+    lv.top_side = True
+
+
+def pit_notch(lv, ground, edge, far, thick, notch=0.55):
+    """A pit from `edge` to `far` in the character's way, too wide to walk over, with a notch
+    `thick` deep and `notch` wide at its near edge; the far ground starts at `far`."""
+    lv.ground(-5.5, edge, ground - 6.0, ground)
+    lv.ground(edge, edge + notch, ground - 6.0, ground - thick)
+    lv.ground(far, 5.5, ground - 6.0, ground)
+    lv.ground(edge + notch, far, ground - 6.0, ground - 5.0)  # the pit's bottom
+
+
+def length_level(number, ground=-3.0, edge=-3.0, far=1.4, by=3.0, thick=0.5, toilet_x=4.0,
+                 char_x=-4.3):
+    """A beam held at its left end hangs over a pit, its free end right over the pit's far
+    edge; the pit has a notch at its near edge. Cut to the right length, the free part falls
+    into the pit, its near end on the notch and its far end against the far edge, flush with
+    the ground: a bridge. Cut longer, the part rests on the bracket's foot; shorter, it misses
+    the notch and drops into the pit. The toilet stands well back from the far edge: a man who
+    falls into the pit is pushed against that edge's face, not through it to the toilet."""
+    assert toilet_x - 1.44 - far > 1.2, "level %d: the toilet is too near the pit" % number
+    lv = CutLevel(number, 1)
+    lv.walls()
+    cut = edge + 0.25
+    pit_notch(lv, ground, edge, far + 0.02, thick)
+    held_beam(lv, edge - 1.4, far, by, thick, edge - 0.05)
+    lv.char = (char_x, ground)
+    lv.toilet = (toilet_x, ground)
+    lv.hint((cut + 0.1, by + 1.0), (cut - 0.1, by - 1.0))
+    return lv
+
+
 # --- gadgets -------------------------------------------------------------------------------------
 
 def gadget(name, art, x, y, scale=1.0, components=(), children=(), tag=None, active=True,
@@ -606,27 +659,12 @@ def level20():
     cut = bx - 1.34                 # where the hint cuts the beam's middle
     far = tx + half                 # the right end of a piece when the turn leaves it
     near = tx + cut - bx            # the left end of the hint's piece then
-    notch = (near - 0.3, near + 0.35)
     lv = CutLevel(20, 1)
     lv.walls()
-    lv.ground(-5.5, notch[0], ground - 6.0, ground)
-    lv.ground(notch[0], notch[1], ground - 6.0, ground - thick)  # the notch it lies on
-    lv.ground(far + 0.02, 5.5, ground - 6.0, ground)
-    lv.ground(notch[1], far + 0.02, ground - 6.0, ground - 5.0)  # the pit's bottom
-    x0, x1 = bx - half, bx + half
-    bottom, top = by - thick / 2, by + thick / 2
-    lv.cut_objects.append(rect_node("beam", "plank", x0, x1, bottom, top, order=-6,
-                                    components=[body(constraints="FreezeRotation"),
-                                                {"type": "CutObject"}]))
-    lv.sliceable = "beam"
-    hang_top = lv.top_y - TOP_SIDE[1] / 2 + 0.05
-    lv.grounds.append(rect_node("bracket_1", "hanger", x0 - 0.2, x0 - 0.02, bottom - 0.25,
-                                hang_top, order=-7))
-    lv.grounds.append(rect_node("bracketFoot_1", "platform", x0 - 0.2, cut - 0.35,
-                                bottom - 0.25, bottom - 0.005, order=-7))
-    lv.grounds.append(rect_node("bracketLip_1", "platform", x0 - 0.2, x0 + 0.4, top + 0.005,
-                                top + 0.3, order=-7))
-    lv.top_side = True
+    pit_notch(lv, ground, near - 0.3, far + 0.02, thick, notch=0.65)
+    held_beam(lv, bx - half, bx + half, by, thick, cut - 0.35,
+              components=[{"type": "CutObject"}])
+    x1 = bx + half
     # Narrow and under the beam's free end, so that every falling part of it lands there.
     lv.gadgets.append(gadget("turnRight", "platform", x1 - 0.8, 1.6, 0.25, [box((4.0, 0.8))],
                              tag="turnRight"))
@@ -790,7 +828,7 @@ def levels():
         8: level8(),
         9: clamp_level(9, top=0.0, c=1.5, floor=-6.2),
         10: arch_level(10, top=0.0, x0=-1.2, x1=2.8, c=0.6, floor=-6.4),
-        11: arch_level(11, top=0.3, x0=-4.6, x1=-0.6, c=-2.6, floor=-5.6, cut=-1.5),
+        11: length_level(11, ground=-3.5, edge=-3.2, far=1.0, toilet_x=4.2),
         12: level12(),
         13: clamp_level(13, top=0.5, c=-2.2, floor=-5.2),
         14: clamp_level(14, top=0.6, c=0.0, floor=-5.6),
@@ -805,7 +843,7 @@ def levels():
         23: clamp_level(23, top=0.0, c=-0.6, floor=-6.4, span=(-3.6, 3.4), gap=1.0),
         24: level24(),
         25: level25(),
-        26: clamp_level(26, top=-0.6, c=-1.8, floor=-6.6),
+        26: length_level(26, ground=-2.0, edge=-2.6, far=1.4, by=3.4, toilet_x=4.4, char_x=-4.2),
         27: level27(),
         28: level28(),
         29: level29(),
