@@ -10,13 +10,15 @@
 // with cold caches as it does after a frame was drawn; with --no-draw it shows headless what the
 // drawing costs the physics.
 //
-// Prints, per side, the medians over the rounds of the mean milliseconds a frame:
-//   RESULT peer_scene frame_ms=... physics_ms=... render_ms=...
-//   RESULT peer_scene_raw frame_ms=... physics_ms=... render_ms=...
+// Prints, per side, the medians over the rounds of the mean milliseconds a frame (cpu_ms: the
+// processor time of the whole process a frame, every thread of it, the rasteriser's too):
+//   RESULT peer_scene frame_ms=... physics_ms=... render_ms=... cpu_ms=...
+//   RESULT peer_scene_raw frame_ms=... physics_ms=... render_ms=... cpu_ms=...
 //   RESULT peer_scene_ratio frame=... physics=...
 // Needs a display (run under Xvfb).
 #include <SDL.h>
 #include <box2d/box2d.h>
+#include <time.h>
 
 #include <algorithm>
 #include <chrono>
@@ -55,8 +57,16 @@ double ms(Clock::duration d) {
 
 struct Result {
   double frame = 0, physics = 0, render = 0;  // mean ms a frame
+  double cpu = 0;                             // mean ms of processor time a frame
   std::vector<b2Vec2> ends;                   // where the boxes ended, the peers' metres
 };
+
+/// Processor time of the whole process so far (all its threads), in ms.
+double processCpuMs() {
+  timespec t{};
+  clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &t);
+  return t.tv_sec * 1e3 + t.tv_nsec / 1e6;
+}
 
 /// Box centres of the grid, in the peers' metres (y grows downwards).
 std::vector<b2Vec2> gridCentres() {
@@ -142,6 +152,7 @@ Result runRaw(int frames, bool draw) {
     SDL_SetTextureScaleMode(texture, SDL_ScaleModeLinear);
   }
   Clock::duration physics{}, render{}, chilled{};
+  double cpuStart = processCpuMs();
   Clock::time_point start = Clock::now();
   for (int f = 0; f < frames; ++f) {
     chilled += chill();
@@ -168,12 +179,13 @@ Result runRaw(int frames, bool draw) {
     render += Clock::now() - t1;
   }
   double total = ms(Clock::now() - start - chilled);
+  double cpu = processCpuMs() - cpuStart - ms(chilled);
   std::vector<b2Vec2> ends;
   for (b2Body* b : boxes) ends.push_back(b->GetPosition());
   if (texture) SDL_DestroyTexture(texture);
   if (renderer) SDL_DestroyRenderer(renderer);
   if (window) SDL_DestroyWindow(window);
-  return {total / frames, ms(physics) / frames, ms(render) / frames, std::move(ends)};
+  return {total / frames, ms(physics) / frames, ms(render) / frames, cpu / frames, std::move(ends)};
 }
 
 // --- our engine ---------------------------------------------------------------------------
@@ -235,6 +247,7 @@ Result runOurs(int frames, bool draw) {
     cam->setBackgroundColor({48 / 255.f, 77 / 255.f, 120 / 255.f, 1});
   }
   Clock::duration physics{}, render{}, chilled{};
+  double cpuStart = processCpuMs();
   Clock::time_point start = Clock::now();
   for (int f = 0; f < frames; ++f) {
     chilled += chill();
@@ -248,12 +261,13 @@ Result runOurs(int frames, bool draw) {
     render += Clock::now() - t1;
   }
   double total = ms(Clock::now() - start - chilled);
+  double cpu = processCpuMs() - cpuStart - ms(chilled);
   std::vector<b2Vec2> ends;
   for (fl::Node* n : boxes) ends.push_back({-n->position().x, -n->position().y});
   renderer.reset();
   window.reset();
   fl::SpriteLibrary::global().clear();
-  return {total / frames, ms(physics) / frames, ms(render) / frames, std::move(ends)};
+  return {total / frames, ms(physics) / frames, ms(render) / frames, cpu / frames, std::move(ends)};
 }
 
 double median(std::vector<double> v) {
@@ -264,14 +278,15 @@ double median(std::vector<double> v) {
 }
 
 void print(const char* name, const std::vector<Result>& rs) {
-  std::vector<double> f, p, r;
+  std::vector<double> f, p, r, c;
   for (const Result& x : rs) {
     f.push_back(x.frame);
     p.push_back(x.physics);
     r.push_back(x.render);
+    c.push_back(x.cpu);
   }
-  std::printf("RESULT %s frame_ms=%.3f physics_ms=%.3f render_ms=%.3f\n", name, median(f),
-              median(p), median(r));
+  std::printf("RESULT %s frame_ms=%.3f physics_ms=%.3f render_ms=%.3f cpu_ms=%.3f\n", name,
+              median(f), median(p), median(r), median(c));
 }
 
 }  // namespace

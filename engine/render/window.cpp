@@ -69,6 +69,9 @@ std::unique_ptr<Window> Window::open(const WindowOptions& options) {
   }
   auto impl = std::make_unique<Impl>();
   impl->anyShape = options.anyShape;
+  // Everything is drawn in order in 2D: no depth or stencil buffer to clear and keep a frame.
+  SDL_GL_SetAttribute(SDL_GL_DEPTH_SIZE, 0);
+  SDL_GL_SetAttribute(SDL_GL_STENCIL_SIZE, 0);
   impl->window =
       SDL_CreateWindow(options.title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, width,
                        height, SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI);

@@ -13,15 +13,33 @@ struct Cover {
   std::vector<float> shares;
 };
 
-// Pixel i of `out` covers [i * n / out, (i + 1) * n / out) of the `n` source pixels.
+// Shrinking, pixel i of `out` covers [i * n / out, (i + 1) * n / out) of the `n` source pixels.
+// Growing, it takes the two source pixels nearest its centre, each by its nearness (the edge
+// pixels held past the edge), as a window's linear filtering does.
 std::vector<Cover> covers(int n, int out) {
   std::vector<Cover> all(static_cast<size_t>(out));
   double step = double(n) / out;
   for (int i = 0; i < out; ++i) {
+    Cover& c = all[static_cast<size_t>(i)];
+    if (out > n) {
+      double centre = (i + 0.5) * step - 0.5;
+      int first = static_cast<int>(std::floor(centre));
+      float f = static_cast<float>(centre - first);
+      if (first < 0) {
+        c.first = 0;
+        c.shares = {1.0f};
+      } else if (first >= n - 1) {
+        c.first = n - 1;
+        c.shares = {1.0f};
+      } else {
+        c.first = first;
+        c.shares = {1.0f - f, f};
+      }
+      continue;
+    }
     double a = i * step, b = std::min(double(n), (i + 1) * step);
     int first = static_cast<int>(std::floor(a));
     int last = std::min(n - 1, static_cast<int>(std::ceil(b)) - 1);
-    Cover& c = all[static_cast<size_t>(i)];
     c.first = first;
     for (int j = first; j <= last; ++j) {
       double overlap = std::min<double>(b, j + 1) - std::max<double>(a, j);
@@ -34,7 +52,7 @@ std::vector<Cover> covers(int n, int out) {
 
 std::vector<uint8_t> resizedPixels(const std::vector<uint8_t>& src, int w, int h, int outW,
                                    int outH) {
-  if (w <= 0 || h <= 0 || outW <= 0 || outH <= 0 || outW > w || outH > h ||
+  if (w <= 0 || h <= 0 || outW <= 0 || outH <= 0 || outW > kLargest || outH > kLargest ||
       src.size() != static_cast<size_t>(w) * h * 4)
     return {};
   std::vector<Cover> across = covers(w, outW), down = covers(h, outH);
@@ -81,6 +99,18 @@ std::vector<uint8_t> resizedPixels(const std::vector<uint8_t>& src, int w, int h
       o[3] = byte(s[3]);
     }
   }
+  return out;
+}
+
+std::vector<uint8_t> croppedPixels(const std::vector<uint8_t>& src, int w, int h, int x, int y,
+                                   int cropW, int cropH) {
+  if (w <= 0 || h <= 0 || cropW <= 0 || cropH <= 0 || x < 0 || y < 0 || x > w - cropW ||
+      y > h - cropH || src.size() != static_cast<size_t>(w) * h * 4)
+    return {};
+  std::vector<uint8_t> out(static_cast<size_t>(cropW) * cropH * 4);
+  for (int row = 0; row < cropH; ++row)
+    std::copy_n(&src[(static_cast<size_t>(y + row) * w + x) * 4], static_cast<size_t>(cropW) * 4,
+                &out[static_cast<size_t>(row) * cropW * 4]);
   return out;
 }
 

@@ -13,6 +13,7 @@
 #include "engine/core/log.h"
 #include "engine/core/startup_trace.h"
 #include "engine/render/bitmap.h"
+#include "engine/render/internal/exact_textures.h"
 #include "engine/render/internal/halved_pixels.h"
 #include "engine/render/internal/resized_pixels.h"
 
@@ -268,31 +269,64 @@ std::optional<PixelSize> wholeQuadSize(const std::vector<Vertex>& v,
                    static_cast<int>(std::lround(std::fabs(q[3].position.y - q[0].position.y)))};
 }
 
+// The region of a `w` x `h` bitmap that texture coordinates u0..u1, v0..v1 show, when its edges
+// fall on whole texels, drawn `drawnW` x `drawnH` pixels (rounded to whole pixels).
+std::optional<ExactTextures::Key> regionKey(const Bitmap& b, float u0, float v0, float u1, float v1,
+                                            float drawnW, float drawnH) {
+  auto texel = [](float uv, int size) -> std::optional<int> {
+    float t = uv * static_cast<float>(size);
+    float whole = std::round(t);
+    if (std::fabs(t - whole) > 1e-2f) return std::nullopt;
+    return static_cast<int>(whole);
+  };
+  auto x0 = texel(u0, b.width()), x1 = texel(u1, b.width());
+  auto y0 = texel(v0, b.height()), y1 = texel(v1, b.height());
+  if (!x0 || !x1 || !y0 || !y1) return std::nullopt;
+  ExactTextures::Key key;
+  key.bitmap = b.id();
+  key.x = *x0;
+  key.y = *y0;
+  key.width = *x1 - *x0;
+  key.height = *y1 - *y0;
+  key.drawnWidth = static_cast<int>(std::lround(drawnW));
+  key.drawnHeight = static_cast<int>(std::lround(drawnH));
+  return key;
+}
+
 // The window's drawing: triangles through SDL_RenderGeometry.
 class SdlDrawing {
  public:
-  explicit SdlDrawing(SDL_Renderer* r) : renderer_(r), textures_(r) {}
+  explicit SdlDrawing(SDL_Renderer* r) : renderer_(r), textures_(r), exact_(r) {}
   void draw(const std::vector<Vertex>& vertices, const std::vector<int>& indices,
             const std::shared_ptr<const Bitmap>& texture, int height) {
     if (vertices.empty() || indices.empty()) return;
     TextureCache::Texture tex;
+    // A draw of one upright quad showing all of its picture is made at its size by the texture
+    // cache; every other upright quad of a decoded picture (an atlas cell, several quads of one
+    // picture at their own sizes) may get an exact texture of its own.
+    bool regions = false;
     if (texture) {
-      tex = textures_.get(texture,
-                          texelsPerPixel(vertices, indices, texture->width(), texture->height()),
-                          wholeQuadSize(vertices, indices));
+      std::optional<PixelSize> whole = wholeQuadSize(vertices, indices);
+      tex = textures_.get(
+          texture, texelsPerPixel(vertices, indices, texture->width(), texture->height()), whole);
       if (!tex.texture) return;
+      regions = !whole && !tex.exact && texture->refillable();
     }
     // SDL's software triangles tear or smear large textures, so every upright textured quad
     // is drawn as a texture copy; the rest goes through the geometry call in order.
     pending_.clear();
     for (size_t i = 0; i < indices.size(); i += 6) {
-      if (tex.texture && i + 6 <= indices.size() && copyQuad(vertices, &indices[i], tex, height))
+      if (tex.texture && i + 6 <= indices.size() &&
+          copyQuad(vertices, &indices[i], tex, regions ? texture : nullptr, height))
         continue;
       for (size_t k = i; k < std::min(i + 6, indices.size()); ++k) pending_.push_back(indices[k]);
     }
     geometry(vertices, tex.texture, height);
   }
-  void endFrame() { textures_.dropUnused(); }
+  void endFrame() {
+    textures_.dropUnused();
+    exact_.endFrame();
+  }
   SDL_Renderer* renderer() const { return renderer_; }
 
  private:
@@ -316,8 +350,10 @@ class SdlDrawing {
 
   // Six indices b, b+1, b+2, b, b+2, b+3 over an upright rectangle of one colour: drawn as a
   // copy (after the triangles queued before it, to keep the order). False when it is not one.
+  // With `region` (the quad's bitmap), from an exact texture of the region it shows once there
+  // is one.
   bool copyQuad(const std::vector<Vertex>& v, const int* idx, const TextureCache::Texture& t,
-                int height) {
+                const std::shared_ptr<const Bitmap>& region, int height) {
     SDL_Texture* tex = t.texture;
     const Vertex* q = uprightQuad(v, idx);
     if (!q) return false;
@@ -341,11 +377,23 @@ class SdlDrawing {
     SDL_FRect dst{x0, static_cast<float>(height) - y1, x1 - x0, y1 - y0};
     if (t.exact)  // texel for pixel: on whole pixels
       dst = {std::round(dst.x), std::round(dst.y), float(t.width), float(t.height)};
+    bool opaque = t.opaque;
+    if (region) {
+      auto key = regionKey(*region, u0, v0, u1, v1, x1 - x0, y1 - y0);
+      ExactTextures::Found found = key ? exact_.find(region, *key) : ExactTextures::Found{};
+      if (found.texture) {
+        tex = found.texture;
+        opaque = found.opaque;
+        src = {0, 0, key->drawnWidth, key->drawnHeight};
+        dst = {std::round(dst.x), std::round(dst.y), float(key->drawnWidth),
+               float(key->drawnHeight)};
+      }
+    }
     SDL_Color c = toSdl(q[0].color);
     SDL_SetTextureColorMod(tex, c.r, c.g, c.b);
     SDL_SetTextureAlphaMod(tex, c.a);
     // An opaque picture drawn untranslucent covers what is under it: written, not blended.
-    SDL_SetTextureBlendMode(tex, t.opaque && c.a == 255 ? SDL_BLENDMODE_NONE : SDL_BLENDMODE_BLEND);
+    SDL_SetTextureBlendMode(tex, opaque && c.a == 255 ? SDL_BLENDMODE_NONE : SDL_BLENDMODE_BLEND);
     SDL_RenderCopyExF(renderer_, tex, &src, &dst, 0, nullptr, static_cast<SDL_RendererFlip>(flip));
     SDL_SetTextureColorMod(tex, 255, 255, 255);
     SDL_SetTextureAlphaMod(tex, 255);
@@ -354,6 +402,7 @@ class SdlDrawing {
 
   SDL_Renderer* renderer_;
   TextureCache textures_;
+  ExactTextures exact_;
   std::vector<SDL_Vertex> sdl_;
   std::vector<int> pending_;
   bool reported_ = false;

@@ -5,12 +5,14 @@
 #include <gtest/gtest.h>
 
 #include <memory>
+#include <vector>
 
 #include "engine/core/world.h"
 #include "engine/platform/application.h"
 #include "engine/render/bitmap.h"
 #include "engine/render/camera.h"
 #include "engine/render/internal/window_impl.h"
+#include "engine/render/painter.h"
 #include "engine/render/png.h"
 #include "engine/render/renderer.h"
 #include "engine/render/sprite_library.h"
@@ -251,6 +253,79 @@ TEST_F(RealWindow, APictureDrawnSmallerAtOneSizeIsShownWithItsAreaAveraged) {
   ASSERT_EQ(SDL_RenderReadPixels(sdl, &left, SDL_PIXELFORMAT_RGBA32, outside.data(), 4), 0);
   EXPECT_EQ(outside, (std::vector<uint8_t>{255, 0, 0, 255})) << "and nothing past its edge";
   SpriteLibrary::global().clear();
+}
+
+TEST_F(RealWindow, RegionsOfAPictureDrawnAtSteadySizesAreCopiedFromTexturesOfThoseSizes) {
+  // One picture, two regions drawn in one batch: its 96x96 checkerboard of single texels at a
+  // third of its size, and its last two columns (black, then white) one row high, four times
+  // wider and taller. After a few frames each is copied from a texture of its own drawn size:
+  // the checkerboard turns grey on every pixel (3x3 texels averaged), the two texels spread
+  // into a ramp that holds black and white at its ends, with nothing of the checkerboard next
+  // to them mixed in. Both renderers, read back before the frame is shown.
+  constexpr int kBoard = 96;
+  auto sheet = std::make_shared<Bitmap>(kBoard + 2, kBoard);
+  for (int y = 0; y < kBoard; ++y) {
+    for (int x = 0; x < kBoard; ++x)
+      sheet->setPixel(x, y, (x + y) % 2 ? Color{1, 1, 1, 1} : Color{0, 0, 0, 1});
+    sheet->setPixel(kBoard, y, {0, 0, 0, 1});
+    sheet->setPixel(kBoard + 1, y, {1, 1, 1, 1});
+  }
+  std::vector<uint8_t> pixels = sheet->pixels();
+  sheet->setRefill([pixels](std::vector<uint8_t>& out) {
+    out = pixels;
+    return true;
+  });
+  const float edge = float(kBoard) / (kBoard + 2);
+  const std::vector<int> ramp{0, 0, 32, 96, 159, 223, 255, 255};
+  for (bool software : {true, false}) {
+    SCOPED_TRACE(software ? "software" : "hardware");
+    window.reset();
+    window = Window::open({"test", 540, 960, false, software});
+    ASSERT_TRUE(window);
+    auto renderer = Renderer::createForWindow(*window);
+    RenderBackend& backend = renderer->backend();
+    SDL_Renderer* sdl = window->impl().renderer;
+    int greys = 0;
+    std::vector<int> reds(ramp.size() * 4, -1);
+    Color clearColour{1, 0, 0, 1};
+    std::vector<uint8_t> left(4);
+    auto frame = [&] {
+      backend.begin(clearColour);
+      int top = backend.size().height;
+      {
+        Painter painter(backend);
+        painter.quad(sheet, {32, 0, 100, 0, 32, 500}, {1, 1, 1, 1}, {0, 0, edge, 1});
+        painter.quad(sheet, {8, 0, 300, 0, 4, 500}, {1, 1, 1, 1}, {edge, 0, 1, 1.0f / kBoard});
+      }
+      std::vector<uint8_t> board(32 * 32 * 4), spread(8 * 4 * 4);
+      SDL_Rect boardArea{100, top - 532, 32, 32}, spreadArea{300, top - 504, 8, 4};
+      SDL_Rect leftOfBoard{99, top - 520, 1, 1};
+      if (SDL_RenderReadPixels(sdl, &boardArea, SDL_PIXELFORMAT_RGBA32, board.data(), 32 * 4) ||
+          SDL_RenderReadPixels(sdl, &spreadArea, SDL_PIXELFORMAT_RGBA32, spread.data(), 8 * 4) ||
+          SDL_RenderReadPixels(sdl, &leftOfBoard, SDL_PIXELFORMAT_RGBA32, left.data(), 4))
+        ADD_FAILURE() << SDL_GetError();
+      backend.end();
+      greys = 0;
+      for (size_t i = 0; i < board.size(); i += 4)
+        greys +=
+            board[i] >= 100 && board[i] <= 155 && board[i] == board[i + 1] && board[i + 3] == 255;
+      for (size_t i = 0; i < reds.size(); ++i) reds[i] = spread[i * 4];
+    };
+    auto rampShown = [&] {
+      for (size_t i = 0; i < reds.size(); ++i)
+        if (std::abs(reds[i] - ramp[i % ramp.size()]) > 1) return false;
+      return true;
+    };
+    frame();
+    EXPECT_LT(greys, 32 * 32 / 2) << "the first frames sample the picture";
+    for (int f = 0; f < 300 && (greys < 32 * 32 || !rampShown()); ++f) {
+      frame();
+      SDL_Delay(5);
+    }
+    EXPECT_EQ(greys, 32 * 32) << "every pixel of the checkerboard averages its texels";
+    EXPECT_TRUE(rampShown()) << "each of the four rows of the ramp";
+    EXPECT_EQ(left, (std::vector<uint8_t>{255, 0, 0, 255})) << "and nothing past the edge";
+  }
 }
 
 }  // namespace
