@@ -27,11 +27,9 @@ inline constexpr float kHalfPi = 1.57079632679489661923f;
 inline constexpr float kPi = 3.14159265358979323846f;
 }  // namespace ease_detail
 
-/// Eased progress of `t`; t is clamped to [0, 1] and the ends map exactly to 0 and 1.
-inline float easeProgress(Ease ease, float t) {
+/// Eased progress of `t` in [0, 1] (0 maps to 0; 1 maps to 1 up to rounding).
+inline float easeInside(Ease ease, float t) {
   using ease_detail::kHalfPi, ease_detail::kPi;
-  if (!(t > 0)) return 0;  // also catches NaN
-  if (t >= 1) return 1;
   switch (ease) {
     case Ease::Linear:
       return t;
@@ -60,6 +58,13 @@ inline float easeProgress(Ease ease, float t) {
     }
   }
   return t;
+}
+
+/// Eased progress of `t`; t is clamped to [0, 1] and the ends map exactly to 0 and 1.
+inline float easeProgress(Ease ease, float t) {
+  if (!(t > 0)) return 0;  // also catches NaN
+  if (t >= 1) return 1;
+  return easeInside(ease, t);
 }
 
 }  // namespace fl

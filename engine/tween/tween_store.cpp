@@ -133,27 +133,30 @@ void TweenStore::start(Kind<R>& kind, R& r, float dt) {
 }
 
 template <class R>
-void TweenStore::step(Kind<R>& kind, size_t count, float dt) {
+void TweenStore::stepOne(Kind<R>& kind, R& r, float dt) {
   constexpr float eps = static_cast<float>(kTweenTimeEpsilon);
-  kind.records.forEach(count, [this, &kind, dt](R& r) {
-    if (r.dead || r.paused) return;
-    // Without callbacks, and with the target (if any) as alive as at the last check: inside
-    // the current loop only the clock and the value move, and a first update without a delay
-    // needs no more than the start.
-    if (!r.hasCallbacks && objects::retiredCount() == retiredSeen_) {
-      if (r.started) {
-        if (dt + eps < r.duration - r.loopTime) {
-          r.loopTime += dt;
-          r.render(r.progress(), r.loopIndex);
-          return;
-        }
-      } else if (!(r.delayLeft > 0)) {
-        start(kind, r, dt);
+  if (r.dead | r.paused) return;
+  // Without callbacks, and with the target (if any) as alive as at the last check: inside the
+  // current loop only the clock and the value move, and a first update without a delay needs
+  // no more than the start.
+  if (!r.hasCallbacks && objects::retiredCount() == retiredSeen_) {
+    if (r.started) {
+      if (dt + eps < r.duration - r.loopTime) {
+        r.loopTime += dt;
+        r.renderInside();
         return;
       }
+    } else if (!(r.delayLeft > 0)) {
+      start(kind, r, dt);
+      return;
     }
-    update(kind, r, dt);
-  });
+  }
+  update(kind, r, dt);
+}
+
+template <class R>
+void TweenStore::step(Kind<R>& kind, size_t count, float dt) {
+  kind.records.forEach(count, [this, &kind, dt](R& r) { stepOne(kind, r, dt); });
 }
 
 void TweenStore::step(float dt) {

@@ -173,6 +173,8 @@ struct NodeRecord : TweenRecord {
   }
   void begin() { motion.begin(*node); }
   void render(float t, int64_t loop) { motion.render(*node, ease, loopType, t, loop); }
+  /// render() inside the current loop.
+  void renderInside() { motion.renderInside(*node, ease, loopType, progress(), loopIndex); }
 };
 
 struct NumberRecord : TweenRecord {
@@ -186,6 +188,19 @@ struct NumberRecord : TweenRecord {
   void render(float t, int64_t loop) {
     if (set)
       set(tweenValue(loopType, from, end - from, end, easedAt(ease, loopType, t, loop), loop));
+  }
+  /// render() inside the current loop of a running record (which always has a setter).
+  void renderInside() { set(valueInside(loopTime)); }
+  /// The value at `time` into the current loop: the eased progress is in [0, 1], where
+  /// from + change * 0 is `from` already.
+  float valueInside(float time) const {
+    float t = time * invDuration;
+    bool back = loopType == LoopType::Yoyo && (loopIndex & 1) != 0;
+    float e = easeInside(ease, back ? 1 - t : t);
+    float change = end - from;
+    if (loopType == LoopType::Incremental && loopIndex != 0)
+      return from + change * (static_cast<float>(loopIndex) + e);
+    return e >= 1 ? end : from + change * e;
   }
 };
 
@@ -230,6 +245,9 @@ class TweenStore {
   void kill(R& r, bool complete);
   template <class R>
   void step(Kind<R>& kind, size_t count, float dt);
+  /// The update of one record.
+  template <class R>
+  void stepOne(Kind<R>& kind, R& r, float dt);
   /// The first update of a tween without callbacks or delay whose target is as alive as at
   /// the last look: the start value, then its first loop's value or, in one loop, its end.
   template <class R>

@@ -52,13 +52,31 @@ struct NodeTweenMotion {
       float k = static_cast<float>(loop) + e;
       v = {from.x + change.x * k, from.y + change.y * k, from.z + change.z * k};
     }
+    apply(node, v);
+  }
+  /// render() at `t` inside a loop (t in [0, 1), so the eased progress is in [0, 1]).
+  void renderInside(Node& node, Ease ease, LoopType type, float t, int64_t loop) const {
+    bool back = type == LoopType::Yoyo && (loop & 1) != 0;
+    float e = easeInside(ease, back ? 1 - t : t);
+    Vec3 v;
+    if (type == LoopType::Incremental && loop != 0) {
+      float k = static_cast<float>(loop) + e;
+      v = {from.x + change.x * k, from.y + change.y * k, from.z + change.z * k};
+    } else if (e >= 1) {
+      v = end;
+    } else {
+      v = {from.x + change.x * e, from.y + change.y * e, from.z + change.z * e};
+    }
+    apply(node, v);
+  }
+
+ private:
+  void apply(Node& node, Vec3 v) const {
     if (axes == kAll && property == Property::LocalPosition)
       node.setLocalPosition(v);  // the common case, without the switch
     else
       write(node, v);
   }
-
- private:
   Vec3 read(const Node& node) const;
   void write(Node& node, Vec3 value) const;
 };
