@@ -25,9 +25,10 @@ Seven kinds of puzzle make up most levels:
   jams, only a leaning one lets a half slide off;
 - shelf: a crate stands on such a shelf and drops onto a switch or a button (in 20 a beam held
   at one end by a bracket drops onto the turn marker, which lays it over a pit);
-- cut to length (11, 26): a beam held at one end hangs over a pit, its free end over the far
-  edge; cut so that the free part just reaches the notch at the near edge, it falls in as a
-  bridge;
+- cut to length (11, 26; two cuts: 17, 22): a beam held at one end hangs over a pit, its free
+  end over the far edge; cut so that the free part just reaches the notch at the near edge, it
+  falls in as a bridge (with two cuts the beam is held at both ends and the second cut frees
+  the bridge at the far edge);
 - clamped plank (two cuts): the character stands on a plank from wall to wall (or between
   stone pillars) whose ends lie on ledges under lips; one cut leaves two pieces each held at
   its wall, and only the second cut, on the other side of the character, lets the piece
@@ -457,53 +458,73 @@ def arch_level(number, top=0.4, x0=-3.0, x1=2.6, c=-0.8, cut=None, floor=-6.0, t
     return lv
 
 
-def held_beam(lv, x0, x1, by, thick, foot_end, components=()):
+def held_beam(lv, x0, x1, by, thick, foot_end, components=(), right_foot=None):
     """The sliceable beam from x0 to x1 around height `by`, held at its left end by a bracket
-    hung from the top boundary (its foot under the beam as far as `foot_end`, a lip over it);
-    its right end is free. The beam never turns: its pieces keep level, so a piece resting on
-    one support stays put and only a cut right of the foot lets the free part fall, straight
-    down; alone under cutObjects."""
+    hung from the top boundary (its foot under the beam as far as `foot_end`, a lip over it),
+    and with `right_foot` at its right end too (its foot from there to the end); else that end
+    is free. The beam never turns: its pieces keep level, so a piece resting on one support
+    stays put and only a piece clear of every foot falls, straight down; alone under
+    cutObjects."""
     bottom, top = by - thick / 2, by + thick / 2
     lv.cut_objects.append(rect_node("beam", "plank", x0, x1, bottom, top, order=-6,
                                     components=[body(constraints="FreezeRotation")] +
                                     list(components)))
     lv.sliceable = "beam"
     hang_top = lv.top_y - TOP_SIDE[1] / 2 + 0.05
-    lv.grounds.append(rect_node("bracket_1", "hanger", x0 - 0.2, x0 - 0.02, bottom - 0.25,
-                                hang_top, order=-7))
-    lv.grounds.append(rect_node("bracketFoot_1", "platform", x0 - 0.2, foot_end,
-                                bottom - 0.25, bottom - 0.005, order=-7))
-    lv.grounds.append(rect_node("bracketLip_1", "platform", x0 - 0.2, x0 + 0.4, top + 0.005,
-                                top + 0.3, order=-7))
+    ends = [(1, x0 - 0.2, x0 - 0.02, (x0 - 0.2, foot_end), (x0 - 0.2, x0 + 0.4))]
+    if right_foot is not None:
+        ends.append((2, x1 + 0.02, x1 + 0.2, (right_foot, x1 + 0.2), (x1 - 0.4, x1 + 0.2)))
+    for k, h0, h1, foot, lip in ends:
+        lv.grounds.append(rect_node("bracket_%d" % k, "hanger", h0, h1, bottom - 0.25,
+                                    hang_top, order=-7))
+        lv.grounds.append(rect_node("bracketFoot_%d" % k, "platform", foot[0], foot[1],
+                                    bottom - 0.25, bottom - 0.005, order=-7))
+        lv.grounds.append(rect_node("bracketLip_%d" % k, "platform", lip[0], lip[1],
+                                    top + 0.005, top + 0.3, order=-7))
     lv.top_side = True
 
 
-def pit_notch(lv, ground, edge, far, thick, notch=0.55):
+def pit_notch(lv, ground, edge, far, thick, notch=0.55, far_notch=False):
     """A pit from `edge` to `far` in the character's way, too wide to walk over, with a notch
-    `thick` deep and `notch` wide at its near edge; the far ground starts at `far`."""
+    `thick` deep and `notch` wide at its near edge (and with `far_notch` one at its far edge);
+    the far ground starts at `far`."""
     lv.ground(-5.5, edge, ground - 6.0, ground)
     lv.ground(edge, edge + notch, ground - 6.0, ground - thick)
     lv.ground(far, 5.5, ground - 6.0, ground)
-    lv.ground(edge + notch, far, ground - 6.0, ground - 5.0)  # the pit's bottom
+    bottom_end = far
+    if far_notch:
+        lv.ground(far - notch, far, ground - 6.0, ground - thick)
+        bottom_end = far - notch
+    lv.ground(edge + notch, bottom_end, ground - 6.0, ground - 5.0)  # the pit's bottom
 
 
 def length_level(number, ground=-3.0, edge=-3.0, far=1.4, by=3.0, thick=0.5, toilet_x=4.0,
-                 char_x=-4.3):
+                 char_x=-4.3, cuts=1):
     """A beam held at its left end hangs over a pit, its free end right over the pit's far
     edge; the pit has a notch at its near edge. Cut to the right length, the free part falls
     into the pit, its near end on the notch and its far end against the far edge, flush with
     the ground: a bridge. Cut longer, the part rests on the bracket's foot; shorter, it misses
-    the notch and drops into the pit. The toilet stands well back from the far edge: a man who
-    falls into the pit is pushed against that edge's face, not through it to the toilet."""
+    the notch and drops into the pit. With two cuts the beam is held at both ends, reaching on
+    over the far ground, and the far edge has a notch too: the second cut, over that notch,
+    frees the bridge from the right bracket, whose foot reaches back to the edge. The toilet stands well back from the
+    far edge: a man who falls into the pit is pushed against that edge's face, not through it to
+    the toilet."""
     assert toilet_x - 1.44 - far > 1.2, "level %d: the toilet is too near the pit" % number
-    lv = CutLevel(number, 1)
+    lv = CutLevel(number, cuts)
     lv.walls()
     cut = edge + 0.25
-    pit_notch(lv, ground, edge, far + 0.02, thick)
-    held_beam(lv, edge - 1.4, far, by, thick, edge - 0.05)
+    pit_notch(lv, ground, edge, far + 0.02, thick, far_notch=cuts == 2)
+    if cuts == 1:
+        held_beam(lv, edge - 1.4, far, by, thick, edge - 0.05)
+    else:
+        held_beam(lv, edge - 1.4, far + 1.6, by, thick, edge - 0.05, right_foot=far + 0.07)
     lv.char = (char_x, ground)
     lv.toilet = (toilet_x, ground)
     lv.hint((cut + 0.1, by + 1.0), (cut - 0.1, by - 1.0))
+    if cuts == 2:
+        # Leaning the other way: the bridge is wider at its foot, so it drops clear of both
+        # neighbours.
+        lv.hint((far - 0.3, by + 1.0), (far - 0.1, by - 1.0))
     return lv
 
 
@@ -834,12 +855,12 @@ def levels():
         14: clamp_level(14, top=0.6, c=0.0, floor=-5.6),
         15: clamp_level(15, top=-0.4, c=-2.6, floor=-6.4, stub=(0.4, 1.2)),
         16: shaft_level(16, hand=(1.6, -3.7), drag_to=-2.4),
-        17: clamp_level(17, top=0.2, c=2.4, floor=-6.0),
+        17: length_level(17, ground=-4.0, edge=-3.3, far=1.4, by=2.6, toilet_x=4.1, cuts=2),
         18: clamp_level(18, top=-0.1, c=1.8, floor=-5.6, stub=(-2.4, 0.6)),
         19: clamp_level(19, top=-0.2, c=-0.6, floor=-5.8, stub=(2.0, 0.8)),
         20: level20(),
         21: arch_level(21, top=0.2, x0=-4.6, x1=0.4, c=-1.2, cut=-2.4, floor=-6.6),
-        22: clamp_level(22, top=0.5, c=0.9, floor=-5.0, stub=(-3.0, 1.0)),
+        22: length_level(22, ground=-2.6, edge=-3.1, far=1.6, by=3.6, toilet_x=4.4, cuts=2),
         23: clamp_level(23, top=0.0, c=-0.6, floor=-6.4, span=(-3.6, 3.4), gap=1.0),
         24: level24(),
         25: level25(),
