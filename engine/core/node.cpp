@@ -83,14 +83,16 @@ void Node::setParent(Node* parent, bool keepWorld) {
   } else {
     World::current().adoptRoot(std::move(owned));
   }
-  transformStamp_ = shapeStamp_ = nextStamp();
+  markTransform();
+  markShape();
   if (keepWorld) {
     setPosition(worldPos);
     setEulerAngles(worldEuler);
     Vec3 ps = parent ? parent->lossyScale() : Vec3{1, 1, 1};
     auto div = [](float a, float b) { return b == 0 ? a : a / b; };
     localScale_ = {div(worldScale.x, ps.x), div(worldScale.y, ps.y), div(worldScale.z, ps.z)};
-    transformStamp_ = shapeStamp_ = nextStamp();
+    markTransform();
+    markShape();
   }
   bool nowActive = activeSelf_ && (!parent_ || parent_->activeInHierarchy_);
   if (nowActive != wasActive) propagateActivation(!parent_ || parent_->activeInHierarchy_);
@@ -207,7 +209,7 @@ Component* Node::attach(std::unique_ptr<Component> component) {
   Component* c = component.get();
   c->node_ = this;
   components_.push_back(std::move(component));
-  shapeStamp_ = nextStamp();
+  markShape();
   quiet_ = false;
   if (activeInHierarchy_) {
     Ref<Component> ref(c);
@@ -238,7 +240,7 @@ void Node::destroy(Node* node) {
 void Node::destroy(Component* component) {
   if (!component || component->destroyPending_) return;
   component->destroyPending_ = true;
-  if (Node* n = component->node_) n->shapeStamp_ = nextStamp();
+  if (Node* n = component->node_) n->markShape();
   World::current().queueDestroy(component);
 }
 
@@ -307,7 +309,7 @@ Vec3 Node::position() const {
 }
 
 void Node::setPosition(Vec3 p) {
-  transformStamp_ = nextStamp();
+  markTransform();
   if (!parent_) {
     localPosition_ = p;
     return;

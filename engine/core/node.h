@@ -58,7 +58,7 @@ class Node : public Object {
   Vec3 localPosition() const { return localPosition_; }
   void setLocalPosition(Vec3 p) {
     localPosition_ = p;
-    transformStamp_ = nextStamp();
+    markTransform();
   }
   /// Local Euler angles in degrees, each in [0, 360).
   Vec3 localEulerAngles() const;
@@ -66,7 +66,8 @@ class Node : public Object {
   Vec3 localScale() const { return localScale_; }
   void setLocalScale(Vec3 s) {
     localScale_ = s;
-    transformStamp_ = shapeStamp_ = nextStamp();
+    markTransform();
+    markShape();
   }
 
   // Change stamps, for systems that keep what they derived from a node (the physics world
@@ -79,6 +80,9 @@ class Node : public Object {
   /// The stamp clock: what was derived from nodes now is current while their stamps are not
   /// above this reading.
   static uint64_t stampNow() { return stampClock_; }
+  /// The stamps of the latest transform and shape change of any node since it was made.
+  static uint64_t newestTransformChange() { return newestTransform_; }
+  static uint64_t newestShapeChange() { return newestShape_; }
 
   // Transform, world.
   Vec3 position() const;
@@ -172,10 +176,12 @@ class Node : public Object {
     for (auto& ch : children_) ch->collectInChildren(out, includeInactive);
   }
   static uint64_t nextStamp() { return ++stampClock_; }
+  void markTransform() { transformStamp_ = newestTransform_ = nextStamp(); }
+  void markShape() { shapeStamp_ = newestShape_ = nextStamp(); }
   void writeLocalEuler(Vec3 degrees) {
-    if (degrees.x != localEuler_.x || degrees.y != localEuler_.y) shapeStamp_ = nextStamp();
+    if (degrees.x != localEuler_.x || degrees.y != localEuler_.y) markShape();
     localEuler_ = degrees;
-    transformStamp_ = nextStamp();
+    markTransform();
   }
   void propagateActivation(bool parentActive);
   void activateComponents();
@@ -184,8 +190,10 @@ class Node : public Object {
   Affine2 localMatrix() const;
   Vec3 worldEulerRaw() const;
 
-  std::string name_;
-  std::string tag_ = "Untagged";
+  inline static uint64_t stampClock_ = 0;
+  inline static uint64_t newestTransform_ = 0;
+  inline static uint64_t newestShape_ = 0;
+  // What a frame reads of every node comes first, together: flags, parent, stamps, transform.
   bool activeSelf_ = true;
   bool activeInHierarchy_ = false;
   bool destroyPending_ = false;
@@ -193,14 +201,15 @@ class Node : public Object {
   bool quiet_ = false;  // every component started and without an update, until one is added
   uint32_t deactivations_ = 0;
   Node* parent_ = nullptr;
-  std::vector<std::unique_ptr<Node>> children_;
-  std::vector<std::unique_ptr<Component>> components_;
+  uint64_t transformStamp_ = nextStamp();
+  uint64_t shapeStamp_ = transformStamp_;
   Vec3 localPosition_;
   Vec3 localEuler_;
   Vec3 localScale_{1, 1, 1};
-  inline static uint64_t stampClock_ = 0;
-  uint64_t transformStamp_ = nextStamp();
-  uint64_t shapeStamp_ = transformStamp_;
+  std::vector<std::unique_ptr<Node>> children_;
+  std::vector<std::unique_ptr<Component>> components_;
+  std::string name_;
+  std::string tag_ = "Untagged";
 };
 
 template <class T>

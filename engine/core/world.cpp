@@ -315,7 +315,7 @@ void World::flushDestroyed() {
       stopRoutines(c);
       cancelDelayedCalls(c, nullptr);
       std::erase_if(n->components_, [c](auto& p) { return p.get() == c; });
-      n->shapeStamp_ = Node::nextStamp();
+      n->markShape();
     }
     auto nodes = std::move(destroyNodes_);
     destroyNodes_.clear();

@@ -69,57 +69,57 @@ void Body2D::setBodyType(BodyType type) {
     velocity_ = {};
     angularVelocity_ = 0;
   }
-  link_.dirty |= kTypeDirty;
+  markDirty(kTypeDirty);
 }
 
 void Body2D::setGravityScale(float scale) {
   if (!std::isfinite(scale)) return fields::error(*this, "gravity scale must be a number");
   gravityScale_ = scale;
-  link_.dirty |= kGravityDirty;
+  markDirty(kGravityDirty);
 }
 
 void Body2D::setConstraints(Constraints constraints) {
   constraints_ = Constraints(uint8_t(constraints) & uint8_t(Constraints::FreezeAll));
-  link_.dirty |= kConstraintsDirty;
+  markDirty(kConstraintsDirty);
 }
 
 void Body2D::setVelocity(Vec2 velocity) {
   if (!finite(velocity)) return fields::error(*this, "velocity must be finite");
   velocity_ = velocity;
-  link_.dirty |= kVelocityDirty;
+  markDirty(kVelocityDirty);
 }
 
 void Body2D::setAngularVelocity(float degreesPerSecond) {
   if (!std::isfinite(degreesPerSecond))
     return fields::error(*this, "angular velocity must be finite");
   angularVelocity_ = degreesPerSecond;
-  link_.dirty |= kAngularVelocityDirty;
+  markDirty(kAngularVelocityDirty);
 }
 
 void Body2D::setMass(float kilograms) {
   if (!std::isfinite(kilograms)) return fields::error(*this, "mass must be a number");
   mass_ = std::max(kilograms, 0.0001f);
-  link_.dirty |= kMassDirty;
+  markDirty(kMassDirty);
 }
 
 void Body2D::setLinearDamping(float damping) {
   if (!(damping >= 0) || !std::isfinite(damping))
     return fields::error(*this, "linear damping must be at least 0");
   linearDamping_ = damping;
-  link_.dirty |= kDampingDirty;
+  markDirty(kDampingDirty);
 }
 
 void Body2D::setAngularDamping(float damping) {
   if (!(damping >= 0) || !std::isfinite(damping))
     return fields::error(*this, "angular damping must be at least 0");
   angularDamping_ = damping;
-  link_.dirty |= kDampingDirty;
+  markDirty(kDampingDirty);
 }
 
 void Body2D::setSimulated(bool simulated) {
   if (simulated == simulated_) return;
   simulated_ = simulated;
-  link_.dirty |= kSimulatedDirty;
+  markDirty(kSimulatedDirty);
 }
 
 void Body2D::addForce(Vec2 force, ForceMode mode) {
@@ -128,10 +128,11 @@ void Body2D::addForce(Vec2 force, ForceMode mode) {
     link_.pendingForce = link_.pendingForce + force;
   else
     link_.pendingImpulse = link_.pendingImpulse + force;
-  link_.dirty |= kForceDirty;
+  markDirty(kForceDirty);
 }
 
 void Body2D::load(const Fields& f) {
+  ++changes_;  // a body loaded while taking part is read again
   if (f.has("bodyType")) {
     auto j = nlohmann::json::parse(f.getJson("bodyType"), nullptr, false);
     bool ok = true;

@@ -129,6 +129,14 @@ class Body2D final : public Component {
     Vec2 pendingImpulse;
   };
 
+  /// Records a change for the physics world to take in.
+  void markDirty(uint32_t bits) {
+    link_.dirty |= bits;
+    ++changes_;
+  }
+  /// Counts the changes of every body: while it reads the same, no body has any to take in.
+  inline static uint64_t changes_ = 0;
+
   BodyType type_ = BodyType::Dynamic;
   Constraints constraints_ = Constraints::None;
   bool simulated_ = true;

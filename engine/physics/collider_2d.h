@@ -69,7 +69,10 @@ class Collider2D : public Component {
  protected:
   virtual void loadShape(const Fields& fields) = 0;
   /// Call after any change of the shape.
-  void changed() { ++version_; }
+  void changed() {
+    ++version_;
+    ++changes_;
+  }
 
  private:
   friend class PhysicsWorld;
@@ -84,6 +87,8 @@ class Collider2D : public Component {
   float friction_ = 0.4f;
   float bounciness_ = 0;
   uint32_t version_ = 1;
+  /// Counts the changes of every collider: while it reads the same, no version moved.
+  inline static uint64_t changes_ = 0;
   uint64_t creationOrder_;
   Link link_;
 };

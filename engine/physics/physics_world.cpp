@@ -200,6 +200,8 @@ void PhysicsWorld::track(Body2D* body) {
     found->removed = false;
     return;
   }
+  impl_->bodiesPending = true;
+  impl_->collidersCurrent = false;
   auto e = std::make_unique<BodyEntry>();
   e->serial = impl_->nextSerial++;
   e->component = body;
@@ -224,6 +226,7 @@ void PhysicsWorld::track(Collider2D* collider) {
     found->removed = false;
     return;
   }
+  impl_->collidersCurrent = false;
   auto e = std::make_unique<ColliderEntry>();
   e->serial = impl_->nextSerial++;
   e->component = collider;

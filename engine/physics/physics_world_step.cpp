@@ -24,12 +24,12 @@ void PhysicsWorld::Impl::PreSolve(b2Contact* c, const b2Manifold*) {
 }
 
 bool PhysicsWorld::Impl::movedByContacts(b2Body* body) {
-  if (body->GetType() != b2_dynamicBody) return false;
-  const auto* entry = reinterpret_cast<const BodyEntry*>(body->GetUserData().pointer);
-  return !entry || !entry->frozenAll;
+  return body->GetType() == b2_dynamicBody && body->GetUserData().pointer != kFrozenAll;
 }
 
 void PhysicsWorld::Impl::applyForces() {
+  if (!forcesPending) return;
+  forcesPending = false;
   for (auto& b : bodies) {
     if (!b->forcesPending) continue;
     b->forcesPending = false;

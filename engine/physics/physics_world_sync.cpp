@@ -109,7 +109,7 @@ b2Body* PhysicsWorld::Impl::createBody(BodyEntry& b, Node* n) {
   def.position = toB2(p.position);
   def.angle = p.degrees * kDegToRad;
   def.allowSleep = false;
-  def.userData.pointer = reinterpret_cast<uintptr_t>(&b);
+  def.userData.pointer = kMovedByContacts;
   if (Body2D* c = b.component.get()) {
     def.type = toB2(c->type_);
     def.gravityScale = c->gravityScale_;
@@ -124,6 +124,8 @@ b2Body* PhysicsWorld::Impl::createBody(BodyEntry& b, Node* n) {
     def.type = b2_staticBody;
   }
   b.body = world.CreateBody(&def);
+  b.heldPosition = b.body->GetPosition();
+  b.heldAngle = b.body->GetAngle();
   b.last = p;
   b.lastStamp = Node::stampNow();
   b.hasLast = true;
@@ -293,11 +295,11 @@ void PhysicsWorld::Impl::followNode(BodyEntry& b) {
       if (finite(p.position) && std::isfinite(p.degrees)) {
         b.body->SetTransform(toB2(p.position), p.degrees * kDegToRad);
         b.body->SetAwake(true);
+        b.heldPosition = b.body->GetPosition();
+        b.heldAngle = b.body->GetAngle();
       }
     }
   }
-  b.heldPosition = b.body->GetPosition();
-  b.heldAngle = b.body->GetAngle();
 }
 
 void PhysicsWorld::Impl::sweep() {
@@ -332,15 +334,35 @@ void PhysicsWorld::Impl::sync() {
     sweep();
     untracked = false;
     sweptRetired = retired;
+    collidersCurrent = false;
   }
-  for (auto& b : bodies) {
-    Body2D* c = b->component.get();
-    if (c->link_.dirty & Body2D::kForceDirty) b->forcesPending = true;
-    b->frozenAll = hasFlag(c->constraints_, Constraints::FreezeAll);
-    if (!b->body) createBody(*b, b->node.get());
-    if (b->body) applyChanges(*b);
+  if (bodiesPending || Body2D::changes_ != bodyChangesSeen) {
+    bodyChangesSeen = Body2D::changes_;
+    bodiesPending = false;
+    for (auto& b : bodies) {
+      Body2D* c = b->component.get();
+      if (c->link_.dirty & Body2D::kForceDirty) b->forcesPending = forcesPending = true;
+      if (!b->body) createBody(*b, b->node.get());
+      if (!b->body) {
+        bodiesPending = true;
+        continue;
+      }
+      applyChanges(*b);
+      // Read by the contact filter inside the step, where the entry would be one more read.
+      bool frozen = hasFlag(c->constraints_, Constraints::FreezeAll);
+      b->body->GetUserData().pointer = frozen ? kFrozenAll : kMovedByContacts;
+    }
   }
-  for (auto& c : colliders) syncCollider(*c);
+  if (!collidersCurrent || Collider2D::changes_ != colliderChangesSeen ||
+      Node::newestShapeChange() > collidersLookedAt) {
+    colliderChangesSeen = Collider2D::changes_;
+    collidersCurrent = true;
+    for (auto& c : colliders) {
+      syncCollider(*c);
+      if (!c->currentStamp) collidersCurrent = false;
+    }
+    collidersLookedAt = Node::stampNow();
+  }
   for (auto& b : bodies) {
     if (b->massDirty) applyMass(*b);
     followNode(*b);

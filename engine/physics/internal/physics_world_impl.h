@@ -23,6 +23,8 @@ constexpr int kPositionIterations = 3;
 constexpr float kRadToDeg = 1.0f / kDegToRad;
 /// The simulation's mass of a fully frozen body: free bodies cannot move it.
 constexpr float kFrozenMass = 1e6f;
+/// A b2Body's user data: whether its component freezes every axis, as of the last sync.
+constexpr uintptr_t kMovedByContacts = 0, kFrozenAll = 1;
 
 inline b2Vec2 toB2(Vec2 v) {
   return {v.x, v.y};
@@ -89,10 +91,9 @@ struct BodyEntry {
   bool massDirty = true;
   bool hasLast = false;
   bool forcesPending = false;  // the component was given forces since they were last applied
-  bool frozenAll = false;      // the component freezes every axis, as of the last sync
   Pose last;                   // the node's pose when last synced in or written back
   uint64_t lastStamp = 0;      // the stamp clock when `last` was read (0: never)
-  b2Vec2 heldPosition;         // the body's pose after sync-in: frozen axes keep it
+  b2Vec2 heldPosition;         // the body's pose since sync-in or write-back: frozen axes keep it
   float heldAngle = 0;
 };
 
@@ -128,6 +129,16 @@ struct PhysicsWorld::Impl : b2ContactListener {
   // last sweep.
   bool untracked = false;
   uint64_t sweptRetired = ~uint64_t(0);
+  // The bodies need no look while no body changed (Body2D's count) and every entry has its
+  // b2Body.
+  bool bodiesPending = true;
+  uint64_t bodyChangesSeen = 0;
+  bool forcesPending = false;  // some entry has forcesPending
+  // The colliders need no look while every one was current at the last look, no collider
+  // changed (Collider2D's count) and no node's shape changed since.
+  bool collidersCurrent = false;
+  uint64_t colliderChangesSeen = 0;
+  uint64_t collidersLookedAt = 0;
   ContactBook book;
   ContactBook::Ending ending = ContactBook::Ending::Live;
   bool stepping = false;
