@@ -4,11 +4,13 @@
 // off, one 1/60 s step a frame with 8 velocity and 3 position iterations, each box drawn as a
 // 15 px sprite of one 32 x 32 texture (filtered linearly on both sides), no vsync, 600 frames.
 //
-//   peer_scene [--no-draw] [--cold] [--frames N] [--rounds R]
+//   peer_scene [--no-draw] [--cold] [--paced] [--frames N] [--rounds R]
 //
 // --cold writes over 32 MiB between frames, outside the timed steps, so that each step starts
 // with cold caches as it does after a frame was drawn; with --no-draw it shows headless what the
-// drawing costs the physics.
+// drawing costs the physics. --paced holds both sides to 60 frames a second, as the game's
+// window holds its own; frame_ms leaves the waits out, cpu_ms then also shows what a frame
+// costs after a wait (threads woken, caches cold), as it does in the game.
 //
 // Prints, per side, the medians over the rounds of the mean milliseconds a frame (cpu_ms: the
 // processor time of the whole process a frame, every thread of it, the rasteriser's too):
@@ -27,6 +29,7 @@
 #include <cstring>
 #include <memory>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "engine/core/world.h"
@@ -92,6 +95,19 @@ std::vector<uint8_t> boxPicture() {
   return px;
 }
 
+/// Set by --paced.
+bool paced = false;
+/// With --paced, sleeps until the frame after `due` is due (from now when behind) and moves
+/// `due` on; returns the time that took, which no figure counts.
+Clock::duration pace(Clock::time_point& due) {
+  if (!paced) return {};
+  Clock::time_point t = Clock::now();
+  due = std::max(
+      due + std::chrono::duration_cast<Clock::duration>(std::chrono::duration<double>(kStep)), t);
+  std::this_thread::sleep_until(due);
+  return Clock::now() - t;
+}
+
 // --- raw Box2D + SDL2 ---------------------------------------------------------------------
 
 /// What --cold writes over between frames.
@@ -151,11 +167,12 @@ Result runRaw(int frames, bool draw) {
     // pixels), and the same work for the rasteriser.
     SDL_SetTextureScaleMode(texture, SDL_ScaleModeLinear);
   }
-  Clock::duration physics{}, render{}, chilled{};
+  Clock::duration physics{}, render{}, chilled{}, waited{};
   double cpuStart = processCpuMs();
-  Clock::time_point start = Clock::now();
+  Clock::time_point start = Clock::now(), due = start;
   for (int f = 0; f < frames; ++f) {
     chilled += chill();
+    waited += pace(due);
     Clock::time_point t0 = Clock::now();
     if (draw) {  // events are read where ours reads them: before the step
       SDL_Event e;
@@ -178,7 +195,7 @@ Result runRaw(int frames, bool draw) {
     SDL_RenderPresent(renderer);
     render += Clock::now() - t1;
   }
-  double total = ms(Clock::now() - start - chilled);
+  double total = ms(Clock::now() - start - chilled - waited);
   double cpu = processCpuMs() - cpuStart - ms(chilled);
   std::vector<b2Vec2> ends;
   for (b2Body* b : boxes) ends.push_back(b->GetPosition());
@@ -246,11 +263,12 @@ Result runOurs(int frames, bool draw) {
     cam->setOrthographicSize(kHeight / kPixelsPerMetre / 2);
     cam->setBackgroundColor({48 / 255.f, 77 / 255.f, 120 / 255.f, 1});
   }
-  Clock::duration physics{}, render{}, chilled{};
+  Clock::duration physics{}, render{}, chilled{}, waited{};
   double cpuStart = processCpuMs();
-  Clock::time_point start = Clock::now();
+  Clock::time_point start = Clock::now(), due = start;
   for (int f = 0; f < frames; ++f) {
     chilled += chill();
+    waited += pace(due);
     Clock::time_point t0 = Clock::now();
     if (window) window->pump(world.pointer());
     world.step(fl::FrameClock::kFixedStep);
@@ -260,7 +278,7 @@ Result runOurs(int frames, bool draw) {
     renderer->renderFrame(world);
     render += Clock::now() - t1;
   }
-  double total = ms(Clock::now() - start - chilled);
+  double total = ms(Clock::now() - start - chilled - waited);
   double cpu = processCpuMs() - cpuStart - ms(chilled);
   std::vector<b2Vec2> ends;
   for (fl::Node* n : boxes) ends.push_back({-n->position().x, -n->position().y});
@@ -300,12 +318,15 @@ int main(int argc, char** argv) {
       draw = false;
     else if (a == "--cold")
       coldBuffer = new std::vector<uint8_t>(32u << 20);
+    else if (a == "--paced")
+      paced = true;
     else if (a == "--frames" && i + 1 < argc)
       frames = std::max(1, std::atoi(argv[++i]));
     else if (a == "--rounds" && i + 1 < argc)
       rounds = std::max(1, std::atoi(argv[++i]));
     else {
-      std::fprintf(stderr, "usage: peer_scene [--no-draw] [--cold] [--frames N] [--rounds R]\n");
+      std::fprintf(stderr,
+                   "usage: peer_scene [--no-draw] [--cold] [--paced] [--frames N] [--rounds R]\n");
       return 2;
     }
   }
