@@ -25,7 +25,7 @@ Seven kinds of puzzle make up most levels:
   jams, only a leaning one lets a half slide off;
 - shelf: a crate stands on such a shelf and drops onto a switch or a button (in 20 a beam held
   at one end by a bracket drops onto the turn marker, which lays it over a pit);
-- cut to length (11, 26; two cuts: 17, 22): a beam held at one end hangs over a pit, its free
+- cut to length (11, 26; two cuts: 7, 17, 22): a beam held at one end hangs over a pit, its free
   end over the far edge; cut so that the free part just reaches the notch at the near edge, it
   falls in as a bridge (with two cuts the beam is held at both ends and the second cut frees
   the bridge at the far edge);
@@ -845,7 +845,8 @@ def levels():
         4: spring_level(4, step=2.0),
         5: level5(),
         6: arch_level(6, top=0.4, x0=-2.6, x1=1.4, c=-0.8),
-        7: clamp_level(7, top=0.4, c=-1.5),
+        7: length_level(7, ground=-5.0, edge=-3.4, far=1.2, by=2.2, toilet_x=4.0, char_x=-4.4,
+                        cuts=2),
         8: level8(),
         9: clamp_level(9, top=0.0, c=1.5, floor=-6.2),
         10: arch_level(10, top=0.0, x0=-1.2, x1=2.8, c=0.6, floor=-6.4),
