@@ -135,10 +135,10 @@ Sequence& Sequence::append(const TweenHandle& tween) {
   // The tween's end, start and loops, from its state or its store record.
   bool dead = true, started = false;
   int loops = 1;
-  auto read = [&](const auto& c) {
+  auto read = [&](auto& c) {
     dead = c.dead;
     started = c.started;
-    loops = c.loops;
+    if (!dead) loops = loopsOf(c);
   };
   if (state)
     read(*state);

@@ -163,7 +163,7 @@ Tween& Tween::setLoops(int count, LoopType type) {
     return *this;
   }
   visit<void>(*s, [count, type](auto& c) {
-    c.loops = count < 0 ? -1 : std::max(count, 1);
+    loopsOf(c) = count < 0 ? -1 : std::max(count, 1);
     c.loopType = type;
   });
   return *this;

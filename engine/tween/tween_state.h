@@ -53,6 +53,14 @@ struct TweenCommon {
   float progress() const { return static_cast<float>(loopTime / duration); }
 };
 
+/// The delay still to wait and the loop count of a tween (the store's records keep them apart).
+inline double& delayLeftOf(TweenCommon& t) {
+  return t.delayLeft;
+}
+inline int& loopsOf(TweenCommon& t) {
+  return t.loops;
+}
+
 /// The callbacks a tween may carry.
 struct TweenCallbacks {
   std::function<void()> onUpdate, onStepComplete, onComplete;
@@ -69,7 +77,8 @@ struct TweenCallbacks {
 };
 
 // The steps of an update, shared by every kind of tween. `T` has the progress fields of
-// TweenCommon (in its own `Time`: double for sequences, float for the store's tweens) and:
+// TweenCommon (in its own `Time`: double for sequences, float for the store's tweens; the
+// delay left and the loop count through delayLeftOf(t) and loopsOf(t)) and:
 //   bool gone()                 the tween (or the sequence driving it) ended
 //   bool lostTarget()           its target (or one of its steps' targets) is gone
 //   void endWithoutCompleting() marks the root dead
@@ -85,13 +94,13 @@ namespace tween_steps {
 template <class T, class Time>
 bool waitAndStart(T& t, Time& dt) {
   if (!(dt > 0)) dt = 0;
-  if (t.delayLeft > 0) {
-    if (dt + static_cast<Time>(kTweenTimeEpsilon) < t.delayLeft) {
-      t.delayLeft -= dt;
+  if (delayLeftOf(t) > 0) {
+    if (dt + static_cast<Time>(kTweenTimeEpsilon) < delayLeftOf(t)) {
+      delayLeftOf(t) -= dt;
       return false;
     }
-    dt = std::max(Time(0), dt - t.delayLeft);
-    t.delayLeft = 0;
+    dt = std::max(Time(0), dt - delayLeftOf(t));
+    delayLeftOf(t) = 0;
   }
   if (!t.started) {
     t.started = true;
@@ -151,13 +160,13 @@ void advance(T& t, Time dt) {
     Time whole = std::floor((rest + eps) / t.duration);
     more = static_cast<int64_t>(std::min(whole, static_cast<Time>(1e9)));
     rest = std::max(Time(0), rest - static_cast<Time>(more) * t.duration);
-  } else if (t.loops > 0) {
-    more = t.loops - t.loopIndex - 1;  // instant loops all end in one update
+  } else if (loopsOf(t) > 0) {
+    more = loopsOf(t) - t.loopIndex - 1;  // instant loops all end in one update
   }
-  if (t.loops > 0) more = std::min<int64_t>(more, t.loops - t.loopIndex - 1);
+  if (loopsOf(t) > 0) more = std::min<int64_t>(more, loopsOf(t) - t.loopIndex - 1);
   int64_t crossed = 1 + more;
   t.loopIndex += crossed;
-  bool done = t.loops > 0 && t.loopIndex >= t.loops;
+  bool done = loopsOf(t) > 0 && t.loopIndex >= loopsOf(t);
   t.loopTime = (t.duration > eps && !done) ? rest : 0;
   if (t.loopTime <= 0)
     t.render(1, t.loopIndex - 1);  // on a loop boundary: the end of the loop just finished
@@ -171,10 +180,10 @@ template <class T>
 void jumpToEnd(T& t) {
   if (!t.started) {
     t.started = true;
-    t.delayLeft = 0;
+    delayLeftOf(t) = 0;
     t.begin();
   }
-  t.render(1, t.loops > 0 ? t.loops - 1 : t.loopIndex);
+  t.render(1, loopsOf(t) > 0 ? loopsOf(t) - 1 : t.loopIndex);
 }
 
 }  // namespace tween_steps

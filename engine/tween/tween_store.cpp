@@ -4,6 +4,8 @@
 
 namespace fl {
 
+static_assert(sizeof(NumberRecord) == 64);
+
 namespace {
 
 template <class R>
@@ -16,12 +18,12 @@ void releaseAll(StableArray<R>& records) {
 void copyCommon(TweenCommon& s, const TweenRecord& r) {
   s.duration = r.duration;
   s.delay = r.cold->delay;
-  s.loops = r.loops;
+  s.loops = r.cold->loops;
   s.loopType = r.loopType;
   s.ease = r.ease;
   s.hasTarget = r.hasTarget;
   if (r.hasTarget && !r.lostTarget()) s.target = r.cold->target;  // a lost target stays lost
-  s.delayLeft = r.delayLeft;
+  s.delayLeft = r.cold->delayLeft;
   s.loopTime = r.loopTime;
   s.loopIndex = r.loopIndex;
   s.started = r.started;
@@ -116,7 +118,7 @@ void TweenStore::start(Kind<R>& kind, R& r, float dt) {
     r.render(r.progress(), 0);
     return;
   }
-  if (r.loops != 1) {
+  if (r.cold->loops != 1) {
     tween_steps::advance(r, dt);
     if (!r.dead) return;
   } else {
@@ -146,7 +148,7 @@ void TweenStore::stepOne(Kind<R>& kind, R& r, float dt) {
         r.renderInside();
         return;
       }
-    } else if (!(r.delayLeft > 0)) {
+    } else if (!(r.cold->delayLeft > 0)) {
       start(kind, r, dt);
       return;
     }

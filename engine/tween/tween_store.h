@@ -95,6 +95,8 @@ class Pool {
 /// store's pool) so the walk over the records stays small.
 struct TweenCold {
   float delay = 0;
+  float delayLeft = 0;
+  int32_t loops = 1;             ///< -1: endless
   uint32_t slot = 0;             ///< 0 once released
   TweenCallbacks* cb = nullptr;  ///< from the store's pool, only when a callback or guard was set
   /// The node the tween belongs to: alive while `targetId` is. The store checks that for all
@@ -105,7 +107,8 @@ struct TweenCold {
 
   /// Back to a fresh entry (the callbacks were given back already).
   void release() {
-    delay = 0;
+    delay = delayLeft = 0;
+    loops = 1;
     slot = 0;
     cb = nullptr;
     target = nullptr;
@@ -122,9 +125,6 @@ struct TweenRecord {
   float loopTime = 0;     ///< seconds into the current loop
   float duration = 0;     ///< seconds of one loop
   float invDuration = 0;  ///< 1 / duration; 0 for an instant tween
-  float delayLeft = 0;
-  int64_t loopIndex = 0;  ///< loops finished
-  int32_t loops = 1;      ///< -1: endless
   Ease ease = kDefaultEase;
   LoopType loopType = LoopType::Restart;
   bool started : 1 = false;   ///< the start value was read
@@ -135,6 +135,7 @@ struct TweenRecord {
   bool cleared : 1 = false;       ///< ended, and its slot, callbacks and values were let go
   bool hasCallbacks : 1 = false;  ///< cold->cb is set
   bool hasTarget : 1 = false;     ///< cold->target is set
+  int64_t loopIndex = 0;          ///< loops finished
   TweenCold* cold = nullptr;      ///< null once cleared
 
   bool gone() const { return dead; }
@@ -150,7 +151,7 @@ struct TweenRecord {
   }
   void setDelay(float seconds) {
     cold->delay = seconds;
-    delayLeft = seconds;
+    cold->delayLeft = seconds;
   }
   void setTarget(Node* node) {
     cold->target = node;
@@ -163,6 +164,13 @@ struct TweenRecord {
     cold = c;
   }
 };
+
+inline float& delayLeftOf(TweenRecord& r) {
+  return r.cold->delayLeft;
+}
+inline int32_t& loopsOf(TweenRecord& r) {
+  return r.cold->loops;
+}
 
 struct NodeRecord : TweenRecord {
   Node* node = nullptr;  ///< cold->target, at hand for the update
@@ -177,7 +185,8 @@ struct NodeRecord : TweenRecord {
   void renderInside() { motion.renderInside(*node, ease, loopType, progress(), loopIndex); }
 };
 
-struct NumberRecord : TweenRecord {
+/// One cache line a record: the walk over thousands of them stays small.
+struct alignas(64) NumberRecord : TweenRecord {
   float from = 0;
   float end = 0;
   TweenFn<void(float)> set;
