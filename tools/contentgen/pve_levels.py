@@ -25,7 +25,7 @@ Seven kinds of puzzle make up most levels:
   jams, only a leaning one lets a half slide off;
 - shelf: a crate stands on such a shelf and drops onto a switch or a button (in 20 a beam held
   at one end by a bracket drops onto the turn marker, which lays it over a pit);
-- cut to length (11, 26; two cuts: 7, 17, 22): a beam held at one end hangs over a pit, its free
+- cut to length (9, 11, 18, 26; two cuts: 7, 17, 22): a beam held at one end hangs over a pit, its free
   end over the far edge; cut so that the free part just reaches the notch at the near edge, it
   falls in as a bridge (with two cuts the beam is held at both ends and the second cut frees
   the bridge at the far edge);
@@ -520,11 +520,12 @@ def length_level(number, ground=-3.0, edge=-3.0, far=1.4, by=3.0, thick=0.5, toi
         held_beam(lv, edge - 1.4, far + 1.6, by, thick, edge - 0.05, right_foot=far + 0.07)
     lv.char = (char_x, ground)
     lv.toilet = (toilet_x, ground)
-    lv.hint((cut + 0.1, by + 1.0), (cut - 0.1, by - 1.0))
+    rise = min(1.0, 4.5 - by)  # the swipes start low enough for the slicer to take them
+    lv.hint((cut + 0.1 * rise, by + rise), (cut - 0.1, by - 1.0))
     if cuts == 2:
         # Leaning the other way: the bridge is wider at its foot, so it drops clear of both
         # neighbours.
-        lv.hint((far - 0.3, by + 1.0), (far - 0.1, by - 1.0))
+        lv.hint((far - 0.2 - 0.1 * rise, by + rise), (far - 0.1, by - 1.0))
     return lv
 
 
@@ -848,7 +849,7 @@ def levels():
         7: length_level(7, ground=-5.0, edge=-3.4, far=1.2, by=2.2, toilet_x=4.0, char_x=-4.4,
                         cuts=2),
         8: level8(),
-        9: clamp_level(9, top=0.0, c=1.5, floor=-6.2),
+        9: length_level(9, ground=-4.5, edge=-2.8, far=1.0, by=2.4),
         10: arch_level(10, top=0.0, x0=-1.2, x1=2.8, c=0.6, floor=-6.4),
         11: length_level(11, ground=-3.5, edge=-3.2, far=1.0, toilet_x=4.2),
         12: level12(),
@@ -857,7 +858,7 @@ def levels():
         15: clamp_level(15, top=-0.4, c=-2.6, floor=-6.4, stub=(0.4, 1.2)),
         16: shaft_level(16, hand=(1.6, -3.7), drag_to=-2.4),
         17: length_level(17, ground=-4.0, edge=-3.3, far=1.4, by=2.6, toilet_x=4.1, cuts=2),
-        18: clamp_level(18, top=-0.1, c=1.8, floor=-5.6, stub=(-2.4, 0.6)),
+        18: length_level(18, ground=-1.2, edge=-3.0, far=1.3, by=3.8, toilet_x=4.2, char_x=-4.4),
         19: clamp_level(19, top=-0.2, c=-0.6, floor=-5.8, stub=(2.0, 0.8)),
         20: level20(),
         21: arch_level(21, top=0.2, x0=-4.6, x1=0.4, c=-1.2, cut=-2.4, floor=-6.6),
