@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <typeinfo>
 #include <unordered_map>
 
 #include "engine/core/log.h"
@@ -202,6 +203,10 @@ void PhysicsWorld::track(Body2D* body) {
   }
   impl_->bodiesPending = true;
   impl_->collidersCurrent = false;
+  for (auto& owned : body->node()->components()) {
+    const Component& other = *owned;
+    if (&other != body && typeid(other) == typeid(Body2D)) impl_->sharedBodyNodes = true;
+  }
   auto e = std::make_unique<BodyEntry>();
   e->serial = impl_->nextSerial++;
   e->component = body;

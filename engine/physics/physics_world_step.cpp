@@ -45,6 +45,9 @@ void PhysicsWorld::Impl::applyForces() {
 }
 
 void PhysicsWorld::Impl::writeBack() {
+  // Poses stay current through the writes when nothing else moved since they were looked at
+  // and no node written carries the pose of another body (a second body, a child's).
+  bool vouch = posesCurrent && !sharedBodyNodes && Node::newestTransformChange() <= posesLookedAt;
   for (auto& b : bodies) {
     Body2D* c = b->component.get();
     Node* n = b->node.get();
@@ -73,6 +76,7 @@ void PhysicsWorld::Impl::writeBack() {
     bool moved = pos.x != b->heldPosition.x || pos.y != b->heldPosition.y;
     bool turned = angle != b->heldAngle;
     if (!moved && !turned) continue;
+    if (n->parent() || n->childCount()) vouch = false;
     if (!n->parent()) {
       // A top-level node: its local transform is its world one, the pose is known as written.
       Vec3 p = n->localPosition();
@@ -98,6 +102,10 @@ void PhysicsWorld::Impl::writeBack() {
     b->heldPosition = pos;
     b->heldAngle = angle;
   }
+  if (vouch)
+    posesLookedAt = Node::stampNow();
+  else
+    posesCurrent = false;
 }
 
 PhysicsWorld::Impl::Side PhysicsWorld::Impl::sideOf(uint32_t serial) {

@@ -124,6 +124,7 @@ b2Body* PhysicsWorld::Impl::createBody(BodyEntry& b, Node* n) {
     def.type = b2_staticBody;
   }
   b.body = world.CreateBody(&def);
+  posesCurrent = false;
   b.heldPosition = b.body->GetPosition();
   b.heldAngle = b.body->GetAngle();
   b.last = p;
@@ -329,14 +330,17 @@ void PhysicsWorld::Impl::sweep() {
 
 void PhysicsWorld::Impl::sync() {
   if (stepping) return;
+  bool looked = false;  // some entry was looked at: masses and poses are looked at too
   if (untracked || objects::retiredCount() != sweptRetired) {
     uint64_t retired = objects::retiredCount();
     sweep();
     untracked = false;
     sweptRetired = retired;
     collidersCurrent = false;
+    looked = true;
   }
   if (bodiesPending || Body2D::changes_ != bodyChangesSeen) {
+    looked = true;
     bodyChangesSeen = Body2D::changes_;
     bodiesPending = false;
     for (auto& b : bodies) {
@@ -355,6 +359,7 @@ void PhysicsWorld::Impl::sync() {
   }
   if (!collidersCurrent || Collider2D::changes_ != colliderChangesSeen ||
       Node::newestShapeChange() > collidersLookedAt) {
+    looked = true;
     colliderChangesSeen = Collider2D::changes_;
     collidersCurrent = true;
     for (auto& c : colliders) {
@@ -363,12 +368,15 @@ void PhysicsWorld::Impl::sync() {
     }
     collidersLookedAt = Node::stampNow();
   }
+  if (!looked && posesCurrent && Node::newestTransformChange() <= posesLookedAt) return;
   for (auto& b : bodies) {
     if (b->massDirty) applyMass(*b);
     followNode(*b);
   }
   for (auto& c : colliders)
     if (c->own) followNode(*c->own);
+  posesCurrent = true;
+  posesLookedAt = Node::stampNow();
 }
 
 }  // namespace fl

@@ -134,6 +134,13 @@ struct PhysicsWorld::Impl : b2ContactListener {
   bool bodiesPending = true;
   uint64_t bodyChangesSeen = 0;
   bool forcesPending = false;  // some entry has forcesPending
+  // The bodies follow their nodes without a look while every pose was current at the last
+  // look (or the write-back after it) and no node's transform changed since. The write-back
+  // vouches for its own writes only when every node it wrote is top-level without children
+  // and no node carries two bodies.
+  bool posesCurrent = false;
+  uint64_t posesLookedAt = 0;
+  bool sharedBodyNodes = false;  // some node carries two bodies (never cleared)
   // The colliders need no look while every one was current at the last look, no collider
   // changed (Collider2D's count) and no node's shape changed since.
   bool collidersCurrent = false;

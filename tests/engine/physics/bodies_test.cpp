@@ -315,8 +315,15 @@ INSTANTIATE_TEST_SUITE_P(
                                       [](Node* h, Node*) { h->addComponent<Body2D>(); },
                                       {0, 0},
                                       {0, -5}},
-                      LaterChangeCase{
-                          "BodyTakenOffTheParent", nullptr, turnedOff, {0, 0}, {0, -1}}),
+                      LaterChangeCase{"BodyTakenOffTheParent", nullptr, turnedOff, {0, 0}, {0, -1}},
+                      LaterChangeCase{"ParentFallingWithABodyOfItsOwn",
+                                      [](Node* h, Node* s) {
+                                        s->addComponent<Body2D>()->setBodyType(BodyType::Static);
+                                        h->addComponent<Body2D>();
+                                      },
+                                      [](Node*, Node*) {},
+                                      {0, 0},
+                                      {0, -5}}),
     [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(Bodies, NotSimulatedBodiesStandStillAndTouchNothing) {
