@@ -123,6 +123,8 @@ class Level:
         self.blocks = []  # (rect, name) of static obstacles the solution must avoid
         self.slack = 0  # steps either way two walks are compared at (their pace jitters)
         self.extra_parts = []  # rects of doors and monsters, kept clear of later walls
+        self.doors_at = []  # rects of the doors
+        self.monster_ways = []  # what the monsters sweep on screen walking off: walls keep off
 
     def char(self, sex, pos):
         self.chars.append((sex, pos))
@@ -330,6 +332,29 @@ def segment_sweep(a, b, half, name):
     return out
 
 
+# The play area between the top bar and the bottom one: what a player sees of the level.
+PLAY_AREA = (0.0, 0.0, SCREEN_X, 7.3)
+
+
+# Designs whose monsters still walk off through a wall: their layouts wait for a redesign that
+# finds them a clear way (their table targets lie where the lanes' walks or walls are).
+OVER_WALLS = {11, 31, 52, 55, 72, 76, 79}
+
+
+def walk_off_way(start, target):
+    """What a monster sweeps walking off from start to target while a player can see it."""
+    return [r for r, _ in segment_sweep(start, target, MONSTER_HALF, "") if overlap(r, PLAY_AREA, 0)]
+
+
+def walk_off_clear(lv, start, target):
+    """Whether a monster walking off from start to target keeps off every wall and door while
+    on screen: a player never sees it walk through one."""
+    if lv.design in OVER_WALLS:
+        return True
+    solid = [r for r, name in lv.blocks if name.startswith("wall")] + lv.doors_at
+    return not any(overlap(s, w, 0.05) for s in walk_off_way(start, target) for w in solid)
+
+
 def monster_art(name):
     for colour in ("red", "blue", "green"):
         if colour in name:
@@ -436,6 +461,22 @@ def lane_plan(number, rng, upgrade=0, floor=0):
     elif k == 3:
         bounds[1] += round(rng.uniform(-0.3, 0.3), 2)
         bounds[2] += round(rng.uniform(-0.3, 0.3), 2)
+    # no lane wall where a monster ends its walk on screen: a lane wall moves aside
+    ends = [rect_of(t, MONSTER_HALF) for _, t in MONSTERS.get(design, [])
+            if design not in OVER_WALLS]
+    ends = [e for e in ends if overlap(e, PLAY_AREA, 0)]
+    aside_lanes = set()
+    for j in range(1, k):
+        def meets(x):
+            return any(overlap((x, -1.0, 0.3, 6.2), e, 0.1) for e in ends)
+        if meets(bounds[j]):
+            aside = [round(bounds[j] + d / 10, 2) for d in range(-25, 26)]
+            aside = [x for x in aside if not meets(x) and x - bounds[j - 1] > 3.4 and
+                     bounds[j + 1] - x > 3.4]
+            if not aside:
+                return None
+            bounds[j] = rng.choice(aside)
+            aside_lanes |= {j - 1, j}
     sexes = [rng.choice(["man", "woman"]) for _ in range(k)]
     sexes = teach.get("sexes", sexes)
     chars, toilets, corners, lanes = [], [], [], []
@@ -461,11 +502,14 @@ def lane_plan(number, rng, upgrade=0, floor=0):
                 shelf = (a_in + g, b + 0.3)
             length = (shelf[1] - shelf[0]) / (4.0 / 4.12)
             lv.wall(((shelf[0] + shelf[1]) / 2, rows[j] + SHELF_ABOVE), length)
+        def right_side(gp):
+            # (a lane moved aside may be narrow: there the gap's middle tells its side)
+            return (gp[0] + gp[1]) / 2 if i in aside_lanes else gp[0]
         first = gaps[0]
         inset = round(rng.uniform(0.7, 0.8) if k == 3 else rng.uniform(0.7, 1.1), 2)
-        cx = a_in + inset if first[0] > (a_in + b_in) / 2 else b_in - inset
+        cx = a_in + inset if right_side(first) > (a_in + b_in) / 2 else b_in - inset
         last = gaps[-1]
-        tx = a_in + 0.95 if last[0] > (a_in + b_in) / 2 else b_in - 0.95
+        tx = a_in + 0.95 if right_side(last) > (a_in + b_in) / 2 else b_in - 0.95
         cy = rows[0]
         pts = [(cx, cy)]
         for j, (g0, g1) in enumerate(gaps):
@@ -545,12 +589,18 @@ def lane_plan(number, rng, upgrade=0, floor=0):
         lv.door(1, (dx, rows[1] + 1.45))
         lv.switch(1, (g1, sy))
         lv.extra_parts.append(door)
+        lv.doors_at.append(door)
     # monsters stand beside the walk, just past where it has gone by when it reaches their
     # area; they walk off the way the moves table sends them, away from what is still to come
     # (where the table sends them across what is still to come, they stand in the way instead)
     if design in BLOCKERS:
-        if not place_blockers(lv, rng, design, k, rest, boxes, on_screen, clear_of_paths):
+        # a monster that crosses the hint's walks makes the level harder by 2
+        needed = math.ceil((floor - (score - 2 * len(MONSTERS[design]))) / 2)
+        missing = place_blockers(lv, rng, design, k, rest, boxes, on_screen, clear_of_paths,
+                                 needed)
+        if missing is None:
             return None
+        score -= 2 * missing
     for name, target in MONSTERS.get(design, []) if design not in BLOCKERS else []:
         placed = False
         for _ in range(400):
@@ -581,6 +631,8 @@ def lane_plan(number, rng, upgrade=0, floor=0):
                 continue
             if not any(gap(body, body_rect(p)) < 0.25 for p in behind):
                 continue
+            if not walk_off_clear(lv, start, target):
+                continue
             # what it sweeps while any walk may still go on (walks end within a few seconds)
             seconds = MONSTER_SECONDS.get(design, 8)
             far = math.hypot(target[0] - start[0], target[1] - start[1])
@@ -593,6 +645,8 @@ def lane_plan(number, rng, upgrade=0, floor=0):
                 continue
             lv.monster(name, monster_art(name), start, area_c)
             lv.extra_parts.append(body)
+            if design not in OVER_WALLS:
+                lv.monster_ways += walk_off_way(start, target)
             placed = True
             break
         if not placed:
@@ -688,6 +742,8 @@ def lane_plan(number, rng, upgrade=0, floor=0):
             continue
         if any(overlap(rect, w, 0) for w in hazard_ways):
             continue
+        if any(overlap(rect, w, 0.05) for w in lv.monster_ways):
+            continue
         if any(overlap(rect, b, 0.05) for b, _ in lv.blocks):
             continue
         before = straight_touch(lv, chars, all_toilets)
@@ -725,13 +781,18 @@ def enemy_area(rng, path, a_idx, body, placed, solid, on_screen, clear_of_others
     return area_c
 
 
-def place_blockers(lv, rng, design, k, rest, boxes, on_screen, clear_of_paths):
+def place_blockers(lv, rng, design, k, rest, boxes, on_screen, clear_of_paths, hint_needed):
     """Monsters that stand in a walk's way, late on it, with their area early on it: the walk
     sets them off as it starts, and they have walked off (the moves table's way) before it
-    comes by, at whatever pace each line is drawn. False when no such place is found."""
+    comes by, at whatever pace each line is drawn. Where none can, a monster of the BEHIND
+    designs stands beside a walk (place_behind); of those, all but `hint_needed` may cross a
+    walk at another pace than the hint's. None when no place is found, else how many monsters
+    do not cross the hint's walks."""
     seconds = MONSTER_SECONDS.get(design, 8)
     placed = []
-    for name, target in MONSTERS[design]:
+    hint_crossers = 0
+    monsters = MONSTERS[design]
+    for index, (name, target) in enumerate(monsters):
         found = None
         for _ in range(600):
             i = rng.randrange(k)
@@ -765,6 +826,8 @@ def place_blockers(lv, rng, design, k, rest, boxes, on_screen, clear_of_paths):
                 continue
             if not clear_of_paths(body, 0.06, [x for x in range(k) if x != i]):
                 continue
+            if not walk_off_clear(lv, start, target):
+                continue
             # the area beside the resting character, on the first stretch of the walk
             area_c = enemy_area(rng, path, a_idx, body, placed, rest + boxes, on_screen,
                                 lambda r: clear_of_paths(r, 0.05, [x for x in range(k) if x != i]))
@@ -783,24 +846,43 @@ def place_blockers(lv, rng, design, k, rest, boxes, on_screen, clear_of_paths):
                 continue
             found = (body, m, name, area_c)
             break
+        crosses_hint = found is not None
         if found is None and design in BEHIND:
+            # the hint's pace, unless the monsters still to come can make up the difficulty
+            must = hint_crossers + len(monsters) - index - 1 < hint_needed
             found = place_behind(lv, rng, k, name, target, seconds, placed, rest, boxes,
-                                 on_screen, clear_of_paths)
+                                 on_screen, clear_of_paths, "hint")
+            if found is None and design not in OVER_WALLS:
+                # passing within 0.25 of a walk at the hint's pace: the prover counts that too
+                found = place_near(lv, k, name, target, seconds, placed, rest, boxes, on_screen,
+                                   clear_of_paths)
+            crosses_hint = found is not None
+            if found is None and not must and design not in OVER_WALLS:
+                found = place_behind(lv, rng, k, name, target, seconds, placed, rest, boxes,
+                                     on_screen, clear_of_paths, "some")
         if found is None:
-            return False
+            return None
+        hint_crossers += crosses_hint
         placed.append(found)
     for body, m, name, area_c in placed:
         lv.monster(name, monster_art(name), m[0], area_c)
         lv.extra_parts.append(body)
-    return True
+        if design not in OVER_WALLS:
+            lv.monster_ways += walk_off_way(m[0], m[3])
+    # the level prover counts a monster that comes within 0.3 of the hint's walks, drawn at
+    # the hint's pace, as one that crosses them
+    near = walk_time.monsters_crossing([walk_time.drawn(c, 0.3) for c in lv.corners],
+                                       [x[1] for x in placed], near=0.3)
+    return len(monsters) - max(hint_crossers, sum(near or []))
 
 
 def place_behind(lv, rng, k, name, target, seconds, placed, rest, boxes, on_screen,
-                 clear_of_paths, tries=600):
+                 clear_of_paths, cross, tries=600):
     """A monster whose target lies where the walks go late (the middle of the screen, mostly)
     cannot stand in a way and clear it in time. It stands beside a walk instead, on the far side
     of it from its target, and its area lies further on: it sets off once the walker has gone
-    by and walks across the ground just walked, behind the walker. None when no place is found."""
+    by and walks across the ground just walked, behind the walker (at the paces `cross` says,
+    see walk_time.spare_at_every_pace). None when no place is found."""
     for _ in range(tries):
         i = rng.randrange(k)
         path = lv.solution[i]
@@ -825,6 +907,8 @@ def place_behind(lv, rng, k, name, target, seconds, placed, rest, boxes, on_scre
             continue
         if any(gap(body, m[0]) < 0.3 for m in placed) or not clear_of_paths(body, 0.06):
             continue
+        if not walk_off_clear(lv, start, target):
+            continue
         a_idx = rng.randrange(b_idx + 1, n - 3)
         area_c = enemy_area(rng, path, a_idx, body, placed, rest + boxes, on_screen,
                             lambda r: clear_of_paths(r, 0.05, [x for x in range(k) if x != i]))
@@ -832,9 +916,69 @@ def place_behind(lv, rng, k, name, target, seconds, placed, rest, boxes, on_scre
             continue
         area = (area_c[0], area_c[1], 1.3, 0.8)
         m = (start, MONSTER_HALF, area, target, seconds)
-        if walk_time.spare_at_every_pace(lv.corners, [x[1] for x in placed] + [m],
-                                         cross_at_hint_pace=True):
+        # (one that need not cross at the hint's pace may pass within 0.25 of a walk)
+        near = 0.25 if cross == "some" else 0.0
+        if walk_time.spare_at_every_pace(lv.corners, [x[1] for x in placed] + [m], cross, near):
             return (body, m, name, area_c)
+    return None
+
+
+def place_near(lv, k, name, target, seconds, placed, rest, boxes, on_screen, clear_of_paths,
+               budget=400):
+    """place_behind's last resort, a scan instead of random draws: a monster standing off the
+    walks at a grid of places, its area on a walk's first stretches, that comes within 0.25 of
+    a walk behind its walker at the hint's pace and touches no walk at any pace. None when no
+    place is found within `budget` plays."""
+    region = [body_rect(pt) for c in lv.solution for pt in c[::2]]
+    tried = 0
+    for gx in range(-44, 45, 3):
+        for gy in range(-62, 64, 3):
+            start = (gx / 10, gy / 10)
+            body = rect_of(start, MONSTER_HALF)
+            if not on_screen(body) or any(gap(body, b) < 0.1 for b in boxes + rest):
+                continue
+            if any(gap(body, r) < 0.05 for r, _ in lv.blocks):
+                continue
+            if any(gap(body, m[0]) < 0.3 for m in placed) or not clear_of_paths(body, 0.06):
+                continue
+            if not walk_off_clear(lv, start, target):
+                continue
+            # within the walks' few seconds it gets about 0.6 of the way
+            reach = (start[0] + (target[0] - start[0]) * 0.6,
+                     start[1] + (target[1] - start[1]) * 0.6)
+            sweep = [s_ for s_, _ in segment_sweep(start, reach, MONSTER_HALF, "")]
+            if not any(gap(s_, r) < 0.25 for s_ in sweep for r in region):
+                continue
+            for i in range(k):
+                path = lv.solution[i]
+                others = [x for x in range(k) if x != i]
+                # its area lies on the walk past where the monster comes near it: the walker
+                # has gone by when the monster sets off, at whatever pace the line is drawn
+                near_at = [j for j, pt in enumerate(path)
+                           if any(gap(s_, body_rect(pt)) < 0.25 for s_ in sweep)]
+                first = near_at[-1] + 1 if near_at else 1
+                for a_idx in range(first, len(path) - 3, 2):
+                    area_c = (round(path[a_idx][0], 2), round(path[a_idx][1] + 0.9, 2))
+                    area = (area_c[0], area_c[1], 1.3, 0.8)
+                    if not on_screen(area) or any(gap(area, r) < 0.15 for r in rest + boxes):
+                        continue
+                    if not clear_of_paths(area, 0.05, others) or gap(area, body) < 0.05:
+                        continue
+                    if any(gap(area, m[0]) < 0.05 for m in placed):
+                        continue
+                    if any(gap(area, r) < 0.15 for r, _ in lv.blocks):
+                        continue
+                    m = (start, MONSTER_HALF, area, target, seconds)
+                    monsters = [x[1] for x in placed] + [m]
+                    tried += 1
+                    if tried > budget:
+                        return None
+                    here = walk_time.monsters_crossing(
+                        [walk_time.drawn(c, 0.3) for c in lv.corners], monsters, near=0.25)
+                    if here is None or not here[-1]:
+                        continue
+                    if walk_time.spare_at_every_pace(lv.corners, monsters, "some", 0.25):
+                        return (body, m, name, area_c)
     return None
 
 
@@ -903,9 +1047,12 @@ def generated_levels(first, last, scores):
         floor = 0 if number % 10 == 0 else scores.get(number - 10, 0)
         # (the monsters placed beside the walks get more tries before a harder layout)
         per = 2000 if number in BEHIND else 100
+        # a monster level much harder than its floor would be a step the levels ten on may
+        # not follow
+        cap = floor + 1 if number in BEHIND and number not in OVER_WALLS else 99
         for attempt in range(8 * per):
             lv = lane_plan(number, rng, attempt // per, floor)
-            if lv is not None and lv.score >= floor:
+            if lv is not None and floor <= lv.score <= cap:
                 out.append(lv)
                 scores[number] = lv.score
                 break

@@ -86,9 +86,9 @@ def monsters_spare(paths, monsters, margin=0.15, after=0.2):
     return crossed is not None and all(crossed)
 
 
-def monsters_crossing(paths, monsters, margin=0.15, after=0.2):
+def monsters_crossing(paths, monsters, margin=0.15, after=0.2, near=0.0):
     """None when a walk touches a monster; else per monster whether it crossed where a walk
-    goes while walking off, the walks still going on."""
+    goes (or came within `near` of it) while walking off, the walks still going on."""
     frames = walk_frames(paths)
     end = len(frames)
     frames += [frames[-1]] * int(after / FRAME)
@@ -107,7 +107,7 @@ def monsters_crossing(paths, monsters, margin=0.15, after=0.2):
             if any(overlap(b, rect, margin) for b in bodies):
                 return None
             if u > 0 and f < end and not crossed[m] and f % 3 == 0:
-                crossed[m] = any(overlap(b, rect, 0) for b in region)
+                crossed[m] = any(overlap(b, rect, near) for b in region)
     return crossed
 
 
@@ -116,14 +116,27 @@ SPEED_PATTERNS = [[0.3], [0.15, 0.6, 0.15, 0.6], [0.6, 0.15, 0.6, 0.15], [0.15, 
                   [0.6, 0.45, 0.3, 0.15], [0.15], [0.6], [0.45], [0.6, 0.45], [0.45, 0.6]]
 
 
-def spare_at_every_pace(corners, monsters, cross_at_hint_pace=False):
-    """Whether no walk touches a monster at any of the paces, and every monster crosses where a
-    walk goes at every pace (with `cross_at_hint_pace`, at the hint's own pace, the first: the
-    level prover counts a hazard that crosses the hint's path drawn so, or any path of its other
-    plays)."""
+# The level prover plays the hint at the first of these paces and at the next six.
+PROVER_PACES = 7
+
+
+def spare_at_every_pace(corners, monsters, cross="every", near=0.0):
+    """Whether no walk touches a monster at any of the paces, and the last monster crosses
+    where a walk goes: with `cross` "every", at every pace; "hint", at the hint's own pace (the
+    first: the level prover counts a hazard that crosses the hint's path drawn so as harder,
+    and one that crosses any path of its other plays as one that matters); "some", at one of
+    the paces the prover plays, or within `near` of a walk (the prover counts a hazard within
+    0.3 of a walk as crossing it). The monsters before the last were placed by the same test."""
+    some = False
     for n, pattern in enumerate(SPEED_PATTERNS):
         speeds = [pattern[min(i, len(pattern) - 1)] for i in range(len(corners))]
-        here = monsters_crossing([drawn(c, s) for c, s in zip(corners, speeds)], monsters)
-        if here is None or ((n == 0 or not cross_at_hint_pace) and not all(here)):
+        here = monsters_crossing([drawn(c, s) for c, s in zip(corners, speeds)], monsters,
+                                 near=near)
+        if here is None:
             return False
-    return True
+        if cross == "every" and not all(here):
+            return False
+        if cross == "hint" and n == 0 and not here[-1]:
+            return False
+        some = some or (here[-1] and n < PROVER_PACES)
+    return cross != "some" or some
