@@ -11,6 +11,17 @@ if(EMSCRIPTEN AND NOT TARGET web_unit_tests)
   add_custom_target(web_unit_tests)
 endif()
 
+# Each test executable compiles its files in batches of a few (a unity build): GoogleTest,
+# GoogleMock and the project's headers are parsed once a batch instead of once a file, which
+# was over half of a test file's compile time. Helpers in a test file's anonymous namespace
+# share the batch, so their names differ between the files of one executable.
+option(FLUSHLINE_UNITY_TESTS "Compile the test executables' files in batches (unity build)" ON)
+macro(flushline_test_batches name)
+  if(FLUSHLINE_UNITY_TESTS)
+    set_target_properties(${name} PROPERTIES UNITY_BUILD ON UNITY_BUILD_BATCH_SIZE 8)
+  endif()
+endmacro()
+
 # A GoogleTest executable from SOURCES linked with LIBS, its tests discovered under LABEL.
 function(flushline_gtest name label)
   cmake_parse_arguments(T "WEB" "" "SOURCES;LIBS;WEB_SOURCES;WEB_EXCLUDE" ${ARGN})
@@ -21,6 +32,7 @@ function(flushline_gtest name label)
     return()
   endif()
   add_executable(${name} ${T_SOURCES})
+  flushline_test_batches(${name})
   target_link_libraries(${name} PRIVATE ${T_LIBS} GTest::gtest GTest::gmock GTest::gtest_main)
   target_include_directories(${name} PRIVATE ${PROJECT_SOURCE_DIR})
   target_compile_definitions(${name} PRIVATE FLUSHLINE_SOURCE_DIR="${PROJECT_SOURCE_DIR}"
@@ -42,6 +54,7 @@ macro(flushline_web_gtest name)
     set(T_WEB_SOURCES ${T_SOURCES})
   endif()
   add_executable(${name} EXCLUDE_FROM_ALL ${T_WEB_SOURCES})
+  flushline_test_batches(${name})
   set_target_properties(${name} PROPERTIES SUFFIX ".js")
   foreach(lib IN LISTS T_LIBS)
     if(TARGET ${lib})

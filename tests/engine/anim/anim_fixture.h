@@ -1,6 +1,6 @@
 #pragma once
-// Shared pieces of the animation tests: an error-log capture, a Tintable component and a small
-// skeleton that exercises parents, skins, attachments and colours.
+// Shared pieces of the animation tests: the frame step, an error-log capture, a Tintable
+// component and a small skeleton that exercises parents, skins, attachments and colours.
 #include <string>
 #include <string_view>
 #include <vector>
@@ -10,6 +10,9 @@
 #include "engine/core/tintable.h"
 
 namespace fl::test {
+
+/// One fixed frame, in seconds.
+inline constexpr float kFrame = 1.0f / 60.0f;
 
 /// Collects error lines while alive.
 class ErrorLog {

@@ -11,8 +11,6 @@
 namespace fl::test {
 namespace {
 
-constexpr float kFrame = 1.0f / 60.0f;
-
 // "fade": over 1 s the node moves from (0, 0) to (10, 20) keeping its z, while its alpha goes
 // from 1 to 0 in the first half second; "pulse" loops a 0.5 s scale; "blinkText" holds the
 // alpha of the child "Text" and of everything below it.

@@ -12,8 +12,6 @@
 namespace fl::test {
 namespace {
 
-constexpr float kFrame = 1.0f / 60.0f;
-
 class SkeletonComponentTest : public ::testing::Test {
  protected:
   void SetUp() override {

@@ -9,8 +9,6 @@
 namespace fl::test {
 namespace {
 
-constexpr float kFrame = 1.0f / 60.0f;
-
 class SkeletonPlayerTest : public ::testing::Test {
  protected:
   void SetUp() override {

@@ -30,12 +30,12 @@ TEST_F(Sources, PlayStartsTheClipWithTheSourceSettings) {
   EXPECT_NE(world.system<AudioSystem>(), nullptr);
 }
 
-struct LengthCase {
+struct PlayLengthCase {
   const char* clip;
   int framesPlaying;  // steps of 1/60 s after which the clip still plays
 };
 
-class NonLoopingClips : public Sources, public ::testing::WithParamInterface<LengthCase> {};
+class NonLoopingClips : public Sources, public ::testing::WithParamInterface<PlayLengthCase> {};
 
 TEST_P(NonLoopingClips, StopAfterTheirLength) {
   source->setClip(GetParam().clip);
@@ -49,8 +49,9 @@ TEST_P(NonLoopingClips, StopAfterTheirLength) {
 
 // "noise" has no readable header: it ends on the first frame.
 INSTANTIATE_TEST_SUITE_P(Cases, NonLoopingClips,
-                         ::testing::Values(LengthCase{"bgmMain", 59}, LengthCase{"Button", 14},
-                                           LengthCase{"noise", 0}));
+                         ::testing::Values(PlayLengthCase{"bgmMain", 59},
+                                           PlayLengthCase{"Button", 14},
+                                           PlayLengthCase{"noise", 0}));
 
 TEST_F(Sources, GivenLengthOverridesTheHeader) {
   auto clip = audio::addClip("long", testing::makeWav({}), 2.0);

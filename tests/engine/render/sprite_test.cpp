@@ -12,8 +12,6 @@
 namespace fl::test {
 namespace {
 
-constexpr Color kRed{1, 0, 0, 1}, kBlue{0, 0, 1, 1};
-
 TEST(Png, EncodeThenDecodeKeepsSizeAndPixels) {
   std::string bytes = halvesPng(6, 3, kRed, kBlue);
   ASSERT_FALSE(bytes.empty());

@@ -1,5 +1,6 @@
 #pragma once
-// Sprites made in code for tests: solid or two-coloured PNG bytes.
+// Sprites made in code for tests: solid or two-coloured PNG bytes, and the plain colours they
+// are painted in.
 #include <memory>
 #include <string>
 
@@ -7,6 +8,9 @@
 #include "engine/render/png.h"
 
 namespace fl::test {
+
+inline constexpr Color kBack{0, 0, 0, 1}, kRed{1, 0, 0, 1}, kBlue{0, 0, 1, 1}, kGreen{0, 1, 0, 1},
+    kWhite{1, 1, 1, 1};
 
 /// A w x h bitmap of one colour.
 inline std::shared_ptr<Bitmap> solid(int w, int h, Color c) {

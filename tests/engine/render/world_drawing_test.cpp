@@ -20,9 +20,6 @@
 namespace fl::test {
 namespace {
 
-constexpr Color kBack{0, 0, 0, 1}, kRed{1, 0, 0, 1}, kBlue{0, 0, 1, 1}, kGreen{0, 1, 0, 1},
-    kWhite{1, 1, 1, 1};
-
 // A 200 x 400 screen and a camera at the origin showing 10 units of height: 40 pixels a unit,
 // world (0, 0) at pixel (100, 200).
 class WorldDrawing : public ::testing::Test {

@@ -10,12 +10,12 @@ using cuttest::CutGame;
 using cuttest::fixture;
 
 constexpr const char* kCutObjects = "GameObjects/stones/cutObjects";
-constexpr fl::Vec2 kStone{-4.2f, 3};
+constexpr fl::Vec2 kStoneAt{-4.2f, 3};
 
 /// From `a` straight through the hanging stone and a little beyond it.
 void swipeThroughTheStone(CutGame& game, fl::Vec2 a) {
-  fl::Vec2 dir = kStone - a;
-  game.swipe(a, kStone + dir * (1.5f / dir.length()), 10);
+  fl::Vec2 dir = kStoneAt - a;
+  game.swipe(a, kStoneAt + dir * (1.5f / dir.length()), 10);
 }
 
 struct StartCase {

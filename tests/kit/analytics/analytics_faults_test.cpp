@@ -17,7 +17,7 @@
 namespace kit::test {
 namespace {
 
-using Json = nlohmann::json;
+using PlainJson = nlohmann::json;
 using fl::testing::answer;
 using fl::testing::RawRequest;
 using fl::testing::RawServer;
@@ -70,7 +70,7 @@ class FaultyServer {
   // False when the connection is to be closed.
   bool serve(int fd, const RawRequest& r) {
     int n;
-    Json data = Json::parse(formValue(r.body, "data"), nullptr, false);
+    PlainJson data = PlainJson::parse(formValue(r.body, "data"), nullptr, false);
     {
       std::lock_guard lock(m);
       n = ++requests;
@@ -97,8 +97,9 @@ class FaultyServer {
       } else if (r.path == "/ae/glevel" && data.is_object()) {
         ++levelsAccepted[data.value("level_id", -1)];
       } else if (r.path == "/ae/ad" && data.is_object()) {
-        Json records = Json::parse(data.value("ad_data", std::string("[]")), nullptr, false);
-        for (const Json& record : records) {
+        PlainJson records =
+            PlainJson::parse(data.value("ad_data", std::string("[]")), nullptr, false);
+        for (const PlainJson& record : records) {
           std::string id = record.value("ad_id", std::string());
           if (id.rfind("test-", 0) == 0) ++adsAccepted[id];  // the kit's own records aside
         }
