@@ -27,6 +27,20 @@ void Bitmap::releasePixels() const {
   released_ = true;
 }
 
+void Bitmap::keepHalved(std::vector<uint8_t> half) const {
+  size_t bytes = static_cast<size_t>(width_ / 2) * (height_ / 2) * 4;
+  if (half.size() != bytes) half.clear();  // not half of this bitmap: nothing kept
+  halved_ = std::move(half);
+  halvedVersion_ = version_;
+}
+
+std::vector<uint8_t> Bitmap::takeHalved() const {
+  std::vector<uint8_t> out;
+  out.swap(halved_);
+  if (halvedVersion_ != version_) out.clear();
+  return out;
+}
+
 void Bitmap::refill() const {
   released_ = false;
   size_t bytes = static_cast<size_t>(width_) * height_ * 4;

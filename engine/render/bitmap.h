@@ -48,6 +48,12 @@ class Bitmap {
   /// Whether the pixels are held in memory now.
   bool holdsPixels() const { return !released_; }
 
+  /// Keeps pixels of half this bitmap's size made ahead of its first texture upload (a window
+  /// draws large pictures shown well under their size from such a texture), for this version.
+  void keepHalved(std::vector<uint8_t> half) const;
+  /// The kept half-size pixels, handed over once; empty when none were kept for this version.
+  std::vector<uint8_t> takeHalved() const;
+
   /// The pixel at (x, y), y counted from the top; transparent black outside the bitmap.
   Color pixel(int x, int y) const;
   void setPixel(int x, int y, Color c);
@@ -65,6 +71,8 @@ class Bitmap {
   mutable std::vector<uint8_t> pixels_;
   Refill refill_;
   mutable bool released_ = false;
+  mutable std::vector<uint8_t> halved_;
+  mutable uint32_t halvedVersion_ = 0;
   uint64_t id_;
   uint32_t version_ = 0;
 };

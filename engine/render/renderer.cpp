@@ -1,11 +1,17 @@
 #include "engine/render/renderer.h"
 
+#include <algorithm>
+#include <unordered_map>
+
 #include "engine/core/log.h"
 #include "engine/core/world.h"
 #include "engine/render/bitmap.h"
 #include "engine/render/camera.h"
 #include "engine/render/draw_layer.h"
+#include "engine/render/internal/halved_pixels.h"
 #include "engine/render/internal/soft_backend.h"
+#include "engine/render/internal/spread_work.h"
+#include "engine/render/internal/texture_shrink.h"
 #include "engine/render/painter.h"
 #include "engine/render/png.h"
 #include "engine/render/sprite.h"
@@ -14,19 +20,42 @@ namespace fl {
 
 namespace {
 // The prepass: a frame's drawing calls go nowhere; only the pictures they ask for are decoded.
+// Those a window keeps at half their size (drawn well under it) are halved here as well, on
+// several threads, and their full pixels released: the window's first frame only uploads them,
+// and the full pictures are not held meanwhile.
 class PrepassBackend : public RenderBackend {
  public:
   PrepassBackend(int width, int height) : size_{width, height} {}
   std::string name() const override { return "prepass"; }
   PixelSize size() const override { return size_; }
-  void begin(Color) override {}
-  void drawTriangles(const std::vector<Vertex>&, const std::vector<int>&,
-                     const std::shared_ptr<const Bitmap>&) override {}
-  void end() override {}
+  void begin(Color) override { drawn_.clear(); }
+  void drawTriangles(const std::vector<Vertex>& vertices, const std::vector<int>& indices,
+                     const std::shared_ptr<const Bitmap>& texture) override {
+    if (!texture || !detail::halvable(*texture)) return;
+    float k = detail::texelsPerPixel(vertices, indices, texture->width(), texture->height());
+    auto [it, fresh] = drawn_.try_emplace(texture->id(), Drawn{texture, k});
+    if (!fresh) it->second.texelsPerPixel = std::min(it->second.texelsPerPixel, k);
+  }
+  void end() override {
+    std::vector<const Bitmap*> small;
+    for (auto& [id, d] : drawn_)
+      if (d.texelsPerPixel >= detail::kHalveAt) small.push_back(d.bitmap.get());
+    detail::spreadWork(small.size(), [&](size_t i) {
+      const Bitmap& b = *small[i];
+      b.keepHalved(detail::halvedPixels(b.pixels(), b.width(), b.height()));
+      b.releasePixels();
+    });
+    drawn_.clear();
+  }
   std::shared_ptr<Bitmap> readPixels() override { return nullptr; }
 
  private:
+  struct Drawn {
+    std::shared_ptr<const Bitmap> bitmap;
+    float texelsPerPixel;  // the fewest of its draws
+  };
   PixelSize size_;
+  std::unordered_map<uint64_t, Drawn> drawn_;
 };
 }  // namespace
 

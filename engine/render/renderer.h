@@ -28,8 +28,9 @@ class Renderer {
   /// Draws into the window (hardware or software, whichever the window got).
   static std::unique_ptr<Renderer> createForWindow(Window& window);
   /// Draws nothing at that size: a frame through it only decodes the pictures the frame shows
-  /// (together, on several threads), so that a window's first frame, drawn later, finds them
-  /// ready. Give it the same layers as the window's renderer.
+  /// (together, on several threads), halving those a window of that size draws from a texture
+  /// of half their size, so that a window's first frame, drawn later, finds them ready to
+  /// upload. Give it the same layers as the window's renderer.
   static std::unique_ptr<Renderer> createPrepass(int width, int height);
   /// Any backend (tests, other targets).
   explicit Renderer(std::unique_ptr<RenderBackend> backend);

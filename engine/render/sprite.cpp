@@ -1,10 +1,7 @@
 #include "engine/render/sprite.h"
 
-#include <algorithm>
-#include <atomic>
-#include <thread>
-
 #include "engine/render/bitmap.h"
+#include "engine/render/internal/spread_work.h"
 #include "engine/render/png.h"
 
 namespace fl {
@@ -74,21 +71,9 @@ void SpriteDecodeBatch::decodeAll() {
   std::vector<std::shared_ptr<Bitmap>> out(work.size());
   // The first on this thread: the decoder's own one-time set-up is not made for threads.
   out[0] = png::decode(*work[0]->png_, "sprite " + work[0]->name_);
-  std::atomic<size_t> next{1};
-  auto worker = [&] {
-    for (size_t i = next++; i < work.size(); i = next++)
-      out[i] = png::decode(*work[i]->png_, "sprite " + work[i]->name_);
-  };
-#ifdef __EMSCRIPTEN__
-  size_t threads = 1;  // a web page's game runs on its one thread
-#else
-  size_t threads = std::min<size_t>(std::max(1u, std::thread::hardware_concurrency()), 8);
-#endif
-  threads = std::min(threads, work.size() - 1);
-  std::vector<std::thread> pool;
-  for (size_t t = 1; t < threads; ++t) pool.emplace_back(worker);
-  worker();
-  for (auto& t : pool) t.join();
+  detail::spreadWork(work.size() - 1, [&](size_t i) {
+    out[i + 1] = png::decode(*work[i + 1]->png_, "sprite " + work[i + 1]->name_);
+  });
   for (size_t i = 0; i < work.size(); ++i) work[i]->adopt(std::move(out[i]));
 }
 

@@ -6,7 +6,6 @@
 #include <chrono>
 #include <cmath>
 #include <future>
-#include <limits>
 #include <optional>
 #include <unordered_map>
 
@@ -16,6 +15,7 @@
 #include "engine/render/internal/exact_textures.h"
 #include "engine/render/internal/halved_pixels.h"
 #include "engine/render/internal/resized_pixels.h"
+#include "engine/render/internal/texture_shrink.h"
 
 namespace fl::detail {
 
@@ -40,10 +40,8 @@ SDL_Color toSdl(Color c) {
 // texture above.
 class TextureCache {
  public:
-  /// Halved when every edge drawn covers at least this many texels a pixel (at the threshold the
-  /// halved texture is drawn 1.14 times enlarged).
-  static constexpr float kHalveAt = 1.75f;
-  /// Draws at one size before a texture of that size is made.
+  /// Frames that draw it at one size (however often each draws it) before a texture of that size
+  /// is made: a picture drawn several times in one frame (a row of slots) waits as long as one.
   static constexpr int kSteadyDraws = 3;
   struct Texture {
     SDL_Texture* texture = nullptr;
@@ -89,8 +87,10 @@ class TextureCache {
       }
     }
     startup_trace::Span trace("texture uploads");
+    // Halved pixels made ahead (by the start-up prepass, on its threads) are used once.
+    std::vector<uint8_t> half = bitmap->takeHalved();
     if (e.shrink == 2) {
-      std::vector<uint8_t> half = halvedPixels(bitmap->pixels(), bitmap->width(), bitmap->height());
+      if (half.empty()) half = halvedPixels(bitmap->pixels(), bitmap->width(), bitmap->height());
       SDL_UpdateTexture(e.texture, nullptr, half.data(), e.width * 4);
     } else {
       SDL_UpdateTexture(e.texture, nullptr, bitmap->pixels().data(), e.width * 4);
@@ -103,6 +103,7 @@ class TextureCache {
     return {e.texture, e.width, e.height};
   }
   void dropUnused() {
+    ++frame_;
     for (auto it = entries_.begin(); it != entries_.end();) {
       if (it->second.owner.expired()) {
         SDL_DestroyTexture(it->second.texture);
@@ -126,9 +127,10 @@ class TextureCache {
     bool exact = false, opaque = false;
     uint32_t version = 0;
     std::weak_ptr<const Bitmap> owner;
-    PixelSize seen;  // the size it was last drawn whole at, and how many draws in a row
+    PixelSize seen;  // the size it was last drawn whole at, in how many frames in a row
     int seenDraws = 0;
-    Resizing resizing;  // pixels at `resizingTo`, for `resizingVersion` of the bitmap
+    uint64_t seenFrame = 0;  // the frame that last counted (frames count from 1)
+    Resizing resizing;       // pixels at `resizingTo`, for `resizingVersion` of the bitmap
     PixelSize resizingTo;
     uint32_t resizingVersion = 0;
   };
@@ -154,9 +156,9 @@ class TextureCache {
     return t;
   }
 
-  // Counts draws of the whole bitmap at one size smaller than itself; after a few in a row,
-  // starts making its pixels at that size on a worker thread (from its refill, which only reads
-  // the file bytes it holds).
+  // Counts the frames drawing the whole bitmap at one size smaller than itself; after a few in a
+  // row, starts making its pixels at that size on a worker thread (from its refill, which only
+  // reads the file bytes it holds).
   void watchSize(Entry& e, const Bitmap& bitmap, std::optional<PixelSize> whole) {
 #ifdef __EMSCRIPTEN__
     // The browser build has no threads to make them on, and its GPU filters texels for free.
@@ -171,8 +173,10 @@ class TextureCache {
       e.seenDraws = 0;
       return;
     }
+    if (*whole == e.seen && e.seenFrame == frame_) return;  // one count a frame
     e.seenDraws = *whole == e.seen ? e.seenDraws + 1 : 1;
     e.seen = *whole;
+    e.seenFrame = frame_;
     if (e.seenDraws < kSteadyDraws || e.resizing.valid()) return;
     e.resizingTo = *whole;
     e.resizingVersion = bitmap.version();
@@ -206,36 +210,11 @@ class TextureCache {
     e.version = bitmap.version();
   }
 
-  // Only decoded pictures (their pixels can be made again at full size), large ones, of even
-  // sides (half of them maps texel edges onto texel edges).
-  static bool halvable(const Bitmap& b) {
-    return b.refillable() && std::max(b.width(), b.height()) >= 512 && b.width() % 2 == 0 &&
-           b.height() % 2 == 0;
-  }
   SDL_Renderer* renderer_;
+  uint64_t frame_ = 1;  // frames finished, plus one
   std::unordered_map<uint64_t, Entry> entries_;
   std::vector<Resizing> abandoned_;
 };
-
-// The fewest texels of a `w` x `h` texture that the triangles draw along one pixel: over every
-// triangle edge, texel length over pixel length (edges of no length on screen are skipped).
-float texelsPerPixel(const std::vector<Vertex>& v, const std::vector<int>& indices, int w, int h) {
-  float fewest = std::numeric_limits<float>::infinity();
-  for (size_t i = 0; i + 2 < indices.size(); i += 3) {
-    for (int k = 0; k < 3; ++k) {
-      int a = indices[i + k], b = indices[i + (k + 1) % 3];
-      if (a < 0 || b < 0 || static_cast<size_t>(a) >= v.size() ||
-          static_cast<size_t>(b) >= v.size())
-        continue;
-      Vec2 dp = v[b].position - v[a].position;
-      float du = (v[b].uv.x - v[a].uv.x) * w, dv = (v[b].uv.y - v[a].uv.y) * h;
-      float pixels = dp.x * dp.x + dp.y * dp.y;
-      if (pixels < 1e-6f) continue;
-      fewest = std::min(fewest, std::sqrt((du * du + dv * dv) / pixels));
-    }
-  }
-  return fewest;
-}
 
 // The corners of six indices b, b+1, b+2, b, b+2, b+3 when they make an upright rectangle of
 // one colour (corners in order (0,0) (1,0) (1,1) (0,1): edges 0-1 and 2-3 horizontal, 1-2

@@ -209,45 +209,57 @@ TEST_F(RealWindow, ResizingToLandscapeShowsTheWidestPortraitAreaWithBars) {
   EXPECT_EQ(pointer.screenPosition, (Vec2{0, 960})) << "positions are in the drawing area";
 }
 
+// A checkerboard of single texels, 96 texels at 288 a unit: in a 540x960 window (96 pixels a
+// unit) a 32-pixel square at (254, 464). Sampled, a pixel shows one texel (black or white); from
+// a texture of exactly the drawn size each pixel is the mean of its 3x3 texels (4 or 5 white of
+// 9: grey).
+void addBoard() {
+  Bitmap board(96, 96);
+  for (int y = 0; y < 96; ++y)
+    for (int x = 0; x < 96; ++x)
+      board.setPixel(x, y, (x + y) % 2 ? Color{1, 1, 1, 1} : Color{0, 0, 0, 1});
+  ASSERT_TRUE(SpriteLibrary::global().addPng("board", png::encode(board), {0.5f, 0.5f}, 288));
+}
+
+// How many pixels of the board's square are grey in the window's last frame (-1: unreadable).
+int boardGreys(SDL_Renderer* sdl) {
+  std::vector<uint8_t> rgba(32 * 32 * 4);
+  SDL_Rect area{254, 464, 32, 32};
+  if (SDL_RenderReadPixels(sdl, &area, SDL_PIXELFORMAT_RGBA32, rgba.data(), 32 * 4) != 0) return -1;
+  int greys = 0;
+  for (size_t i = 0; i < rgba.size(); i += 4)
+    greys += rgba[i] >= 100 && rgba[i] <= 155 && rgba[i] == rgba[i + 1] && rgba[i + 3] == 255;
+  return greys;
+}
+
+// Frames until every pixel of the board is grey (at most 300, a few ms apart); the greys then.
+int framesUntilAveraged(Renderer& renderer, World& world, SDL_Renderer* sdl) {
+  int greys = 0;
+  for (int frame = 0; frame < 300 && greys < 32 * 32; ++frame) {
+    renderer.renderFrame(world);
+    greys = boardGreys(sdl);
+    SDL_Delay(5);
+  }
+  return greys;
+}
+
 TEST_F(RealWindow, APictureDrawnSmallerAtOneSizeIsShownWithItsAreaAveraged) {
-  // A checkerboard of single texels drawn at a third of its size: sampled, a pixel shows one
-  // texel (black or white); once it has been drawn at that size for a few frames the window
-  // draws it from a texture of exactly that size, each pixel the mean of its 3x3 texels (4 or
-  // 5 white of 9: grey). The software renderer, whose frame can be read back.
+  // Drawn at a third of its size for a few frames, the window draws it from a texture of exactly
+  // that size. The software renderer, whose frame can be read back.
   window.reset();
   WindowOptions options{"test", 540, 960, false, true};
   window = Window::open(options);
   ASSERT_TRUE(window);
   World world;
   Node::create("Cam")->addComponent<Camera>()->setBackgroundColor({1, 0, 0, 1});
-  Bitmap board(96, 96);
-  for (int y = 0; y < 96; ++y)
-    for (int x = 0; x < 96; ++x)
-      board.setPixel(x, y, (x + y) % 2 ? Color{1, 1, 1, 1} : Color{0, 0, 0, 1});
-  // 96 pixels a unit in this window: 96 texels at 288 a unit are 32 pixels, at (254, 464).
-  ASSERT_TRUE(SpriteLibrary::global().addPng("board", png::encode(board), {0.5f, 0.5f}, 288));
+  addBoard();
   Node::create("S")->addComponent<SpriteRenderer>()->setSprite("board");
   auto renderer = Renderer::createForWindow(*window);
   SDL_Renderer* sdl = window->impl().renderer;
-  auto grey = [&] {
-    std::vector<uint8_t> rgba(32 * 32 * 4);
-    SDL_Rect area{254, 464, 32, 32};
-    if (SDL_RenderReadPixels(sdl, &area, SDL_PIXELFORMAT_RGBA32, rgba.data(), 32 * 4) != 0)
-      return -1;
-    int greys = 0;
-    for (size_t i = 0; i < rgba.size(); i += 4)
-      greys += rgba[i] >= 100 && rgba[i] <= 155 && rgba[i] == rgba[i + 1] && rgba[i + 3] == 255;
-    return greys;
-  };
   renderer->renderFrame(world);
-  EXPECT_LT(grey(), 32 * 32 / 2) << "the first frames sample the picture";
-  int greys = 0;
-  for (int frame = 0; frame < 300 && greys < 32 * 32; ++frame) {
-    renderer->renderFrame(world);
-    greys = grey();
-    SDL_Delay(5);
-  }
-  EXPECT_EQ(greys, 32 * 32) << "every pixel of the drawn square averages its texels";
+  EXPECT_LT(boardGreys(sdl), 32 * 32 / 2) << "the first frames sample the picture";
+  EXPECT_EQ(framesUntilAveraged(*renderer, world, sdl), 32 * 32)
+      << "every pixel of the drawn square averages its texels";
   std::vector<uint8_t> outside(4);
   SDL_Rect left{253, 470, 1, 1};
   ASSERT_EQ(SDL_RenderReadPixels(sdl, &left, SDL_PIXELFORMAT_RGBA32, outside.data(), 4), 0);
@@ -326,6 +338,34 @@ TEST_F(RealWindow, RegionsOfAPictureDrawnAtSteadySizesAreCopiedFromTexturesOfTho
     EXPECT_TRUE(rampShown()) << "each of the four rows of the ramp";
     EXPECT_EQ(left, (std::vector<uint8_t>{255, 0, 0, 255})) << "and nothing past the edge";
   }
+}
+
+TEST_F(RealWindow, APictureDrawnSeveralTimesAFrameWaitsAsManyFramesForItsAveragedTexture) {
+  // Three copies on one spot, each its own draw (another picture drawn between them, away from
+  // the board): three draws a frame count as one frame at that size, so two frames, however far
+  // apart, still sample the picture.
+  window.reset();
+  WindowOptions options{"test", 540, 960, false, true};
+  window = Window::open(options);
+  ASSERT_TRUE(window);
+  World world;
+  Node::create("Cam")->addComponent<Camera>();
+  addBoard();
+  ASSERT_TRUE(SpriteLibrary::global().addPng("dot", png::encode(*solid(4, 4, {0, 1, 0, 1}))));
+  for (const char* name : {"A", "B", "C"}) {
+    Node::create(name)->addComponent<SpriteRenderer>()->setSprite("board");
+    Node* dot = Node::create(std::string("dot ") + name);
+    dot->addComponent<SpriteRenderer>()->setSprite("dot");
+    dot->setLocalPosition({-2, -3, 0});
+  }
+  auto renderer = Renderer::createForWindow(*window);
+  SDL_Renderer* sdl = window->impl().renderer;
+  renderer->renderFrame(world);
+  SDL_Delay(300);  // time for a texture begun in the first frame to be made
+  renderer->renderFrame(world);
+  EXPECT_LT(boardGreys(sdl), 32 * 32 / 2) << "two frames sample the picture";
+  EXPECT_EQ(framesUntilAveraged(*renderer, world, sdl), 32 * 32) << "later ones average it";
+  SpriteLibrary::global().clear();
 }
 
 }  // namespace
