@@ -1,6 +1,7 @@
 #include "engine/render/renderer.h"
 
 #include <algorithm>
+#include <cstdint>
 #include <unordered_map>
 
 #include "engine/core/log.h"
@@ -40,6 +41,10 @@ class PrepassBackend : public RenderBackend {
     std::vector<const Bitmap*> small;
     for (auto& [id, d] : drawn_)
       if (d.texelsPerPixel >= detail::kHalveAt) small.push_back(d.bitmap.get());
+    // The largest first: none starts last and keeps the others waiting.
+    std::sort(small.begin(), small.end(), [](const Bitmap* a, const Bitmap* b) {
+      return int64_t{a->width()} * a->height() > int64_t{b->width()} * b->height();
+    });
     detail::spreadWork(small.size(), [&](size_t i) {
       const Bitmap& b = *small[i];
       b.keepHalved(detail::halvedPixels(b.pixels(), b.width(), b.height()));

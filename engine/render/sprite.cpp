@@ -1,5 +1,8 @@
 #include "engine/render/sprite.h"
 
+#include <algorithm>
+#include <cstdint>
+
 #include "engine/render/bitmap.h"
 #include "engine/render/internal/spread_work.h"
 #include "engine/render/png.h"
@@ -68,8 +71,14 @@ void SpriteDecodeBatch::decodeAll() {
   std::vector<const Sprite*> work;
   work.swap(pending_);
   if (work.empty()) return;
+  // The largest first, so that no large picture starts last and keeps the others waiting; but
+  // the smallest before them all, alone on this thread: the decoder's own one-time set-up is not
+  // made for threads.
+  auto area = [](const Sprite* s) { return int64_t{s->width_} * s->height_; };
+  std::stable_sort(work.begin(), work.end(),
+                   [&](const Sprite* a, const Sprite* b) { return area(a) > area(b); });
+  std::rotate(work.begin(), work.end() - 1, work.end());
   std::vector<std::shared_ptr<Bitmap>> out(work.size());
-  // The first on this thread: the decoder's own one-time set-up is not made for threads.
   out[0] = png::decode(*work[0]->png_, "sprite " + work[0]->name_);
   detail::spreadWork(work.size() - 1, [&](size_t i) {
     out[i + 1] = png::decode(*work[i + 1]->png_, "sprite " + work[i + 1]->name_);
