@@ -26,8 +26,9 @@ class ExactTextures {
   static constexpr int kSteadyFrames = 3;
   /// Frames without a draw after which a texture (or the count towards one) is dropped.
   static constexpr int kIdleFrames = 60;
-  /// Regions made at once on worker threads; the others wait for a later frame.
-  static constexpr int kMostMaking = 4;
+  /// Regions made at once on worker threads (each makes its whole picture again first, so this
+  /// also bounds the memory they take); the others wait for a later frame.
+  static constexpr int kMostMaking = 2;
 
   /// A region of a bitmap in its texels (x, y from the top left) and the size drawn, in pixels.
   struct Key {
