@@ -309,6 +309,17 @@ void Runner::decodeFirstPictures() {
   startup_trace::mark("first pictures decoded");
 }
 
+void Runner::halveFirstPictures(int width, int height) {
+  // The window's size is known now (it may have been shrunk to fit the display): the first
+  // frame's large pictures that it shows well under their size are halved on several threads,
+  // so that its first frame only uploads them.
+  application::setScreenSize(width, height);
+  auto prepass = Renderer::createPrepass(width, height);
+  ui::attach(*prepass);
+  prepass->renderFrame(*world_);
+  startup_trace::mark("first pictures halved");
+}
+
 int Runner::runWindow() {
   // Three things at once: the sound device opens on a thread of its own, the game data loads
   // and the first frame's pictures decode on another, and this thread opens the window (SDL
@@ -343,6 +354,8 @@ int Runner::runWindow() {
   if (!renderer) return 1;
   renderer_ = std::move(renderer);
   ui::attach(*renderer_);
+  PixelSize drawn = window->drawingSize();
+  halveFirstPictures(drawn.width, drawn.height);
   ui_.screenshot = [this](const std::string& file) {
     return renderer_->saveScreenshot(*world_, file);
   };
