@@ -9,6 +9,7 @@
 #include <fstream>
 #include <future>
 #include <limits>
+#include <mutex>
 #include <sstream>
 
 #include "app/dump.h"
@@ -310,9 +311,9 @@ void Runner::decodeFirstPictures() {
 }
 
 void Runner::halveFirstPictures(int width, int height) {
-  // The window's size is known now (it may have been shrunk to fit the display): the first
-  // frame's large pictures that it shows well under their size are halved on several threads,
-  // so that its first frame only uploads them.
+  // For the window's drawing size (it may be shrunk to fit the display, so the prepass that
+  // decoded them drew at another): the first frame's large pictures that it shows well under
+  // their size are halved on several threads, so that its first frame only uploads them.
   application::setScreenSize(width, height);
   auto prepass = Renderer::createPrepass(width, height);
   ui::attach(*prepass);
@@ -327,21 +328,37 @@ int Runner::runWindow() {
   // what plays meanwhile starts once the device is open.
   audio::installSdlBackendInBackground();
   audioInstalled_ = true;
-  auto loading = std::async(std::launch::async, [this] {
-    if (!setUp()) return false;
-    decodeFirstPictures();
-    return true;
-  });
+  // The window tells its drawing size early in its opening; the loading thread halves the first
+  // frame's large pictures for that size while the window's renderer is still being made.
+  auto drawing = std::make_shared<std::promise<PixelSize>>();
+  auto told = std::make_shared<std::once_flag>();
+  auto tell = [drawing, told](PixelSize size) {
+    std::call_once(*told, [&] { drawing->set_value(size); });
+  };
+  PixelSize halvedFor;
+  auto loading =
+      std::async(std::launch::async, [this, &halvedFor, chosen = drawing->get_future().share()] {
+        if (!setUp()) return false;
+        decodeFirstPictures();
+        PixelSize size = chosen.get();
+        if (size.width > 0 && size.height > 0) {
+          halveFirstPictures(size.width, size.height);
+          halvedFor = size;
+        }
+        return true;
+      });
   WindowOptions wo;
   wo.width = options_.screenWidth;
   wo.height = options_.screenHeight;
   wo.title = application::productName();
   wo.setsScreenSize = false;  // the loading thread reads it; set below, before every step
+  wo.sizeChosen = [tell](int width, int height) { tell({width, height}); };
   std::unique_ptr<Window> window;
   std::unique_ptr<Renderer> renderer;
   {
     startup_trace::Span trace("window opening");
     window = Window::open(wo);
+    tell({});  // no window: the loading thread does not wait for one
     if (window) renderer = Renderer::createForWindow(*window);
   }
   bool loaded = loading.get();
@@ -354,8 +371,10 @@ int Runner::runWindow() {
   if (!renderer) return 1;
   renderer_ = std::move(renderer);
   ui::attach(*renderer_);
-  PixelSize drawn = window->drawingSize();
-  halveFirstPictures(drawn.width, drawn.height);
+  // Drawn at another size than the window first told (a display that scales it), the first
+  // pictures are halved again for the size it has.
+  if (PixelSize drawn = window->drawingSize(); drawn != halvedFor)
+    halveFirstPictures(drawn.width, drawn.height);
   ui_.screenshot = [this](const std::string& file) {
     return renderer_->saveScreenshot(*world_, file);
   };

@@ -52,7 +52,7 @@ class Runner {
   /// Draws the first frame into nothing so that the pictures it shows decode ahead (window runs,
   /// while the window opens).
   void decodeFirstPictures();
-  /// Once the window is open at `width` x `height`: halves the first frame's large pictures
+  /// For a window drawing `width` x `height` pixels: halves the first frame's large pictures
   /// that it shows at well under their size (on several threads), ready to upload.
   void halveFirstPictures(int width, int height);
   void applyEvents(size_t& next, long frame, bool& quit, bool freshPointer);

@@ -67,6 +67,12 @@ std::unique_ptr<Window> Window::open(const WindowOptions& options) {
     width = std::max(1, int(width * k));
     height = std::max(1, int(height * k));
   }
+  if (options.sizeChosen) {
+    // The drawing area of a window of that size (its output is its size on this display).
+    auto v = options.anyShape ? detail::ViewportRect{0, 0, width, height}
+                              : detail::portraitView(width, height);
+    options.sizeChosen(v.w, v.h);
+  }
   auto impl = std::make_unique<Impl>();
   impl->anyShape = options.anyShape;
   // Everything is drawn in order in 2D: no depth or stencil buffer to clear and keep a frame.

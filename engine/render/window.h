@@ -9,6 +9,7 @@
 // must act on: quit, pause (focus lost or minimised) and resume, resize, the back key (Escape or
 // the phone's back key). The application's
 // screen size is kept equal to the drawing area's pixel size.
+#include <functional>
 #include <memory>
 #include <optional>
 #include <string>
@@ -32,6 +33,10 @@ struct WindowOptions {
   /// Whether open() sets the application's screen size to the drawing area; off when the game
   /// data loads on another thread meanwhile (the caller then sets it before the first frame).
   bool setsScreenSize = true;
+  /// Told the drawing area's size in pixels as soon as it is chosen, before the window and its
+  /// renderer are made (which takes most of the opening), so that another thread may prepare
+  /// for it meanwhile. Called on the opening thread, at most once.
+  std::function<void(int width, int height)> sizeChosen = nullptr;
 };
 
 struct WindowEvents {

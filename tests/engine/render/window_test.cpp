@@ -209,6 +209,21 @@ TEST_F(RealWindow, ResizingToLandscapeShowsTheWidestPortraitAreaWithBars) {
   EXPECT_EQ(pointer.screenPosition, (Vec2{0, 960})) << "positions are in the drawing area";
 }
 
+TEST_F(RealWindow, TheDrawingSizeIsToldOnceBeforeTheWindowIsMadeAndIsTheSizeItGets) {
+  // Portrait, and landscape (drawn with bars at the sides).
+  for (PixelSize asked : {PixelSize{540, 960}, PixelSize{900, 500}}) {
+    SCOPED_TRACE(std::to_string(asked.width) + "x" + std::to_string(asked.height));
+    window.reset();
+    std::vector<PixelSize> told;
+    WindowOptions options{"test", asked.width, asked.height, false, true};
+    options.sizeChosen = [&](int width, int height) { told.push_back({width, height}); };
+    window = Window::open(options);
+    ASSERT_TRUE(window);
+    ASSERT_EQ(told.size(), 1u);
+    EXPECT_EQ(told[0], window->drawingSize());
+  }
+}
+
 // A checkerboard of single texels, 96 texels at 288 a unit: in a 540x960 window (96 pixels a
 // unit) a 32-pixel square at (254, 464). Sampled, a pixel shows one texel (black or white); from
 // a texture of exactly the drawn size each pixel is the mean of its 3x3 texels (4 or 5 white of
