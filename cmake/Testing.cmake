@@ -19,6 +19,19 @@ option(FLUSHLINE_UNITY_TESTS "Compile the test executables' files in batches (un
 macro(flushline_test_batches name)
   if(FLUSHLINE_UNITY_TESTS)
     set_target_properties(${name} PROPERTIES UNITY_BUILD ON UNITY_BUILD_BATCH_SIZE 8)
+    # clang 14 with the sanitizers cannot assemble a coroutine batched with other files
+    # ("Cannot represent a difference across sections"), so a file with coroutines compiles
+    # on its own.
+    get_target_property(_batch_sources ${name} SOURCES)
+    foreach(_source IN LISTS _batch_sources)
+      get_filename_component(_source_path "${_source}" ABSOLUTE)
+      if(EXISTS "${_source_path}")
+        file(STRINGS "${_source_path}" _coroutine REGEX "co_await|co_yield|co_return" LIMIT_COUNT 1)
+        if(_coroutine)
+          set_source_files_properties("${_source}" PROPERTIES SKIP_UNITY_BUILD_INCLUSION ON)
+        endif()
+      endif()
+    endforeach()
   endif()
 endmacro()
 

@@ -7,6 +7,7 @@
 #include <fstream>
 
 #include "engine/core/log.h"
+#include "tests/support/case_name.h"
 
 namespace fl::app {
 namespace {
@@ -17,8 +18,8 @@ class GameData : public ::testing::Test {
  protected:
   void SetUp() override {
     root = fs::temp_directory_path() /
-           ("flushline-gamedata-" + std::to_string(::getpid()) + "-" +
-            ::testing::UnitTest::GetInstance()->current_test_info()->name());
+           fl::test::folderSafe("flushline-gamedata-" + std::to_string(::getpid()) + "-" +
+                                ::testing::UnitTest::GetInstance()->current_test_info()->name());
     fs::remove_all(root);
     fs::create_directories(root / "elsewhere");
     before = fs::current_path();

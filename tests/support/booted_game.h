@@ -17,6 +17,7 @@
 #include "game/screens/main_ui.h"
 #include "game/screens/ui_manager.h"
 #include "game/shell/game_manager.h"
+#include "tests/support/case_name.h"
 #include "tests/support/played_game.h"
 
 namespace fl::test {
@@ -26,7 +27,8 @@ class BootedGame {
   /// `name` names the settings folder (made unique per process); it is emptied first. Without
   /// `signedIn` the store starts empty, as on a first run (the automatic sign-in may open).
   explicit BootedGame(const std::string& name, bool signedIn = true)
-      : folder(std::filesystem::temp_directory_path() / (name + "-" + std::to_string(::getpid()))) {
+      : folder(std::filesystem::temp_directory_path() /
+               folderSafe(name + "-" + std::to_string(::getpid()))) {
     std::filesystem::remove_all(folder);
     StoredSettings::open(folder.string());
     if (signedIn) StoredSettings::current().setInt("hasSignDays", 7);

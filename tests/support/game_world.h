@@ -21,11 +21,7 @@ class GameWorldTest : public ::testing::Test, public BootedGame {
  private:
   static std::string folderName() {
     auto* info = ::testing::UnitTest::GetInstance()->current_test_info();
-    std::string name =
-        std::string("flushline-game-") + info->test_suite_name() + "-" + info->name();
-    for (char& c : name)
-      if (c == '/') c = '_';  // parameterised tests
-    return name;
+    return std::string("flushline-game-") + info->test_suite_name() + "-" + info->name();
   }
 };
 

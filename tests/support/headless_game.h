@@ -11,6 +11,8 @@
 #include <sstream>
 #include <string>
 
+#include "tests/support/case_name.h"
+
 namespace fl::test {
 
 /// A fresh temporary folder named after the running test, removed at the end.
@@ -18,9 +20,9 @@ class TempFolder {
  public:
   explicit TempFolder(const std::string& prefix) {
     auto* info = ::testing::UnitTest::GetInstance()->current_test_info();
-    path_ =
-        std::filesystem::temp_directory_path() / (prefix + "-" + std::to_string(::getpid()) + "-" +
-                                                  info->test_suite_name() + "-" + info->name());
+    path_ = std::filesystem::temp_directory_path() /
+            folderSafe(prefix + "-" + std::to_string(::getpid()) + "-" + info->test_suite_name() +
+                       "-" + info->name());
     std::filesystem::remove_all(path_);
     std::filesystem::create_directories(path_);
   }

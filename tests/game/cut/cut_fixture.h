@@ -31,6 +31,7 @@
 #include "game/screens/ui_manager.h"
 #include "game/shell/game_manager.h"
 #include "tests/support/booted_game.h"
+#include "tests/support/case_name.h"
 #include "tests/support/played_game.h"
 
 namespace flushline::cuttest {
@@ -75,8 +76,8 @@ class CutGame : public ::testing::Test, public fl::test::BootedGame {
                    ::testing::UnitTest::GetInstance()->current_test_info()->name()) {}
   void SetUp() override {
     dir = fs::temp_directory_path() /
-          ("flushline-cut-" + std::to_string(::getpid()) + "-" +
-           ::testing::UnitTest::GetInstance()->current_test_info()->name());
+          fl::test::folderSafe("flushline-cut-" + std::to_string(::getpid()) + "-" +
+                               ::testing::UnitTest::GetInstance()->current_test_info()->name());
     fs::remove_all(dir);
     fs::create_directories(dir / "resources/Prefabs/Levels/pve");
     fs::path built = fs::path(FLUSHLINE_BINARY_DIR) / "resources";

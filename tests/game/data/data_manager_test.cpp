@@ -9,6 +9,7 @@
 #include "engine/core/world.h"
 #include "engine/storage/stored_settings.h"
 #include "game/shell/const.h"
+#include "tests/support/case_name.h"
 
 namespace flushline {
 namespace {
@@ -19,8 +20,8 @@ class PlayerData : public ::testing::Test {
  protected:
   void SetUp() override {
     dir = fs::temp_directory_path() /
-          ("flushline-data-" + std::to_string(::getpid()) + "-" +
-           ::testing::UnitTest::GetInstance()->current_test_info()->name());
+          fl::test::folderSafe("flushline-data-" + std::to_string(::getpid()) + "-" +
+                               ::testing::UnitTest::GetInstance()->current_test_info()->name());
     fs::remove_all(dir);
     fl::StoredSettings::open(dir.string());
     fl::Resources::setRoot(std::string(FLUSHLINE_SOURCE_DIR) + "/content/resources");
