@@ -355,6 +355,19 @@ def walk_off_clear(lv, start, target):
     return not any(overlap(s, w, 0.05) for s in walk_off_way(start, target) for w in solid)
 
 
+def monster_stands(lv, start, target, body, on_screen, others, placed, clear):
+    """Whether a monster's body at `start` may stand there: on screen, 0.1 off `others`, off
+    the blocks, 0.3 from the monsters already `placed`, `clear(body)` of the walks, and its walk
+    off to `target` clear of walls and doors."""
+    if not on_screen(body) or any(gap(body, b) < 0.1 for b in others):
+        return False
+    if any(gap(body, r) < 0.05 for r, _ in lv.blocks):
+        return False
+    if any(gap(body, m[0]) < 0.3 for m in placed) or not clear(body):
+        return False
+    return walk_off_clear(lv, start, target)
+
+
 def monster_art(name):
     for colour in ("red", "blue", "green"):
         if colour in name:
@@ -623,15 +636,10 @@ def lane_plan(number, rng, upgrade=0, floor=0):
             start = (round(bx + dx * (bw + MONSTER_HALF[0] + 0.15) + dy * rng.uniform(-0.5, 0.5), 2),
                      round(by + dy * (bh + MONSTER_HALF[1] + 0.15) + dx * rng.uniform(-0.8, 0.8), 2))
             body = rect_of(start, MONSTER_HALF)
-            if not on_screen(body) or any(gap(body, b) < 0.1 for b in boxes + rest):
-                continue
-            if any(gap(body, r) < 0.05 for r, _ in lv.blocks):
-                continue
-            if not clear_of_paths(body, 0.06):
-                continue
             if not any(gap(body, body_rect(p)) < 0.25 for p in behind):
                 continue
-            if not walk_off_clear(lv, start, target):
+            if not monster_stands(lv, start, target, body, on_screen, boxes + rest, [],
+                                  lambda b: clear_of_paths(b, 0.06)):
                 continue
             # what it sweeps while any walk may still go on (walks end within a few seconds)
             seconds = MONSTER_SECONDS.get(design, 8)
@@ -818,15 +826,9 @@ def place_blockers(lv, rng, design, k, rest, boxes, on_screen, clear_of_paths, h
             else:
                 start = (round(rng.uniform(-4.4, 4.4), 2), round(rng.uniform(-6.2, 6.3), 2))
             body = rect_of(start, MONSTER_HALF)
-            if not on_screen(body) or any(gap(body, b) < 0.1 for b in boxes + rest):
-                continue
-            if any(gap(body, r) < 0.05 for r, _ in lv.blocks):
-                continue
-            if any(gap(body, m[0]) < 0.3 for m in placed):
-                continue
-            if not clear_of_paths(body, 0.06, [x for x in range(k) if x != i]):
-                continue
-            if not walk_off_clear(lv, start, target):
+            others_walks = [x for x in range(k) if x != i]
+            if not monster_stands(lv, start, target, body, on_screen, boxes + rest, placed,
+                                  lambda b: clear_of_paths(b, 0.06, others_walks)):
                 continue
             # the area beside the resting character, on the first stretch of the walk
             area_c = enemy_area(rng, path, a_idx, body, placed, rest + boxes, on_screen,
@@ -901,13 +903,8 @@ def place_behind(lv, rng, k, name, target, seconds, placed, rest, boxes, on_scre
         if rng.random() < 0.5:  # or anywhere off the walks
             start = (round(rng.uniform(-4.4, 4.4), 2), round(rng.uniform(-6.2, 6.3), 2))
         body = rect_of(start, MONSTER_HALF)
-        if not on_screen(body) or any(gap(body, b) < 0.1 for b in boxes + rest):
-            continue
-        if any(gap(body, r) < 0.05 for r, _ in lv.blocks):
-            continue
-        if any(gap(body, m[0]) < 0.3 for m in placed) or not clear_of_paths(body, 0.06):
-            continue
-        if not walk_off_clear(lv, start, target):
+        if not monster_stands(lv, start, target, body, on_screen, boxes + rest, placed,
+                              lambda b: clear_of_paths(b, 0.06)):
             continue
         a_idx = rng.randrange(b_idx + 1, n - 3)
         area_c = enemy_area(rng, path, a_idx, body, placed, rest + boxes, on_screen,
@@ -935,13 +932,8 @@ def place_near(lv, k, name, target, seconds, placed, rest, boxes, on_screen, cle
         for gy in range(-62, 64, 3):
             start = (gx / 10, gy / 10)
             body = rect_of(start, MONSTER_HALF)
-            if not on_screen(body) or any(gap(body, b) < 0.1 for b in boxes + rest):
-                continue
-            if any(gap(body, r) < 0.05 for r, _ in lv.blocks):
-                continue
-            if any(gap(body, m[0]) < 0.3 for m in placed) or not clear_of_paths(body, 0.06):
-                continue
-            if not walk_off_clear(lv, start, target):
+            if not monster_stands(lv, start, target, body, on_screen, boxes + rest, placed,
+                                  lambda b: clear_of_paths(b, 0.06)):
                 continue
             # within the walks' few seconds it gets about 0.6 of the way
             reach = (start[0] + (target[0] - start[0]) * 0.6,
