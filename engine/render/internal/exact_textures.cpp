@@ -2,8 +2,6 @@
 
 #include <SDL.h>
 
-#include <algorithm>
-#include <chrono>
 #include <string>
 
 #include "engine/core/log.h"
@@ -11,12 +9,6 @@
 #include "engine/render/internal/resized_pixels.h"
 
 namespace fl::detail {
-
-namespace {
-bool ready(const std::future<std::vector<uint8_t>>& f) {
-  return f.wait_for(std::chrono::seconds(0)) == std::future_status::ready;
-}
-}  // namespace
 
 size_t ExactTextures::KeyHash::operator()(const Key& k) const {
   size_t h = std::hash<uint64_t>()(k.bitmap);
@@ -79,7 +71,7 @@ void ExactTextures::start(Entry& e, const Bitmap& bitmap, const Key& key) {
 }
 
 void ExactTextures::adopt(Entry& e, const Key& key) {
-  if (e.texture || !e.making.valid() || !ready(e.making)) return;
+  if (e.texture || !e.making.valid() || !finished(e.making)) return;
   std::vector<uint8_t> pixels = e.making.get();
   if (pixels.empty()) {
     e.failed = true;
@@ -94,17 +86,15 @@ void ExactTextures::adopt(Entry& e, const Key& key) {
   SDL_SetTextureScaleMode(t, SDL_ScaleModeNearest);
   SDL_SetTextureBlendMode(t, SDL_BLENDMODE_BLEND);
   SDL_UpdateTexture(t, nullptr, pixels.data(), key.drawnWidth * 4);
-  uint8_t all = 255;
-  for (size_t i = 3; i < pixels.size(); i += 4) all &= pixels[i];
   e.texture = t;
-  e.opaque = all == 255;
+  e.opaque = allOpaque(pixels);
 }
 
 void ExactTextures::drop(Entry& e) {
   if (e.texture) SDL_DestroyTexture(e.texture);
   e.texture = nullptr;
   // A making still running finishes on its own; its result is dropped then.
-  if (e.making.valid()) abandoned_.push_back(std::move(e.making));
+  abandoned_.add(std::move(e.making));
   e.making = {};
   e.framesInARow = 0;
   e.failed = false;
@@ -121,9 +111,7 @@ void ExactTextures::endFrame() {
       ++it;
     }
   }
-  abandoned_.erase(
-      std::remove_if(abandoned_.begin(), abandoned_.end(), [](auto& f) { return ready(f); }),
-      abandoned_.end());
+  abandoned_.sweep();
   ++frame_;
 }
 

@@ -6,10 +6,11 @@
 // shrinks, linearly filtered along one that grows) and the window then copies them texel for
 // pixel, which reads one texel a pixel instead of filtering four. Private to the render module.
 #include <cstdint>
-#include <future>
 #include <memory>
 #include <unordered_map>
 #include <vector>
+
+#include "engine/render/internal/pixel_jobs.h"
 
 struct SDL_Renderer;
 struct SDL_Texture;
@@ -60,7 +61,7 @@ class ExactTextures {
   struct KeyHash {
     size_t operator()(const Key& k) const;
   };
-  using Making = std::future<std::vector<uint8_t>>;
+  using Making = PixelJob;
   struct Entry {
     SDL_Texture* texture = nullptr;
     bool opaque = false;
@@ -77,7 +78,7 @@ class ExactTextures {
 
   SDL_Renderer* renderer_;
   std::unordered_map<Key, Entry, KeyHash> entries_;
-  std::vector<Making> abandoned_;  // makings of dropped entries, kept until they finish
+  AbandonedJobs abandoned_;  // makings of dropped entries, kept until they finish
   long frame_ = 0;
 };
 

@@ -108,19 +108,17 @@ class TextureCache {
       if (it->second.owner.expired()) {
         SDL_DestroyTexture(it->second.texture);
         // A resizing still running finishes on its own; its result is dropped then.
-        if (it->second.resizing.valid()) abandoned_.push_back(std::move(it->second.resizing));
+        abandoned_.add(std::move(it->second.resizing));
         it = entries_.erase(it);
       } else {
         ++it;
       }
     }
-    abandoned_.erase(
-        std::remove_if(abandoned_.begin(), abandoned_.end(), [](auto& f) { return ready(f); }),
-        abandoned_.end());
+    abandoned_.sweep();
   }
 
  private:
-  using Resizing = std::future<std::vector<uint8_t>>;
+  using Resizing = PixelJob;
   struct Entry {
     SDL_Texture* texture = nullptr;
     int width = 0, height = 0, shrink = 1;
@@ -134,15 +132,6 @@ class TextureCache {
     PixelSize resizingTo;
     uint32_t resizingVersion = 0;
   };
-
-  static bool allOpaque(const std::vector<uint8_t>& rgba) {
-    uint8_t all = 255;
-    for (size_t i = 3; i < rgba.size(); i += 4) all &= rgba[i];
-    return all == 255;
-  }
-  static bool ready(const Resizing& f) {
-    return f.wait_for(std::chrono::seconds(0)) == std::future_status::ready;
-  }
 
   SDL_Texture* create(int w, int h, SDL_ScaleMode scale) {
     SDL_Texture* t =
@@ -192,7 +181,7 @@ class TextureCache {
   // A finished resizing becomes the texture while the bitmap is still drawn at that size and
   // unchanged.
   void adoptResized(Entry& e, const Bitmap& bitmap) {
-    if (!e.resizing.valid() || !ready(e.resizing)) return;
+    if (!e.resizing.valid() || !finished(e.resizing)) return;
     std::vector<uint8_t> pixels = e.resizing.get();
     PixelSize to = e.resizingTo;
     if (pixels.empty() || e.resizingVersion != bitmap.version() || e.seen != to ||
@@ -213,7 +202,7 @@ class TextureCache {
   SDL_Renderer* renderer_;
   uint64_t frame_ = 1;  // frames finished, plus one
   std::unordered_map<uint64_t, Entry> entries_;
-  std::vector<Resizing> abandoned_;
+  AbandonedJobs abandoned_;
 };
 
 // The corners of six indices b, b+1, b+2, b, b+2, b+3 when they make an upright rectangle of
