@@ -2,9 +2,13 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdio>
+#include <cstdlib>
 #include <functional>
 #include <optional>
 #include <set>
+#include <sstream>
+#include <string>
 
 #include "engine/anim/skeleton_component.h"
 #include "engine/core/node.h"
@@ -14,6 +18,7 @@
 #include "game/drawpath/pvp_game_control.h"
 #include "game/screens/game_ui.h"
 #include "tests/support/booted_game.h"
+#include "tools/levelprove/forked_run.h"
 #include "tools/levelprove/world_box.h"
 
 namespace flushline::levelprove {
@@ -125,11 +130,20 @@ std::optional<Layout> readLayout(int level) {
   return out;
 }
 
-Outcome play(int level, const Attempt& a, const Layout& layout) {
-  fl::test::BootedGame g("flushline-prove-pvp");
+/// The level booted once and stepped to its first frame: every attempt is played in a copy of
+/// the process forked from here (see forked_run.h).
+struct BootedLevel {
+  explicit BootedLevel(int level) : g("flushline-prove-pvp") {
+    ready = g.startDrawPath(level);
+    if (ready) g.finger.step();
+  }
+  fl::test::BootedGame g;
+  bool ready = false;
+};
+
+/// The attempt played out in `g`, which it uses up.
+Outcome playHere(fl::test::BootedGame& g, const Attempt& a, const Layout& layout) {
   Outcome out;
-  if (!g.startDrawPath(level)) return out;
-  g.finger.step();
   PvPGameControl* control = g.gm->pvpGameControl.get();
   fl::Node* lev = gameUIOf(g)->levObj.get();
   if (!control || !lev) return out;
@@ -204,6 +218,38 @@ Outcome play(int level, const Attempt& a, const Layout& layout) {
   return out;
 }
 
+/// An outcome as text, a line each: kept, won, the clearance, then a crossed hazard a line.
+std::string outcomeText(const Outcome& o) {
+  char clearance[32];
+  std::snprintf(clearance, sizeof clearance, "%.9g", o.clearance);  // as exact as the float
+  std::string s =
+      std::string(o.kept ? "1" : "0") + "\n" + (o.won ? "1" : "0") + "\n" + clearance + "\n";
+  for (const std::string& h : o.crossed) s += h + "\n";
+  return s;
+}
+
+Outcome outcomeOf(const std::string& text) {
+  Outcome o;
+  std::istringstream in(text);
+  std::string kept, won, clearance, h;
+  if (!std::getline(in, kept) || !std::getline(in, won) || !std::getline(in, clearance)) return o;
+  o.kept = kept == "1";
+  o.won = won == "1";
+  o.clearance = std::strtof(clearance.c_str(), nullptr);
+  while (std::getline(in, h))
+    if (!h.empty()) o.crossed.insert(h);
+  return o;
+}
+
+/// The attempt played from the booted level, in a copy of the process: a copy that does not
+/// finish plays an attempt that is neither kept nor won.
+Outcome play(BootedLevel& booted, const Attempt& a, const Layout& layout) {
+  if (!booted.ready) return {};
+  std::optional<std::string> text =
+      RunForked([&] { return outcomeText(playHere(booted.g, a, layout)); });
+  return text ? outcomeOf(*text) : Outcome{};
+}
+
 bool suits(const std::string& sex, const std::string& tag) {
   return PvPGameControl::IsMatchToilet(sex, tag);
 }
@@ -271,6 +317,7 @@ LevelReport ProveDrawPathLevel(int level) {
     return r;
   }
   const Layout& l = *layout;
+  BootedLevel booted(level);
   r.design = l.design;
   r.characters = int(l.chars.size());
   for (const Line& line : l.hint) r.bends += std::max(0, int(line.size()) - 2);
@@ -299,7 +346,7 @@ LevelReport ProveDrawPathLevel(int level) {
   }
 
   // The hint, as the hint test draws it, then at a speed of its own per character.
-  Outcome hint = play(level, attempt(l.hint, std::vector<float>(k, kHintSpeed)), l);
+  Outcome hint = play(booted, attempt(l.hint, std::vector<float>(k, kHintSpeed)), l);
   note(hint);
   r.hintWins = hint.won;
   r.clearance = std::min(hint.clearance, 10.0f);  // 10: nothing near
@@ -311,7 +358,7 @@ LevelReport ProveDrawPathLevel(int level) {
   for (const auto& pattern : patterns) {
     std::vector<float> speeds(pattern.begin(), pattern.begin() + std::min<size_t>(k, 4));
     speeds.resize(k, pattern.back());
-    Outcome o = play(level, attempt(l.hint, speeds), l);
+    Outcome o = play(booted, attempt(l.hint, speeds), l);
     note(o);
     if (!o.won) {
       std::string s;
@@ -324,7 +371,7 @@ LevelReport ProveDrawPathLevel(int level) {
   if (l.switches > 0 && hint.won) {
     Attempt without = attempt(l.hint, std::vector<float>(k, kHintSpeed));
     without.withoutSwitches = true;
-    Outcome o = play(level, without, l);
+    Outcome o = play(booted, without, l);
     if (o.won) r.problem("the hint wins with the switches taken away: a door does not block");
   }
   for (auto& [name, box] : l.triggers)
@@ -341,7 +388,7 @@ LevelReport ProveDrawPathLevel(int level) {
     Attempt straight = attempt({}, std::vector<float>(k, kHintSpeed));
     for (size_t i = 0; i < k; ++i)
       straight.lines.push_back({l.chars[i].touch, l.toilets[pick[i]].box.centre()});
-    Outcome o = play(level, straight, l);
+    Outcome o = play(booted, straight, l);
     note(o);
     ++r.attacksTried;
     if (o.won) {
@@ -356,7 +403,7 @@ LevelReport ProveDrawPathLevel(int level) {
         fl::Vec2 a = l.chars[i].touch, e = l.toilets[pick[i]].box.centre();
         bent.lines.push_back({a, bendsBetween(a, e)[b], e});
       }
-      Outcome ob = play(level, bent, l);
+      Outcome ob = play(booted, bent, l);
       note(ob);
       ++r.attacksTried;
       if (ob.won) {
@@ -377,7 +424,7 @@ LevelReport ProveDrawPathLevel(int level) {
     if (monster && hint.won) {
       Attempt still = attempt(l.hint, std::vector<float>(k, kHintSpeed));
       still.withoutArea = h;
-      if (!play(level, still, l).won) continue;
+      if (!play(booted, still, l).won) continue;
     }
     r.problem("the moving hazard " + h + " never crosses a path while it moves" +
               (monster ? ", and the hint wins while it stands still" : ""));
