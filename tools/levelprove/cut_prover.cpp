@@ -1,13 +1,19 @@
 #include "tools/levelprove/cut_prover.h"
 
+#include <sys/wait.h>
+#include <unistd.h>
+
 #include <algorithm>
 #include <cmath>
+#include <cstdio>
 #include <optional>
 #include <set>
+#include <sstream>
 
 #include "engine/core/node.h"
 #include "engine/physics/collider_2d.h"
 #include "engine/physics/physics_world.h"
+#include "engine/storage/stored_settings.h"
 #include "game/cut/cut_level_table.h"
 #include "game/cut/pve_game_control.h"
 #include "game/drawpath/character.h"
@@ -39,6 +45,7 @@ constexpr int kStillFrames = 60;  // a walking character this long in one place 
                                   // moving hazard this close to the character crosses it
 
 struct Outcome {
+  bool played = true;  // false when the attempt could not be played at all
   bool won = false;
   bool sliced = false;            // something was cut
   std::set<std::string> crossed;  // moving hazards that came near the character while moving
@@ -56,27 +63,95 @@ GameUI* gameUIOf(fl::test::BootedGame& g) {
   return static_cast<GameUI*>(g.ui->gameUI.get());
 }
 
-/// Boots level `level` and plays `swipes` from frame `firstFrame` on, then waits for the
-/// outcome; with `onlySliced`, a play that sliced nothing stops after the swipes.
-Outcome play(int level, const std::vector<Swipe>& swipes, int firstFrame = kFirstFrame,
-             bool onlySliced = false) {
-  fl::test::BootedGame g("flushline-prove-pve");
-  Outcome out;
-  if (!g.startCut(level)) return out;
-  PvEGameControl* control = g.gm->pveGameControl.get();
-  if (!control) return out;
-  fl::Node* lev = gameUIOf(g)->levObj.get();
+/// One cut level booted and held at the frame the presses start (kFirstFrame). Its layout is
+/// read from it, and every attempt plays on in a copy of this process (fork), so the level is
+/// booted once and each attempt starts from the very state a fresh boot reaches at that frame.
+/// Its settings live in memory, so the copies share no file; the process has no other thread
+/// once booted, so the copy holds no lock another thread took.
+class HeldLevel {
+ public:
+  explicit HeldLevel(int level) {
+    // A store without a folder lives in memory only.
+    fl::StoredSettings::open("").setInt("hasSignDays", 7);
+    if (!g.startCut(level)) return;
+    control = g.gm->pveGameControl.get();
+    lev = gameUIOf(g)->levObj.get();
+    if (!control || !lev) {
+      control = nullptr;
+      return;
+    }
+    design = gameUIOf(g)->GetOriginLev();
+    for (const std::string& h : MovingHazards(design))
+      if (fl::Node* n = lev->find(kGadgets + h))
+        hazards.push_back({n, n->position(), n->eulerAngles()});
+    walker = control->player.get();
+    step(kFirstFrame);
+  }
+  bool booted() const { return control != nullptr; }
+
+  /// Plays `swipes` from frame `firstFrame` on (kFirstFrame at the earliest), then waits for
+  /// the outcome; with `onlySliced`, a play that sliced nothing stops after the swipes. The
+  /// play runs in a copy of this process: this level stays as it is.
+  Outcome play(const std::vector<Swipe>& swipes, int firstFrame = kFirstFrame,
+               bool onlySliced = false) {
+    int fds[2];
+    if (pipe(fds) != 0) return unplayable();
+    std::fflush(nullptr);
+    pid_t pid = fork();
+    if (pid == 0) {
+      close(fds[0]);
+      Outcome o = playHere(swipes, firstFrame, onlySliced);
+      std::string text = std::string(o.won ? "1" : "0") + (o.sliced ? "1" : "0") + "\n";
+      for (const std::string& c : o.crossed) text += c + "\n";
+      for (size_t at = 0; at < text.size();) {
+        ssize_t n = write(fds[1], text.data() + at, text.size() - at);
+        if (n <= 0) _exit(1);
+        at += size_t(n);
+      }
+      _exit(0);
+    }
+    close(fds[1]);
+    if (pid < 0) {
+      close(fds[0]);
+      return unplayable();
+    }
+    std::string text;
+    char buf[4096];
+    ssize_t n;
+    while ((n = read(fds[0], buf, sizeof buf)) > 0) text.append(buf, size_t(n));
+    close(fds[0]);
+    int status = 0;
+    waitpid(pid, &status, 0);
+    if (!WIFEXITED(status) || WEXITSTATUS(status) != 0 || text.size() < 3) return unplayable();
+    Outcome out;
+    out.won = text[0] == '1';
+    out.sliced = text[1] == '1';
+    std::istringstream lines(text.substr(3));
+    for (std::string line; std::getline(lines, line);) out.crossed.insert(line);
+    return out;
+  }
+
+  fl::test::BootedGame g{"flushline-prove-pve"};
+  PvEGameControl* control = nullptr;
+  int unplayed = 0;  // attempts that could not be played (no copy, or the copy died)
+  fl::Node* lev = nullptr;
+  int design = 0;
+
+ private:
   // The moving hazards, where they start, and the character whose way they may cross.
   struct Hazard {
     fl::Node* node;
     fl::Vec3 at, turn;
   };
-  std::vector<Hazard> hazards;
-  for (const std::string& h : MovingHazards(gameUIOf(g)->GetOriginLev()))
-    if (fl::Node* n = lev ? lev->find(kGadgets + h) : nullptr)
-      hazards.push_back({n, n->position(), n->eulerAngles()});
-  fl::Node* walker = control->player.get();
-  auto watch = [&] {
+
+  Outcome unplayable() {
+    ++unplayed;
+    Outcome out;
+    out.played = false;
+    return out;
+  }
+
+  void watch() {
     auto me = walker ? ColliderBoxOf(walker) : std::nullopt;
     if (!me) return;
     for (const Hazard& h : hazards) {
@@ -84,41 +159,51 @@ Outcome play(int level, const std::vector<Swipe>& swipes, int firstFrame = kFirs
       bool moved = (h.node->position() - h.at).length() > 0.05f ||
                    (h.node->eulerAngles() - h.turn).length() > 0.5f;
       auto box = ColliderBoxOf(h.node);
-      if (moved && box && box->gap(*me) < kCrossingGap) out.crossed.insert(h.node->name());
+      if (moved && box && box->gap(*me) < kCrossingGap) crossed.insert(h.node->name());
     }
-  };
-  auto step = [&](int frames) {
+  }
+  void step(int frames) {
     for (int i = 0; i < frames; ++i) g.finger.step(), watch();
-  };
-  step(firstFrame);
-  for (const Swipe& s : swipes) {
-    g.finger.swipe(s.first, s.second, kSwipeFrames);
-    step(kAfterSwipe);
   }
-  fl::Node* cutObjects = lev ? lev->find(kCutObjects) : nullptr;
-  out.sliced = cutObjects && cutObjects->childCount() != 1;
-  if (onlySliced && !out.sliced) return out;
-  int f = 0;
-  for (; f < kMaxFrames && control->canStartCheck; ++f) step(1);
-  // A character that stands still while it should walk, in a level where nothing moves on its
-  // own (no moving hazard, no turning gear or bar), stays where it is: the play is lost then
-  // without waiting out the walking time.
-  int design = gameUIOf(g)->GetOriginLev();
-  bool settles = hazards.empty() && design != 20 && design != 28;
-  fl::Vec3 last{1e9f, 1e9f, 0};
-  int still = 0;
-  for (; f < kMaxFrames && control->isCheckEndStage; ++f) {
-    step(1);
-    if (!settles || !walker || !control->character || !control->character->canRun) continue;
-    fl::Vec3 at = walker->position();
-    still = (at - last).length() < 0.005f ? still + 1 : 0;
-    last = at;
-    if (still >= kStillFrames) break;
+
+  /// The play itself, on this level (in the copy).
+  Outcome playHere(const std::vector<Swipe>& swipes, int firstFrame, bool onlySliced) {
+    Outcome out;
+    step(firstFrame - kFirstFrame);
+    for (const Swipe& s : swipes) {
+      g.finger.swipe(s.first, s.second, kSwipeFrames);
+      step(kAfterSwipe);
+    }
+    fl::Node* cutObjects = lev->find(kCutObjects);
+    out.sliced = cutObjects && cutObjects->childCount() != 1;
+    out.crossed = crossed;
+    if (onlySliced && !out.sliced) return out;
+    int f = 0;
+    for (; f < kMaxFrames && control->canStartCheck; ++f) step(1);
+    // A character that stands still while it should walk, in a level where nothing moves on
+    // its own (no moving hazard, no turning gear or bar), stays where it is: the play is lost
+    // then without waiting out the walking time.
+    bool settles = hazards.empty() && design != 20 && design != 28;
+    fl::Vec3 last{1e9f, 1e9f, 0};
+    int still = 0;
+    for (; f < kMaxFrames && control->isCheckEndStage; ++f) {
+      step(1);
+      if (!settles || !walker || !control->character || !control->character->canRun) continue;
+      fl::Vec3 at = walker->position();
+      still = (at - last).length() < 0.005f ? still + 1 : 0;
+      last = at;
+      if (still >= kStillFrames) break;
+    }
+    out.won = !control->canStartCheck && !control->isCheckEndStage && control->character &&
+              control->character->isWin;
+    out.crossed = crossed;
+    return out;
   }
-  out.won = !control->canStartCheck && !control->isCheckEndStage && control->character &&
-            control->character->isWin;
-  return out;
-}
+
+  std::vector<Hazard> hazards;
+  fl::Node* walker = nullptr;
+  std::set<std::string> crossed;  // so far
+};
 
 struct Layout {
   int design = 0;
@@ -175,16 +260,13 @@ std::optional<Swipe> fullSwipe(fl::Vec2 from, fl::Vec2 to) {
   return std::nullopt;
 }
 
-std::optional<Layout> readLayout(int level) {
-  fl::test::BootedGame g("flushline-prove-pve");
-  if (!g.startCut(level)) return std::nullopt;
-  g.finger.step(kFirstFrame);
-  PvEGameControl* control = g.gm->pveGameControl.get();
-  GameUI* ui = gameUIOf(g);
-  fl::Node* lev = ui ? ui->levObj.get() : nullptr;
-  if (!control || !lev) return std::nullopt;
+/// The layout of the held level, before any press.
+std::optional<Layout> readLayout(HeldLevel& held) {
+  if (!held.booted()) return std::nullopt;
+  PvEGameControl* control = held.control;
+  fl::Node* lev = held.lev;
   Layout out;
-  out.design = ui->GetOriginLev();
+  out.design = held.design;
   out.cuts = control->cutSumTime;
   fl::Node* wheel = lev->find(kWheel);
   if (fl::Node* cut = lev->find(kCutObjects))
@@ -241,7 +323,8 @@ LevelReport ProveCutLevel(int level) {
   LevelReport r;
   r.mode = "pve";
   r.level = level;
-  std::optional<Layout> layout = readLayout(level);
+  HeldLevel held(level);
+  std::optional<Layout> layout = readLayout(held);
   if (!layout) {
     r.basic("the level cannot be booted");
     return r;
@@ -259,11 +342,11 @@ LevelReport ProveCutLevel(int level) {
   if (hintCuts < 1 || hintCuts > l.cuts)
     r.basic("the hint has " + std::to_string(hintCuts) + " cuts for " + std::to_string(l.cuts));
 
-  Outcome hint = play(level, l.hint);
+  Outcome hint = held.play(l.hint);
   r.hintWins = hint.won;
   if (!hint.won) r.basic("the hint loses");
   std::vector<Swipe> air(l.cuts, kAirSwipe);
-  Outcome inAir = play(level, air);
+  Outcome inAir = held.play(air);
   ++r.attacksTried;
   r.attacksLost += !inAir.won;
   if (inAir.won) r.basic("swipes through empty air win");
@@ -287,7 +370,7 @@ LevelReport ProveCutLevel(int level) {
     bool all = true;
     for (fl::Vec2 d :
          {fl::Vec2{shift, 0}, fl::Vec2{-shift, 0}, fl::Vec2{0, shift}, fl::Vec2{0, -shift}}) {
-      if (play(level, shifted(l.hint, d)).won) continue;
+      if (held.play(shifted(l.hint, d)).won) continue;
       all = false;
       if (shift == 0.15f)
         r.problem("the hint loses shifted by (" + std::to_string(d.x).substr(0, 5) + ", " +
@@ -297,7 +380,7 @@ LevelReport ProveCutLevel(int level) {
     r.clearance = shift;
   }
   for (int first : {kFirstFrame + 25, kFirstFrame + 70})
-    if (!play(level, l.hint, first).won)
+    if (!held.play(l.hint, first).won)
       r.problem("the hint loses started at frame " + std::to_string(first));
 
   // Every cut of the hint is needed: any proper subset, the rest spent in the air, loses.
@@ -318,7 +401,7 @@ LevelReport ProveCutLevel(int level) {
       }
       for (; spent < l.cuts; ++spent) part.push_back(kAirSwipe);
       ++r.attacksTried;
-      if (play(level, part).won)
+      if (held.play(part).won)
         r.problem("the hint wins with only some of its cuts (mask " + std::to_string(keep) + ")");
       else
         ++r.attacksLost;
@@ -333,12 +416,12 @@ LevelReport ProveCutLevel(int level) {
     std::vector<Swipe> once{s};
     once.resize(l.cuts, kAirSwipe);
     Outcome o =
-        l.cutBox && !SwipeMeets(s, *l.cutBox) ? Outcome{} : play(level, once, kFirstFrame, true);
+        l.cutBox && !SwipeMeets(s, *l.cutBox) ? Outcome{} : held.play(once, kFirstFrame, true);
     bool won = o.sliced ? o.won : inAir.won;
     ++r.attacksTried;
     won ? ++r.swipeWins : ++r.attacksLost;
     if (l.cuts > 1 && o.sliced) {
-      Outcome all = play(level, std::vector<Swipe>(l.cuts, s));
+      Outcome all = held.play(std::vector<Swipe>(l.cuts, s));
       ++r.attacksTried;
       all.won ? ++r.swipeWinsAll : ++r.attacksLost;
     } else if (l.cuts > 1) {
@@ -352,6 +435,7 @@ LevelReport ProveCutLevel(int level) {
   if (level > kLastTeachingLevel && r.swipeWinsAll > kMostSwipeWins)
     r.problem(std::to_string(r.swipeWinsAll) + " of " + std::to_string(r.swipePositions) +
               " straight swipes win (every cut)");
+  if (held.unplayed) r.basic(std::to_string(held.unplayed) + " attempts could not be played");
   return r;
 }
 
