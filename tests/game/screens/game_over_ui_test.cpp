@@ -17,7 +17,7 @@ namespace {
 using gametest::DrawPath;
 
 // The next-level and replay buttons' laid-out place on the result screen.
-constexpr float kButtonSpotY = -290;
+constexpr float kButtonSpotY = -740;
 
 TEST_F(DrawPath, FiveWinsGrantTheFirstUnownedSkin) {
   play(1);
