@@ -284,6 +284,9 @@ BLOCKERS = {16, 32, 33, 34, 51, 52, 55, 56, 58, 63, 67, 72, 76}
 # way and leave it in time: where none can, they stand beside a walk and cross it behind the
 # walker
 BEHIND = {51, 52, 55, 56, 58, 72}
+# designs whose monsters' targets leave two lanes no room (the lane wall would stand where a
+# monster ends its walk off, or so far aside that a lane is too narrow): three lanes instead
+THREE_LANES = {56}
 MONSTER_WATCH = 5.0  # seconds after a monster sets off in which a walk may still go on
 # design number: [(node, art, axis, target)]: cars drive from where they stand to the target
 # again and again (the moves table keeps the other axis)
@@ -420,9 +423,9 @@ def straight_touch(lv, chars, toilets):
     return len(touched)
 
 
-def lane_plan(number, rng, upgrade=0, floor=0):
+def lane_plan(number, rng, upgrade=0, floor=0, cap=99):
     """One try at a level: None when the try breaks a rule (or, for the monster levels, falls
-    short of the difficulty `floor`)."""
+    short of the difficulty `floor`; `cap` is the most it may reach)."""
     design = number
     lv = Level(number, design)
     cars = CARS.get(design, [])
@@ -431,6 +434,8 @@ def lane_plan(number, rng, upgrade=0, floor=0):
     k = lane_count(number)
     if number in DOOR_DESIGNS or design in BLOCKERS:
         k = min(k, 2)
+    if design in THREE_LANES:
+        k = 3
     teach = EARLY.get(number, {})
     k = teach.get("lanes", k)
     if number % 10 == 0 and k > 1 and number > 40:
@@ -609,8 +614,9 @@ def lane_plan(number, rng, upgrade=0, floor=0):
     if design in BLOCKERS:
         # a monster that crosses the hint's walks makes the level harder by 2
         needed = math.ceil((floor - (score - 2 * len(MONSTERS[design]))) / 2)
+        most = (cap - (score - 2 * len(MONSTERS[design]))) // 2
         missing = place_blockers(lv, rng, design, k, rest, boxes, on_screen, clear_of_paths,
-                                 needed)
+                                 needed, most)
         if missing is None:
             return None
         score -= 2 * missing
@@ -789,18 +795,34 @@ def enemy_area(rng, path, a_idx, body, placed, solid, on_screen, clear_of_others
     return area_c
 
 
-def place_blockers(lv, rng, design, k, rest, boxes, on_screen, clear_of_paths, hint_needed):
+def place_blockers(lv, rng, design, k, rest, boxes, on_screen, clear_of_paths, hint_needed,
+                   hint_most=99):
     """Monsters that stand in a walk's way, late on it, with their area early on it: the walk
     sets them off as it starts, and they have walked off (the moves table's way) before it
     comes by, at whatever pace each line is drawn. Where none can, a monster of the BEHIND
     designs stands beside a walk (place_behind); of those, all but `hint_needed` may cross a
-    walk at another pace than the hint's. None when no place is found, else how many monsters
+    walk at another pace than the hint's, and once `hint_most` cross the hint's walks the rest
+    cross only walks drawn at another pace. None when no place is found, else how many monsters
     do not cross the hint's walks."""
     seconds = MONSTER_SECONDS.get(design, 8)
     placed = []
     hint_crossers = 0
     monsters = MONSTERS[design]
     for index, (name, target) in enumerate(monsters):
+        if hint_crossers >= hint_most:
+            # the hint's walks are as hard as the level may be: this one crosses only walks
+            # drawn at another pace
+            found = None
+            if design in BEHIND and design not in OVER_WALLS:
+                found = place_behind(lv, rng, k, name, target, seconds, placed, rest, boxes,
+                                     on_screen, clear_of_paths, "other")
+            if found is None and design in BEHIND and design not in OVER_WALLS:
+                found = place_late(lv, k, name, target, seconds, placed, rest, boxes, on_screen,
+                                   clear_of_paths)
+            if found is None:
+                return None
+            placed.append(found)
+            continue
         found = None
         for _ in range(600):
             i = rng.randrange(k)
@@ -914,7 +936,7 @@ def place_behind(lv, rng, k, name, target, seconds, placed, rest, boxes, on_scre
         area = (area_c[0], area_c[1], 1.3, 0.8)
         m = (start, MONSTER_HALF, area, target, seconds)
         # (one that need not cross at the hint's pace may pass within 0.25 of a walk)
-        near = 0.25 if cross == "some" else 0.0
+        near = 0.25 if cross in ("some", "other") else 0.0
         if walk_time.spare_at_every_pace(lv.corners, [x[1] for x in placed] + [m], cross, near):
             return (body, m, name, area_c)
     return None
@@ -971,6 +993,89 @@ def place_near(lv, k, name, target, seconds, placed, rest, boxes, on_screen, cle
                         continue
                     if walk_time.spare_at_every_pace(lv.corners, monsters, "some", 0.25):
                         return (body, m, name, area_c)
+    return None
+
+
+def place_late(lv, k, name, target, seconds, placed, rest, boxes, on_screen, clear_of_paths,
+               budget=80):
+    """A monster that crosses none of the hint's walks but a walk drawn at another of the
+    prover's paces, found by a scan like place_near's: a walk sets it off so late that at the
+    hint's pace the walks end before it comes within 0.45 of one, while at a slower pace they
+    last long enough for it to come within 0.25. None when no place is found within `budget`
+    plays."""
+    paces = []
+    for pattern in walk_time.SPEED_PATTERNS[:walk_time.PROVER_PACES]:
+        speeds = [pattern[min(i, len(pattern) - 1)] for i in range(k)]
+        paces.append(walk_time.walk_frames([walk_time.drawn(c, v)
+                                            for c, v in zip(lv.corners, speeds)]))
+    region = [body_rect(pt) for c in lv.solution for pt in c]
+    # the areas on the walks (a little above and beside a point of one, as enemy_area draws
+    # them), and the frame at which each pace's walks enter them
+    areas = []
+    for i, path in enumerate(lv.solution):
+        others = [x for x in range(k) if x != i]
+        spots = sorted({(round(path[a_idx][0] + dx / 4, 2), round(path[a_idx][1] + dy, 2))
+                        for a_idx in range(1, len(path) - 1, 2)
+                        for dx in range(-4, 5) for dy in (0.5, 0.9, 1.2)})
+        for area_c in spots:
+            area = (area_c[0], area_c[1], 1.3, 0.8)
+            if not on_screen(area) or any(gap(area, r) < 0.15 for r in rest + boxes):
+                continue
+            if not clear_of_paths(area, 0.05, others) or any(gap(area, m[0]) < 0.05
+                                                               for m in placed):
+                continue
+            if any(gap(area, r) < 0.15 for r, _ in lv.blocks):
+                continue
+            enter = [next((f for f, where in enumerate(frames)
+                           if any(overlap(body_rect(q), area, 0) for q in where)), None)
+                     for frames in paces]
+            if None not in enter:
+                areas.append((area_c, area, enter))
+    if not areas:
+        return None
+
+    def late(u):  # the time at which the out-quad walk off has gone fraction u of its way
+        return seconds * (1 - math.sqrt(max(0.0, 1 - u)))
+    tried = 0
+    for gx in range(-44, 45, 3):
+        for gy in range(-62, 64, 3):
+            start = (gx / 10, gy / 10)
+            body = rect_of(start, MONSTER_HALF)
+            if not monster_stands(lv, start, target, body, on_screen, boxes + rest, placed,
+                                  lambda b: clear_of_paths(b, 0.06)):
+                continue
+            far = math.hypot(target[0] - start[0], target[1] - start[1])
+            near = {0.25: None, 0.45: None}
+            for step in range(int(far / 0.1) + 1):
+                u = step * 0.1 / far
+                at = (start[0] + (target[0] - start[0]) * u, start[1] + (target[1] - start[1]) * u)
+                if abs(at[0]) > 7.5 or abs(at[1]) > 10.5:
+                    break
+                m_rect = rect_of(at, MONSTER_HALF)
+                for margin in near:
+                    if near[margin] is None and any(gap(m_rect, r) < margin for r in region):
+                        near[margin] = u
+                if near[0.25] is not None:
+                    break
+            if near[0.25] is None or near[0.45] is None:
+                continue
+            t45, t25 = late(near[0.45]), late(near[0.25])
+            for area_c, area, enter in areas:
+                if gap(area, body) < 0.05:
+                    continue
+                # at the hint's pace the walks have ended before it comes near one
+                if (enter[0] - len(paces[0])) * walk_time.FRAME + t45 < 0.05:
+                    continue
+                if not any((enter[n] - len(paces[n])) * walk_time.FRAME + t25 < -0.1
+                           for n in range(1, len(paces))):
+                    continue
+                m = (start, MONSTER_HALF, area, target, seconds)
+                tried += 1
+                if tried > budget:
+                    return None
+                if walk_time.spare_at_every_pace(lv.corners, [x[1] for x in placed] + [m],
+                                                 "other", 0.25):
+                    return (body, m, name, area_c)
     return None
 
 
@@ -1043,7 +1148,7 @@ def generated_levels(first, last, scores):
         # not follow
         cap = floor + 1 if number in BEHIND and number not in OVER_WALLS else 99
         for attempt in range(8 * per):
-            lv = lane_plan(number, rng, attempt // per, floor)
+            lv = lane_plan(number, rng, attempt // per, floor, cap)
             if lv is not None and floor <= lv.score <= cap:
                 out.append(lv)
                 scores[number] = lv.score

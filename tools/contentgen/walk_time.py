@@ -126,7 +126,14 @@ def spare_at_every_pace(corners, monsters, cross="every", near=0.0):
     first: the level prover counts a hazard that crosses the hint's path drawn so as harder,
     and one that crosses any path of its other plays as one that matters); "some", at one of
     the paces the prover plays, or within `near` of a walk (the prover counts a hazard within
-    0.3 of a walk as crossing it). The monsters before the last were placed by the same test."""
+    0.3 of a walk as crossing it); "other", as "some" but at none of the hint's own walks (not
+    within 0.45 of them, a margin over the prover's 0.3 for the frames skipped here), so that
+    it matters without making the hint's walk harder. The monsters before the last were placed
+    by the same test."""
+    if cross == "other":
+        hint = monsters_crossing([drawn(c, 0.3) for c in corners], monsters, near=0.45)
+        if hint is None or hint[-1]:
+            return False
     some = False
     for n, pattern in enumerate(SPEED_PATTERNS):
         speeds = [pattern[min(i, len(pattern) - 1)] for i in range(len(corners))]
@@ -138,5 +145,5 @@ def spare_at_every_pace(corners, monsters, cross="every", near=0.0):
             return False
         if cross == "hint" and n == 0 and not here[-1]:
             return False
-        some = some or (here[-1] and n < PROVER_PACES)
-    return cross != "some" or some
+        some = some or (here[-1] and n < PROVER_PACES and (n > 0 or cross != "other"))
+    return cross not in ("some", "other") or some
