@@ -115,6 +115,11 @@ std::optional<int> parseOptions(int argc, char** argv, Options& o) {
                  "behaviour of the simulated Android host and WeChat platform (JSON)")
       ->type_name("FILE")
       ->check(quiet(CLI::ExistingFile));
+  cli.add_option("--renderer", o.renderer,
+                 "how the window draws (default auto: our own rasteriser where the only GL is a "
+                 "software one, else GL)")
+      ->type_name("auto|gl|surface")
+      ->check(quiet(CLI::IsMember({"auto", "gl", "surface"})));
   cli.add_flag("--trace-startup", o.traceStartup,
                "print where the time to the first frame went (startup PHASE MS lines)");
   try {

@@ -27,11 +27,12 @@ struct Options {
   int screenWidth = 1080;
   int screenHeight = 1920;
   std::vector<PresetSetting> settings;
-  std::string scene;         // first scene file; empty: the built-in first scene
-  std::string assetUrl;      // remote base address of the web build's bundles
-  bool kit = true;           // --kit on|off: the service kit's master switch
-  std::string analyticsUrl;  // empty: the kit's default analytics host
-  std::string hostConfig;    // behaviour of the simulated host; empty: built-in defaults
+  std::string scene;              // first scene file; empty: the built-in first scene
+  std::string assetUrl;           // remote base address of the web build's bundles
+  bool kit = true;                // --kit on|off: the service kit's master switch
+  std::string analyticsUrl;       // empty: the kit's default analytics host
+  std::string hostConfig;         // behaviour of the simulated host; empty: built-in defaults
+  std::string renderer = "auto";  // --renderer auto|gl|surface: how the window draws
 };
 
 /// Parses argv. On --help or a bad option, prints and returns the exit code to stop with.

@@ -352,6 +352,9 @@ int Runner::runWindow() {
   wo.height = options_.screenHeight;
   wo.title = application::productName();
   wo.setsScreenSize = false;  // the loading thread reads it; set below, before every step
+  wo.drawing = options_.renderer == "gl"        ? WindowDrawing::gl
+               : options_.renderer == "surface" ? WindowDrawing::surface
+                                                : WindowDrawing::automatic;
   wo.sizeChosen = [tell](int width, int height) { tell({width, height}); };
   std::unique_ptr<Window> window;
   std::unique_ptr<Renderer> renderer;

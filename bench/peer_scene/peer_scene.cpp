@@ -253,6 +253,9 @@ Result runOurs(int frames, bool draw) {
     options.height = kHeight;
     options.vsync = false;
     options.anyShape = true;
+    // Both sides through SDL's GL renderer, so that the scene compares the engines, not two
+    // ways of filling pixels.
+    options.drawing = fl::WindowDrawing::gl;
     window = fl::Window::open(options);
     if (!window) return {};
     renderer = fl::Renderer::createForWindow(*window);

@@ -14,6 +14,9 @@
 #
 #   bench/render/level60_frame.sh [BUILD_DIR] [ROUNDS]     (DISPLAY set: Xvfb 1280x1024x24)
 #
+# RENDERER=gl|surface runs the game with --renderer of that name (default auto: on a machine
+# without a graphics device our own rasteriser draws the window, the peer's frame is llvmpipe's).
+#
 # Prints a line a round, then
 #   RESULT level60_frame cpu_ms=...
 #   RESULT peer_frame_raw cpu_ms=... frame_ms=... paced_cpu_ms=...
@@ -37,7 +40,7 @@ script "$tmp/settle.json" 151
 script "$tmp/play.json" 751
 cpu() {  # processor seconds (user + system) of one whole run of the game
   rm -rf "$tmp/data"
-  /usr/bin/time -f "%U %S" -o "$tmp/time" "$game" --kit off --screen 540x960 \
+  /usr/bin/time -f "%U %S" -o "$tmp/time" "$game" --renderer "${RENDERER:-auto}" --kit off --screen 540x960 \
     --set curPvPLev=int:60 --set hasSignDays=int:7 --data-dir "$tmp/data" --script "$1" \
     >/dev/null 2>&1
   awk '{print $1 + $2}' "$tmp/time"

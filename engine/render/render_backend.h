@@ -24,7 +24,8 @@ struct Vertex {
 class RenderBackend {
  public:
   virtual ~RenderBackend() = default;
-  /// Short name for logs ("window (hardware)", "window (software)", "offscreen").
+  /// Short name for logs ("window (hardware)", "window (software)": SDL's renderers; "window
+  /// (surface)": ours into the window; "offscreen").
   virtual std::string name() const = 0;
   /// The drawing area in pixels: the letterboxed viewport in a window, the surface headless.
   virtual PixelSize size() const = 0;

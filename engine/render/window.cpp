@@ -5,6 +5,8 @@
 #include "engine/core/log.h"
 #include "engine/platform/application.h"
 #include "engine/render/internal/sdl_backend.h"
+#include "engine/render/internal/software_gl.h"
+#include "engine/render/internal/surface_backend.h"
 #include "engine/render/internal/window_impl.h"
 #include "engine/render/renderer.h"
 
@@ -13,8 +15,7 @@ namespace fl {
 namespace {
 
 detail::ViewportRect viewport(const Window::Impl& impl) {
-  int w = 0, h = 0;
-  SDL_GetRendererOutputSize(impl.renderer, &w, &h);
+  auto [w, h] = impl.output();
   return impl.anyShape ? detail::ViewportRect{0, 0, std::max(w, 0), std::max(h, 0)}
                        : detail::portraitView(w, h);
 }
@@ -26,17 +27,16 @@ Vec2 toDrawing(const Window::Impl& impl, float px, float py) {
 }
 
 Vec2 mouseToDrawing(const Window::Impl& impl, int x, int y) {
-  int ww = 1, wh = 1, ow = 1, oh = 1;
+  int ww = 1, wh = 1;
   SDL_GetWindowSize(impl.window, &ww, &wh);
-  SDL_GetRendererOutputSize(impl.renderer, &ow, &oh);
+  auto [ow, oh] = impl.output();
   float sx = ww > 0 ? static_cast<float>(ow) / ww : 1,
         sy = wh > 0 ? static_cast<float>(oh) / wh : 1;
   return toDrawing(impl, x * sx, y * sy);
 }
 
 Vec2 fingerToDrawing(const Window::Impl& impl, float nx, float ny) {
-  int ow = 1, oh = 1;
-  SDL_GetRendererOutputSize(impl.renderer, &ow, &oh);
+  auto [ow, oh] = impl.output();
   return toDrawing(impl, nx * ow, ny * oh);
 }
 
@@ -50,6 +50,15 @@ Window::Impl::~Impl() {
   if (renderer) SDL_DestroyRenderer(renderer);
   if (window) SDL_DestroyWindow(window);
   SDL_QuitSubSystem(SDL_INIT_VIDEO);
+}
+
+PixelSize Window::Impl::output() const {
+  int w = 0, h = 0;
+  if (renderer)
+    SDL_GetRendererOutputSize(renderer, &w, &h);
+  else
+    SDL_GetWindowSizeInPixels(window, &w, &h);
+  return {w, h};
 }
 
 Window::Window(std::unique_ptr<Impl> impl) : impl_(std::move(impl)) {}
@@ -85,15 +94,31 @@ std::unique_ptr<Window> Window::open(const WindowOptions& options) {
     log::error(std::string("Window: cannot open: ") + SDL_GetError());
     return nullptr;
   }
-  if (!options.software) {
+  bool surface = !options.software &&
+                 (options.drawing == WindowDrawing::surface ||
+                  (options.drawing == WindowDrawing::automatic && detail::onlySoftwareGl()));
+  if (!surface && !options.software) {
     Uint32 flags = SDL_RENDERER_ACCELERATED | (options.vsync ? SDL_RENDERER_PRESENTVSYNC : 0);
     impl->renderer = SDL_CreateRenderer(impl->window, -1, flags);
     impl->hardware = impl->renderer != nullptr;
-    if (!impl->renderer)
-      log::warning(std::string("Window: no hardware renderer, using software: ") + SDL_GetError());
+    if (!impl->renderer) {
+      log::warning(std::string("Window: no hardware renderer, drawing in software: ") +
+                   SDL_GetError());
+      surface = true;
+    }
   }
-  if (!impl->renderer) impl->renderer = SDL_CreateRenderer(impl->window, -1, SDL_RENDERER_SOFTWARE);
-  if (!impl->renderer) {
+  if (options.software)
+    impl->renderer = SDL_CreateRenderer(impl->window, -1, SDL_RENDERER_SOFTWARE);
+  if (surface) {
+    // The window's own pixels, shared with the display server; not a GL texture standing in
+    // for them, which would bring the software GL back.
+    SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
+    if (!SDL_GetWindowSurface(impl->window)) {
+      log::error(std::string("Window: no window surface to draw in: ") + SDL_GetError());
+      return nullptr;
+    }
+  }
+  if (!surface && !impl->renderer) {
     log::error(std::string("Window: no renderer at all: ") + SDL_GetError());
     return nullptr;
   }
@@ -209,9 +234,7 @@ PixelSize Window::drawingSize() const {
 }
 
 PixelSize Window::outputSize() const {
-  int w = 0, h = 0;
-  SDL_GetRendererOutputSize(impl_->renderer, &w, &h);
-  return {w, h};
+  return impl_->output();
 }
 
 bool Window::hardwareAccelerated() const {
@@ -222,8 +245,10 @@ bool Window::paused() const {
 }
 
 std::unique_ptr<Renderer> Renderer::createForWindow(Window& window) {
-  return std::make_unique<Renderer>(detail::makeWindowBackend(
-      window.impl().renderer, window.impl().hardware, window.impl().anyShape));
+  const Window::Impl& w = window.impl();
+  if (!w.renderer)
+    return std::make_unique<Renderer>(detail::makeSurfaceBackend(w.window, w.anyShape));
+  return std::make_unique<Renderer>(detail::makeWindowBackend(w.renderer, w.hardware, w.anyShape));
 }
 
 }  // namespace fl

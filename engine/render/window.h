@@ -1,8 +1,9 @@
 #pragma once
 // Window: the game's SDL2 window. Resizable; the drawing area is the whole window for every
 // portrait shape from 9:21 to 3:4, with black bars beyond them (a landscape window shows the
-// portrait game at 3:4 in its middle). A hardware renderer is tried first (with vsync when asked),
-// the software renderer is the fallback.
+// portrait game at 3:4 in its middle). Where the only GL is a software one (no graphics device,
+// or LIBGL_ALWAYS_SOFTWARE), our own rasteriser draws each frame into the window's plain surface;
+// otherwise SDL's GL renderer draws (with vsync when asked). Without either, our rasteriser.
 //
 // pump() reads the pending events once a frame: the primary mouse button or the first touch
 // into a PointerState (pixels of the drawing area, origin at its bottom left), and what the app
@@ -20,12 +21,19 @@
 
 namespace fl {
 
+/// How a window draws its frames.
+enum class WindowDrawing {
+  automatic,  ///< our rasteriser where the only GL is a software one, else GL
+  gl,         ///< SDL's GL renderer (our rasteriser if it cannot be made)
+  surface,    ///< our rasteriser into the window's surface
+};
+
 struct WindowOptions {
   std::string title;
   /// Initial window size in screen points, scaled down (keeping its shape) to fit the desktop.
   int width = 540, height = 960;
   bool vsync = true;
-  /// Skip the hardware renderer.
+  /// SDL's own software renderer instead (its frames can be read back: tests).
   bool software = false;
   /// The drawing area is the whole window whatever its shape, without bars (programs other
   /// than the portrait game, such as benchmarks).
@@ -37,6 +45,7 @@ struct WindowOptions {
   /// renderer are made (which takes most of the opening), so that another thread may prepare
   /// for it meanwhile. Called on the opening thread, at most once.
   std::function<void(int width, int height)> sizeChosen = nullptr;
+  WindowDrawing drawing = WindowDrawing::automatic;
 };
 
 struct WindowEvents {

@@ -17,9 +17,25 @@ size_t ExactTextures::KeyHash::operator()(const Key& k) const {
   return h;
 }
 
+ExactTextures::ExactTextures(SDL_Renderer* renderer) {
+  maker_.make = [renderer](std::vector<uint8_t>& pixels, int w, int h) -> void* {
+    SDL_Texture* t =
+        SDL_CreateTexture(renderer, SDL_PIXELFORMAT_RGBA32, SDL_TEXTUREACCESS_STATIC, w, h);
+    if (!t) {
+      log::error(std::string("Renderer: cannot create a texture: ") + SDL_GetError());
+      return nullptr;
+    }
+    SDL_SetTextureScaleMode(t, SDL_ScaleModeNearest);
+    SDL_SetTextureBlendMode(t, SDL_BLENDMODE_BLEND);
+    SDL_UpdateTexture(t, nullptr, pixels.data(), w * 4);
+    return t;
+  };
+  maker_.destroy = [](void* t) { SDL_DestroyTexture(static_cast<SDL_Texture*>(t)); };
+}
+
 ExactTextures::~ExactTextures() {
   for (auto& [key, e] : entries_)
-    if (e.texture) SDL_DestroyTexture(e.texture);
+    if (e.texture) maker_.destroy(e.texture);
 }
 
 size_t ExactTextures::size() const {
@@ -77,21 +93,15 @@ void ExactTextures::adopt(Entry& e, const Key& key) {
     e.failed = true;
     return;
   }
-  SDL_Texture* t = SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_RGBA32, SDL_TEXTUREACCESS_STATIC,
-                                     key.drawnWidth, key.drawnHeight);
-  if (!t) {
-    log::error(std::string("Renderer: cannot create a texture: ") + SDL_GetError());
-    return;
-  }
-  SDL_SetTextureScaleMode(t, SDL_ScaleModeNearest);
-  SDL_SetTextureBlendMode(t, SDL_BLENDMODE_BLEND);
-  SDL_UpdateTexture(t, nullptr, pixels.data(), key.drawnWidth * 4);
+  bool opaque = allOpaque(pixels);
+  void* t = maker_.make(pixels, key.drawnWidth, key.drawnHeight);
+  if (!t) return;
   e.texture = t;
-  e.opaque = allOpaque(pixels);
+  e.opaque = opaque;
 }
 
 void ExactTextures::drop(Entry& e) {
-  if (e.texture) SDL_DestroyTexture(e.texture);
+  if (e.texture) maker_.destroy(e.texture);
   e.texture = nullptr;
   // A making still running finishes on its own; its result is dropped then.
   abandoned_.add(std::move(e.making));

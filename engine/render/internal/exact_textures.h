@@ -4,8 +4,11 @@
 // larger than itself: once the same region has been drawn at the same size for a few frames in a
 // row, its pixels are made at that size on a worker thread (areas averaged along a side that
 // shrinks, linearly filtered along one that grows) and the window then copies them texel for
-// pixel, which reads one texel a pixel instead of filtering four. Private to the render module.
+// pixel, which reads one texel a pixel instead of filtering four. What the pixels become is the
+// window's choice: an SDL texture, or the pixels themselves for our own rasteriser. Private to
+// the render module.
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <unordered_map>
 #include <vector>
@@ -39,11 +42,21 @@ class ExactTextures {
     bool operator==(const Key&) const = default;
   };
   struct Found {
-    SDL_Texture* texture = nullptr;  // drawnWidth x drawnHeight, sampled nearest
-    bool opaque = false;             // every texel fully opaque
+    void* made = nullptr;  // what the pixels became (drawnWidth x drawnHeight)
+    bool opaque = false;   // every texel fully opaque
+    /// The SDL texture, sampled nearest, of caches made for an SDL renderer.
+    SDL_Texture* texture() const { return static_cast<SDL_Texture*>(made); }
+  };
+  /// Makes the finished pixels (RGBA, `width` x `height`) into what a window draws (null when
+  /// it cannot), and lets go of one made before.
+  struct Maker {
+    std::function<void*(std::vector<uint8_t>& pixels, int width, int height)> make;
+    std::function<void(void*)> destroy;
   };
 
-  explicit ExactTextures(SDL_Renderer* renderer) : renderer_(renderer) {}
+  /// Textures of that renderer.
+  explicit ExactTextures(SDL_Renderer* renderer);
+  explicit ExactTextures(Maker maker) : maker_(std::move(maker)) {}
   ~ExactTextures();
   ExactTextures(const ExactTextures&) = delete;
   ExactTextures& operator=(const ExactTextures&) = delete;
@@ -63,7 +76,7 @@ class ExactTextures {
   };
   using Making = PixelJob;
   struct Entry {
-    SDL_Texture* texture = nullptr;
+    void* texture = nullptr;
     bool opaque = false;
     std::weak_ptr<const Bitmap> owner;
     uint32_t version = 0;  // of the bitmap the texture (or the making) is for
@@ -76,7 +89,7 @@ class ExactTextures {
   void adopt(Entry& e, const Key& key);
   void drop(Entry& e);
 
-  SDL_Renderer* renderer_;
+  Maker maker_;
   std::unordered_map<Key, Entry, KeyHash> entries_;
   AbandonedJobs abandoned_;  // makings of dropped entries, kept until they finish
   long frame_ = 0;

@@ -16,6 +16,7 @@
 #include "engine/render/internal/halved_pixels.h"
 #include "engine/render/internal/resized_pixels.h"
 #include "engine/render/internal/texture_shrink.h"
+#include "engine/render/internal/upright_quad.h"
 
 namespace fl::detail {
 
@@ -205,62 +206,6 @@ class TextureCache {
   AbandonedJobs abandoned_;
 };
 
-// The corners of six indices b, b+1, b+2, b, b+2, b+3 when they make an upright rectangle of
-// one colour (corners in order (0,0) (1,0) (1,1) (0,1): edges 0-1 and 2-3 horizontal, 1-2
-// vertical); else null.
-const Vertex* uprightQuad(const std::vector<Vertex>& v, const int* idx) {
-  int b = idx[0];
-  if (idx[1] != b + 1 || idx[2] != b + 2 || idx[3] != b || idx[4] != b + 2 || idx[5] != b + 3)
-    return nullptr;
-  if (b < 0 || static_cast<size_t>(b + 3) >= v.size()) return nullptr;
-  const Vertex* q = &v[b];
-  auto same = [](float a, float c) { return std::fabs(a - c) < 1e-3f; };
-  if (!same(q[0].position.y, q[1].position.y) || !same(q[2].position.y, q[3].position.y) ||
-      !same(q[1].position.x, q[2].position.x) || !same(q[0].position.x, q[3].position.x))
-    return nullptr;
-  if (!(q[0].color == q[1].color && q[0].color == q[2].color && q[0].color == q[3].color))
-    return nullptr;
-  return q;
-}
-
-// The size in whole pixels of a drawing that is one upright quad showing all of its texture.
-std::optional<PixelSize> wholeQuadSize(const std::vector<Vertex>& v,
-                                       const std::vector<int>& indices) {
-  if (indices.size() != 6) return std::nullopt;
-  const Vertex* q = uprightQuad(v, indices.data());
-  if (!q) return std::nullopt;
-  auto near = [](float a, float b) { return std::fabs(a - b) < 1e-4f; };
-  float u0 = std::min(q[0].uv.x, q[1].uv.x), u1 = std::max(q[0].uv.x, q[1].uv.x);
-  float v0 = std::min(q[0].uv.y, q[3].uv.y), v1 = std::max(q[0].uv.y, q[3].uv.y);
-  if (!near(u0, 0) || !near(u1, 1) || !near(v0, 0) || !near(v1, 1)) return std::nullopt;
-  return PixelSize{static_cast<int>(std::lround(std::fabs(q[1].position.x - q[0].position.x))),
-                   static_cast<int>(std::lround(std::fabs(q[3].position.y - q[0].position.y)))};
-}
-
-// The region of a `w` x `h` bitmap that texture coordinates u0..u1, v0..v1 show, when its edges
-// fall on whole texels, drawn `drawnW` x `drawnH` pixels (rounded to whole pixels).
-std::optional<ExactTextures::Key> regionKey(const Bitmap& b, float u0, float v0, float u1, float v1,
-                                            float drawnW, float drawnH) {
-  auto texel = [](float uv, int size) -> std::optional<int> {
-    float t = uv * static_cast<float>(size);
-    float whole = std::round(t);
-    if (std::fabs(t - whole) > 1e-2f) return std::nullopt;
-    return static_cast<int>(whole);
-  };
-  auto x0 = texel(u0, b.width()), x1 = texel(u1, b.width());
-  auto y0 = texel(v0, b.height()), y1 = texel(v1, b.height());
-  if (!x0 || !x1 || !y0 || !y1) return std::nullopt;
-  ExactTextures::Key key;
-  key.bitmap = b.id();
-  key.x = *x0;
-  key.y = *y0;
-  key.width = *x1 - *x0;
-  key.height = *y1 - *y0;
-  key.drawnWidth = static_cast<int>(std::lround(drawnW));
-  key.drawnHeight = static_cast<int>(std::lround(drawnH));
-  return key;
-}
-
 // The window's drawing: triangles through SDL_RenderGeometry.
 class SdlDrawing {
  public:
@@ -326,18 +271,9 @@ class SdlDrawing {
     const Vertex* q = uprightQuad(v, idx);
     if (!q) return false;
     geometry(v, tex, height);  // what came before this quad
-    float x0 = std::min(q[0].position.x, q[1].position.x),
-          x1 = std::max(q[0].position.x, q[1].position.x);
-    float y0 = std::min(q[0].position.y, q[3].position.y),
-          y1 = std::max(q[0].position.y, q[3].position.y);
-    float u0 = std::min(q[0].uv.x, q[1].uv.x), u1 = std::max(q[0].uv.x, q[1].uv.x);
-    float v0 = std::min(q[0].uv.y, q[3].uv.y), v1 = std::max(q[0].uv.y, q[3].uv.y);
-    int flip = SDL_FLIP_NONE;
-    if ((q[1].position.x - q[0].position.x) * (q[1].uv.x - q[0].uv.x) < 0)
-      flip |= SDL_FLIP_HORIZONTAL;
-    // Screen y grows downwards while v grows downwards in the bitmap: rising y with rising v flips.
-    if ((q[3].position.y - q[0].position.y) * (q[3].uv.y - q[0].uv.y) > 0)
-      flip |= SDL_FLIP_VERTICAL;
+    QuadCopy c = quadCopy(q);
+    auto [x0, y0, x1, y1, u0, v0, u1, v1, flipX, flipY, colour] = c;
+    int flip = (flipX ? SDL_FLIP_HORIZONTAL : 0) | (flipY ? SDL_FLIP_VERTICAL : 0);
     SDL_Rect src{static_cast<int>(std::lround(u0 * t.width)),
                  static_cast<int>(std::lround(v0 * t.height)),
                  std::max(1, static_cast<int>(std::lround((u1 - u0) * t.width))),
@@ -349,19 +285,20 @@ class SdlDrawing {
     if (region) {
       auto key = regionKey(*region, u0, v0, u1, v1, x1 - x0, y1 - y0);
       ExactTextures::Found found = key ? exact_.find(region, *key) : ExactTextures::Found{};
-      if (found.texture) {
-        tex = found.texture;
+      if (found.texture()) {
+        tex = found.texture();
         opaque = found.opaque;
         src = {0, 0, key->drawnWidth, key->drawnHeight};
         dst = {std::round(dst.x), std::round(dst.y), float(key->drawnWidth),
                float(key->drawnHeight)};
       }
     }
-    SDL_Color c = toSdl(q[0].color);
-    SDL_SetTextureColorMod(tex, c.r, c.g, c.b);
-    SDL_SetTextureAlphaMod(tex, c.a);
+    SDL_Color tint = toSdl(colour);
+    SDL_SetTextureColorMod(tex, tint.r, tint.g, tint.b);
+    SDL_SetTextureAlphaMod(tex, tint.a);
     // An opaque picture drawn untranslucent covers what is under it: written, not blended.
-    SDL_SetTextureBlendMode(tex, opaque && c.a == 255 ? SDL_BLENDMODE_NONE : SDL_BLENDMODE_BLEND);
+    SDL_SetTextureBlendMode(tex,
+                            opaque && tint.a == 255 ? SDL_BLENDMODE_NONE : SDL_BLENDMODE_BLEND);
     SDL_RenderCopyExF(renderer_, tex, &src, &dst, 0, nullptr, static_cast<SDL_RendererFlip>(flip));
     SDL_SetTextureColorMod(tex, 255, 255, 255);
     SDL_SetTextureAlphaMod(tex, 255);

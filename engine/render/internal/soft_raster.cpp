@@ -67,9 +67,17 @@ void SoftRaster::clear(Color c) {
 
 void SoftRaster::draw(const std::vector<Vertex>& vertices, const std::vector<int>& indices,
                       const Bitmap* texture) {
-  if (texture && (texture->width() <= 0 || texture->height() <= 0)) return;
-  float tw = texture ? static_cast<float>(texture->width()) : 0;
-  float th = texture ? static_cast<float>(texture->height()) : 0;
+  if (!texture) return draw(vertices, indices, Texels{});
+  if (texture->width() <= 0 || texture->height() <= 0) return;
+  draw(vertices, indices, Texels{texture->pixels().data(), texture->width(), texture->height()});
+}
+
+void SoftRaster::draw(const std::vector<Vertex>& vertices, const std::vector<int>& indices,
+                      const Texels& texture) {
+  bool textured = texture.data != nullptr;
+  if (textured && (texture.width <= 0 || texture.height <= 0)) return;
+  float tw = textured ? static_cast<float>(texture.width) : 0;
+  float th = textured ? static_cast<float>(texture.height) : 0;
   float h = static_cast<float>(height_);
   auto corner = [&](int i) {
     const Vertex& v = vertices[static_cast<size_t>(i)];
@@ -93,7 +101,7 @@ struct Span {
   int32_t u, v, du, dv;  // texels, 16.16
   int32_t c[4], dc[4];   // colour channels 0..255, 16.16
   const uint32_t* tex = nullptr;
-  int tw = 0, th = 0;
+  int tw = 0, th = 0, stride = 0;  // stride: texels from one row to the next
 };
 
 /// Writes `src` over `*dst` unless it is fully transparent.
@@ -111,7 +119,7 @@ template <bool Tint, bool Clamp>
 void texturedSpan(Span s, uint32_t r, uint32_t g, uint32_t b, uint32_t a) {
   int maxU = s.tw - 1, maxV = s.th - 1;
   const uint32_t* tex = s.tex;
-  int tw = s.tw;
+  int stride = s.stride;
   for (int i = 0; i < s.count; ++i) {
     int tu = s.u >> 16, tv = s.v >> 16;
     if constexpr (Clamp) {
@@ -120,7 +128,7 @@ void texturedSpan(Span s, uint32_t r, uint32_t g, uint32_t b, uint32_t a) {
     }
     s.u += s.du;
     s.v += s.dv;
-    uint32_t src = tex[tv * tw + tu];
+    uint32_t src = tex[tv * stride + tu];
     if constexpr (Tint) src = modulate(src, r, g, b, a);
     put(src, s.dst + i);
   }
@@ -175,7 +183,7 @@ void steppedSpan(Span s) {
       int tu = std::clamp(s.u >> 16, 0, maxU), tv = std::clamp(s.v >> 16, 0, maxV);
       s.u += s.du;
       s.v += s.dv;
-      src = modulate(s.tex[tv * s.tw + tu], r, g, b, a);
+      src = modulate(s.tex[tv * s.stride + tu], r, g, b, a);
     } else {
       src = pack(r, g, b, a);
     }
@@ -205,8 +213,8 @@ void fillStepped(const Span& s) {
 
 }  // namespace
 
-void SoftRaster::triangle(const Corner& a, const Corner& b, const Corner& c,
-                          const Bitmap* texture) {
+void SoftRaster::triangle(const Corner& a, const Corner& b, const Corner& c, const Texels& texels) {
+  const bool texture = texels.data != nullptr;
   // Gradients of every attribute over the screen: A(x, y) = base + ddx * x + ddy * y.
   float det = (b.x - a.x) * (c.y - a.y) - (c.x - a.x) * (b.y - a.y);
   if (!(std::fabs(det) > 1e-8f)) return;
@@ -254,9 +262,10 @@ void SoftRaster::triangle(const Corner& a, const Corner& b, const Corner& c,
   s.dv = static_cast<int32_t>(pv.dx * kFixed);
   for (int k = 0; k < 4; ++k) s.dc[k] = static_cast<int32_t>(col[k].dx * kFixed);
   if (texture) {
-    s.tex = reinterpret_cast<const uint32_t*>(texture->pixels().data());
-    s.tw = texture->width();
-    s.th = texture->height();
+    s.tex = reinterpret_cast<const uint32_t*>(texels.data);
+    s.tw = texels.width;
+    s.th = texels.height;
+    s.stride = texels.rowLength();
   }
   auto* rows = reinterpret_cast<uint32_t*>(pixels_.data());
   for (int y = y0; y < y1; ++y) {
@@ -284,6 +293,35 @@ void SoftRaster::triangle(const Corner& a, const Corner& b, const Corner& c,
       fillStepped<false>(s);
     } else {
       fillFlat(s);
+    }
+  }
+}
+
+void SoftRaster::copy(const Texels& t, int x, int y, Color tint, bool opaque, bool flipX,
+                      bool flipY) {
+  if (!t.data || t.width <= 0 || t.height <= 0) return;
+  uint32_t r = toByte(tint.r), g = toByte(tint.g), b = toByte(tint.b), a = toByte(tint.a);
+  if (a == 0) return;
+  bool tinted = (r & g & b & a) != 255;
+  // The part of the drawing area it covers.
+  int x0 = std::max(x, 0), x1 = std::min(x + t.width, width_);
+  int y0 = std::max(y, 0), y1 = std::min(y + t.height, height_);
+  if (x0 >= x1 || y0 >= y1) return;
+  const auto* tex = reinterpret_cast<const uint32_t*>(t.data);
+  auto* rows = reinterpret_cast<uint32_t*>(pixels_.data());
+  int count = x1 - x0;
+  for (int py = y0; py < y1; ++py) {
+    int ty = flipY ? t.height - 1 - (py - y) : py - y;
+    const uint32_t* src = tex + static_cast<size_t>(ty) * t.rowLength();
+    uint32_t* dst = rows + static_cast<size_t>(py) * width_ + x0;
+    if (!flipX && !tinted && opaque) {  // a plain copy of the row
+      std::memcpy(dst, src + (x0 - x), static_cast<size_t>(count) * 4);
+      continue;
+    }
+    for (int i = 0; i < count; ++i) {
+      int tx = x0 - x + i;
+      uint32_t texel = src[flipX ? t.width - 1 - tx : tx];
+      put(tinted ? modulate(texel, r, g, b, a) : texel, dst + i);
     }
   }
 }

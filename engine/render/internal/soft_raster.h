@@ -11,6 +11,15 @@
 
 namespace fl::detail {
 
+/// Texels a triangle samples or a copy reads: RGBA bytes, rows top to bottom, `pitch` texels
+/// from one row to the next (0: `width`); `data` null for plain colour.
+struct Texels {
+  const uint8_t* data = nullptr;
+  int width = 0, height = 0;
+  int pitch = 0;
+  int rowLength() const { return pitch > 0 ? pitch : width; }
+};
+
 class SoftRaster {
  public:
   /// Resizes (contents undefined afterwards); sizes are clamped to 1..16384.
@@ -22,12 +31,22 @@ class SoftRaster {
   /// Triangles over what is there; vertex positions have their origin at the bottom left.
   void draw(const std::vector<Vertex>& vertices, const std::vector<int>& indices,
             const Bitmap* texture);
+  /// The same from texels held elsewhere (texture coordinates 0..1 over them).
+  void draw(const std::vector<Vertex>& vertices, const std::vector<int>& indices,
+            const Texels& texture);
+  /// Copies all of `texels` texel for pixel with its top left corner at (x, y) (rows counted
+  /// from the top), mirrored along x and/or y when asked, tinted by `tint` and blended over what
+  /// is there; clipped to the drawing area. `opaque`: every texel is fully opaque (an untinted
+  /// opaque copy is then a plain copy of rows).
+  void copy(const Texels& texels, int x, int y, Color tint, bool opaque, bool flipX, bool flipY);
+  /// Writable pixels (width * height * 4 bytes, row 0 at the top).
+  uint8_t* data() { return pixels_.data(); }
   /// width * height * 4 bytes, row 0 at the top.
   const std::vector<uint8_t>& pixels() const { return pixels_; }
 
  private:
   struct Corner;
-  void triangle(const Corner& a, const Corner& b, const Corner& c, const Bitmap* texture);
+  void triangle(const Corner& a, const Corner& b, const Corner& c, const Texels& texture);
   int width_ = 0, height_ = 0;
   std::vector<uint8_t> pixels_;
 };

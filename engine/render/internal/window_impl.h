@@ -8,7 +8,7 @@ namespace fl {
 
 struct Window::Impl {
   SDL_Window* window = nullptr;
-  SDL_Renderer* renderer = nullptr;
+  SDL_Renderer* renderer = nullptr;  ///< null when our rasteriser draws into the surface
   bool hardware = false;
   bool anyShape = false;  ///< the drawing area is the whole window
   bool focused = true;
@@ -18,6 +18,8 @@ struct Window::Impl {
   bool fingerDown = false;
   bool mouseDown = false;
   ~Impl();
+  /// The whole window in pixels.
+  PixelSize output() const;
 };
 
 }  // namespace fl

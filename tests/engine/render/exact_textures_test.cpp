@@ -49,9 +49,9 @@ class ExactTexturesTest : public ::testing::Test {
     for (int f = 0; f < 2000; ++f) {
       ExactTextures::Found found = textures->find(b, key);
       textures->endFrame();
-      if (found.texture) {
+      if (found.texture()) {
         if (frames) *frames = f + 1;
-        return found.texture;
+        return found.texture();
       }
       std::this_thread::sleep_for(std::chrono::milliseconds(1));
     }
@@ -106,12 +106,12 @@ TEST_F(ExactTexturesTest, RegionsNotDrawnForAWhileOrOfAChangedPictureAreDropped)
   ASSERT_EQ(textures->size(), 2u);
   // The left one goes on being drawn, the right one not.
   for (int f = 0; f < ExactTextures::kIdleFrames + 1; ++f) {
-    EXPECT_TRUE(textures->find(b, left).texture);
+    EXPECT_TRUE(textures->find(b, left).texture());
     textures->endFrame();
   }
   EXPECT_EQ(textures->size(), 1u) << "only the one still drawn is kept";
   b->touch();  // the picture changed
-  EXPECT_FALSE(textures->find(b, left).texture) << "never the old pixels";
+  EXPECT_FALSE(textures->find(b, left).texture()) << "never the old pixels";
   textures->endFrame();
   EXPECT_EQ(textures->size(), 0u);
 }
@@ -139,7 +139,7 @@ TEST_F(ExactTexturesTest, RegionsWhosePixelsCannotBeMadeGetNoTextureAndAreNotTri
   for (const Case& c : cases) {
     refills = 0;
     for (int f = 0; f < 200; ++f) {
-      EXPECT_FALSE(textures->find(c.bitmap, c.key).texture) << c.what;
+      EXPECT_FALSE(textures->find(c.bitmap, c.key).texture()) << c.what;
       textures->endFrame();
       std::this_thread::sleep_for(std::chrono::milliseconds(1));
     }

@@ -46,6 +46,21 @@ class RealWindow : public ::testing::Test {
     for (int i = 0; i < 5; ++i) window->pump(pointer);  // settle the first X events
   }
   void push(SDL_Event e) { ASSERT_EQ(SDL_PushEvent(&e), 1) << SDL_GetError(); }
+  // RGBA pixels of an area of the window: what SDL's renderer has drawn so far, or what the
+  // window's surface shows when our rasteriser draws into it.
+  bool readShown(SDL_Rect area, std::vector<uint8_t>& rgba) {
+    rgba.resize(static_cast<size_t>(area.w) * area.h * 4);
+    if (SDL_Renderer* sdl = window->impl().renderer)
+      return SDL_RenderReadPixels(sdl, &area, SDL_PIXELFORMAT_RGBA32, rgba.data(), area.w * 4) == 0;
+    SDL_Surface* s = SDL_GetWindowSurface(window->impl().window);
+    if (!s || area.x < 0 || area.y < 0 || area.x + area.w > s->w || area.y + area.h > s->h)
+      return false;
+    const auto* from = static_cast<const uint8_t*>(s->pixels) +
+                       static_cast<size_t>(area.y) * s->pitch +
+                       static_cast<size_t>(area.x) * s->format->BytesPerPixel;
+    return SDL_ConvertPixels(area.w, area.h, s->format->format, from, s->pitch,
+                             SDL_PIXELFORMAT_RGBA32, rgba.data(), area.w * 4) == 0;
+  }
   void mouse(Uint32 type, int x, int y) {
     SDL_Event e{};
     e.type = type;
@@ -224,6 +239,123 @@ TEST_F(RealWindow, TheDrawingSizeIsToldOnceBeforeTheWindowIsMadeAndIsTheSizeItGe
   }
 }
 
+// A scene of every kind of drawing: a picture at its own size and the same mirrored both ways
+// (copied texel for pixel), tinted translucent plain colour enlarged, a turned picture, a
+// decoded picture drawn smaller (sampled until its exact-size pixels are made).
+void addEveryKindOfDrawing() {
+  auto& library = SpriteLibrary::global();
+  ASSERT_TRUE(library.addPng("halves", halvesPng(96, 48, kRed, kBlue), {0.5f, 0.5f}, 96));
+  ASSERT_TRUE(library.addPng("small", halvesPng(60, 60, kGreen, kWhite), {0.5f, 0.5f}, 128));
+  library.addBitmap("dot", solid(8, 8, kWhite), {0.5f, 0.5f}, 8);
+  auto add = [](const char* sprite, Vec3 at, auto&& set) {
+    auto* s = Node::create(sprite)->addComponent<SpriteRenderer>();
+    s->setSprite(sprite);
+    s->node()->setLocalPosition(at);
+    set(*s);
+  };
+  add("halves", {-1.3f, 3.1f, 0}, [](SpriteRenderer&) {});
+  add("halves", {1.2f, 3.1f, 0}, [](SpriteRenderer& s) {
+    s.setFlipX(true);
+    s.setFlipY(true);
+  });
+  add("dot", {0, 0, 0}, [](SpriteRenderer& s) { s.setColor({0, 1, 0, 0.5f}); });
+  add("halves", {0, -2.4f, 0}, [](SpriteRenderer& s) {
+    s.node()->setLocalEulerAngles({0, 0, 30});
+  });
+  add("small", {1.4f, -0.7f, 0}, [](SpriteRenderer&) {});
+}
+
+// Pixels of the window and of a frame in memory that differ by more than one step in a channel
+// (the frame drawn at `at` in the window).
+int differingPixels(const std::vector<uint8_t>& shown, const Bitmap& frame) {
+  const std::vector<uint8_t>& want = frame.pixels();
+  int differ = 0;
+  for (size_t i = 0; i < want.size(); i += 4)
+    for (size_t k = 0; k < 3; ++k)
+      if (std::abs(int(shown[i + k]) - int(want[i + k])) > 1) {
+        ++differ;
+        break;
+      }
+  return differ;
+}
+
+TEST_F(RealWindow, OurRasteriserShowsTheScreenshotsFrameInTheWindowBetweenBlackBars) {
+  // The window drawn by our rasteriser shows the frame a screenshot takes (the same drawing code
+  // in memory) pixel for pixel, in a portrait window and in a landscape one between black bars;
+  // then the decoded picture drawn smaller turns to its area-averaged pixels.
+  window.reset();
+  WindowOptions options{"test", 540, 960, false, false};
+  options.drawing = WindowDrawing::surface;
+  window = Window::open(options);
+  ASSERT_TRUE(window);
+  ASSERT_EQ(window->impl().renderer, nullptr) << "no SDL renderer, nor its GL";
+  World world;
+  Node::create("Cam")->addComponent<Camera>()->setBackgroundColor({0.2f, 0.3f, 0.4f, 1});
+  addEveryKindOfDrawing();
+  auto renderer = Renderer::createForWindow(*window);
+  EXPECT_EQ(renderer->backend().name(), "window (surface)");
+  std::vector<uint8_t> shown;
+  for (PixelSize size : {PixelSize{540, 960}, PixelSize{1000, 960}}) {
+    SCOPED_TRACE(std::to_string(size.width) + "x" + std::to_string(size.height));
+    if (window->outputSize() != size) {
+      SDL_SetWindowSize(window->impl().window, size.width, size.height);
+      bool resized = false;
+      for (int i = 0; i < 100 && !resized; ++i) {
+        resized = window->pump(pointer).resized;
+        SDL_Delay(10);
+      }
+      ASSERT_TRUE(resized);
+    }
+    PixelSize drawn = window->drawingSize();
+    int barWidth = (size.width - drawn.width) / 2;
+    renderer->renderFrame(world);
+    auto shot = renderer->capture(world);
+    ASSERT_TRUE(shot);
+    ASSERT_EQ((PixelSize{shot->width(), shot->height()}), drawn);
+    ASSERT_TRUE(readShown({barWidth, 0, drawn.width, drawn.height}, shown));
+    EXPECT_EQ(differingPixels(shown, *shot), 0);
+    if (barWidth > 0) {
+      std::vector<uint8_t> bars, right;
+      ASSERT_TRUE(readShown({0, 0, barWidth, size.height}, bars));
+      ASSERT_TRUE(readShown({barWidth + drawn.width, 0, barWidth, size.height}, right));
+      bars.insert(bars.end(), right.begin(), right.end());
+      for (size_t i = 0; i < bars.size(); i += 4)
+        ASSERT_EQ(bars[i] | bars[i + 1] | bars[i + 2], 0) << "bars are black, pixel " << i / 4;
+      mouse(SDL_MOUSEBUTTONDOWN, barWidth, 0);
+      window->pump(pointer);
+      EXPECT_EQ(pointer.screenPosition, (Vec2{0, float(drawn.height)}))
+          << "the pointer is in the drawing area";
+    }
+  }
+  // The decoded 60-texel picture shown 45 pixels wide: after a few frames each pixel averages
+  // the texels it covers, so the column where green meets white mixes them, and nothing else
+  // changes.
+  PixelSize drawn = window->drawingSize();
+  int barWidth = (window->outputSize().width - drawn.width) / 2;
+  auto shot = renderer->capture(world);
+  const std::vector<uint8_t>& want = shot->pixels();
+  int left = drawn.width, right = -1, top = drawn.height, bottom = -1;
+  for (int frame = 0; frame < 300 && right < 0; ++frame) {
+    renderer->renderFrame(world);
+    ASSERT_TRUE(readShown({barWidth, 0, drawn.width, drawn.height}, shown));
+    for (int y = 0; y < drawn.height; ++y)
+      for (int x = 0; x < drawn.width; ++x) {
+        size_t i = (static_cast<size_t>(y) * drawn.width + x) * 4;
+        bool differs = false;
+        for (size_t k = 0; k < 3; ++k)
+          differs |= std::abs(int(shown[i + k]) - int(want[i + k])) > 1;
+        if (!differs) continue;
+        left = std::min(left, x), right = std::max(right, x);
+        top = std::min(top, y), bottom = std::max(bottom, y);
+      }
+    SDL_Delay(5);
+  }
+  ASSERT_GE(right, 0) << "the small picture turns to its averaged pixels";
+  EXPECT_EQ(right - left, 0) << "one column";
+  EXPECT_LE(bottom - top + 1, 45) << "inside the picture";
+  SpriteLibrary::global().clear();
+}
+
 // A checkerboard of single texels, 96 texels at 288 a unit: in a 540x960 window (96 pixels a
 // unit) a 32-pixel square at (254, 464). Sampled, a pixel shows one texel (black or white); from
 // a texture of exactly the drawn size each pixel is the mean of its 3x3 texels (4 or 5 white of
@@ -288,7 +420,7 @@ TEST_F(RealWindow, RegionsOfAPictureDrawnAtSteadySizesAreCopiedFromTexturesOfTho
   // wider and taller. After a few frames each is copied from a texture of its own drawn size:
   // the checkerboard turns grey on every pixel (3x3 texels averaged), the two texels spread
   // into a ramp that holds black and white at its ends, with nothing of the checkerboard next
-  // to them mixed in. Both renderers, read back before the frame is shown.
+  // to them mixed in. SDL's software and GL renderers, and ours into the window's surface.
   constexpr int kBoard = 96;
   auto sheet = std::make_shared<Bitmap>(kBoard + 2, kBoard);
   for (int y = 0; y < kBoard; ++y) {
@@ -304,14 +436,22 @@ TEST_F(RealWindow, RegionsOfAPictureDrawnAtSteadySizesAreCopiedFromTexturesOfTho
   });
   const float edge = float(kBoard) / (kBoard + 2);
   const std::vector<int> ramp{0, 0, 32, 96, 159, 223, 255, 255};
-  for (bool software : {true, false}) {
-    SCOPED_TRACE(software ? "software" : "hardware");
+  struct Drawing {
+    const char* name;
+    bool software;
+    WindowDrawing drawing;
+  };
+  for (Drawing d : {Drawing{"SDL software", true, WindowDrawing::automatic},
+                    Drawing{"GL", false, WindowDrawing::gl},
+                    Drawing{"our rasteriser", false, WindowDrawing::surface}}) {
+    SCOPED_TRACE(d.name);
     window.reset();
-    window = Window::open({"test", 540, 960, false, software});
+    WindowOptions options{"test", 540, 960, false, d.software};
+    options.drawing = d.drawing;
+    window = Window::open(options);
     ASSERT_TRUE(window);
     auto renderer = Renderer::createForWindow(*window);
     RenderBackend& backend = renderer->backend();
-    SDL_Renderer* sdl = window->impl().renderer;
     int greys = 0;
     std::vector<int> reds(ramp.size() * 4, -1);
     Color clearColour{1, 0, 0, 1};
@@ -327,11 +467,13 @@ TEST_F(RealWindow, RegionsOfAPictureDrawnAtSteadySizesAreCopiedFromTexturesOfTho
       std::vector<uint8_t> board(32 * 32 * 4), spread(8 * 4 * 4);
       SDL_Rect boardArea{100, top - 532, 32, 32}, spreadArea{300, top - 504, 8, 4};
       SDL_Rect leftOfBoard{99, top - 520, 1, 1};
-      if (SDL_RenderReadPixels(sdl, &boardArea, SDL_PIXELFORMAT_RGBA32, board.data(), 32 * 4) ||
-          SDL_RenderReadPixels(sdl, &spreadArea, SDL_PIXELFORMAT_RGBA32, spread.data(), 8 * 4) ||
-          SDL_RenderReadPixels(sdl, &leftOfBoard, SDL_PIXELFORMAT_RGBA32, left.data(), 4))
+      // SDL's renderers read back before the frame is shown, ours from the window once it is.
+      bool own = !window->impl().renderer;
+      if (own) backend.end();
+      if (!readShown(boardArea, board) || !readShown(spreadArea, spread) ||
+          !readShown(leftOfBoard, left))
         ADD_FAILURE() << SDL_GetError();
-      backend.end();
+      if (!own) backend.end();
       greys = 0;
       for (size_t i = 0; i < board.size(); i += 4)
         greys +=
