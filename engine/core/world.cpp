@@ -9,7 +9,6 @@
 namespace fl {
 
 namespace {
-World* g_current = nullptr;
 constexpr double kTimeEpsilon = 1e-6;
 }  // namespace
 
@@ -23,8 +22,8 @@ struct DelayedCall {
   bool cancelled = false;
 };
 
-World::World() : previous_(g_current) {
-  g_current = this;
+World::World() : previous_(current_) {
+  current_ = this;
 }
 
 World::~World() {
@@ -35,15 +34,15 @@ World::~World() {
   delayed_.clear();
   roots_.clear();
   systems_.clear();
-  g_current = previous_;
+  current_ = previous_;
 }
 
 World& World::current() {
-  FL_ASSERT(g_current, "no current world: construct a World first");
-  return *g_current;
+  FL_ASSERT(current_, "no current world: construct a World first");
+  return *current_;
 }
 bool World::exists() {
-  return g_current != nullptr;
+  return current_ != nullptr;
 }
 
 void World::adoptRoot(std::unique_ptr<Node> node) {

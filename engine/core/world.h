@@ -52,6 +52,8 @@ class World {
   /// there is one (exists() says so).
   static World& current();
   static bool exists();
+  /// The current world, or null when there is none.
+  static World* currentOrNull() { return current_; }
 
   /// Advances one frame of `dt` unscaled seconds.
   void step(float dt);
@@ -126,6 +128,7 @@ class World {
   RoutineId nextRoutineId_ = 1;
   std::vector<std::pair<Component*, ObjectId>> updateList_;
   World* previous_ = nullptr;
+  static inline World* current_ = nullptr;  ///< the most recent world still alive
 };
 
 }  // namespace fl

@@ -113,9 +113,9 @@ Sequence Sequence::create() {
 namespace {
 
 /// The sequence state behind a handle, when it may still be built.
-SequenceState* editable(TweenSlot* s, const char* what) {
-  if (!s || s->place != TweenPlace::State) return nullptr;
-  auto* seq = static_cast<SequenceState*>(s->state);
+SequenceState* editable(const TweenWhere& s, const char* what) {
+  if (s.place != TweenPlace::State) return nullptr;
+  auto* seq = static_cast<SequenceState*>(s.state);
   if (seq->dead) return nullptr;
   if (seq->started || seq->parent) {
     log::error(std::string("Sequence: ") + what +
@@ -130,8 +130,8 @@ SequenceState* editable(TweenSlot* s, const char* what) {
 Sequence& Sequence::append(const TweenHandle& tween) {
   SequenceState* seq = editable(find(), "append");
   if (!seq) return *this;
-  TweenSlot* found = tween.find();
-  TweenState* state = found && found->place == TweenPlace::State ? found->state : nullptr;
+  TweenWhere found = tween.find();
+  TweenState* state = found.place == TweenPlace::State ? found.state : nullptr;
   // The tween's end, start and loops, from its state or its store record.
   bool dead = true, started = false;
   int loops = 1;
@@ -143,7 +143,7 @@ Sequence& Sequence::append(const TweenHandle& tween) {
   if (state)
     read(*state);
   else if (found)
-    read(found->store->record(found->place, found->index));
+    read(found.store->record(found.place, found.index));
   if (dead) {
     log::error("Sequence: append skipped: the tween has ended or was never created.");
     return *this;
@@ -164,7 +164,7 @@ Sequence& Sequence::append(const TweenHandle& tween) {
   }
   // A plain tween leaves the store and is driven by the sequence from now on.
   std::shared_ptr<TweenState> child =
-      state ? state->shared_from_this() : found->store->detach(found->place, found->index);
+      state ? state->shared_from_this() : found.store->detach(found.place, found.index);
   child->parent = seq;
   if (!seq->hasTarget && child->hasTarget) {
     seq->hasTarget = true;
@@ -195,13 +195,13 @@ Sequence& Sequence::appendCallback(std::function<void()> fn) {
 }
 
 Sequence& Sequence::setLoops(int count) {
-  TweenSlot* self = find();
-  if (!self || self->place != TweenPlace::State || self->state->dead) return *this;
-  if (self->state->parent) {
+  TweenWhere self = find();
+  if (self.place != TweenPlace::State || self.state->dead) return *this;
+  if (self.state->parent) {
     log::error("Sequence: setLoops skipped: the sequence was appended to another one.");
     return *this;
   }
-  auto* seq = static_cast<SequenceState*>(self->state);
+  auto* seq = static_cast<SequenceState*>(self.state);
   seq->loops = count < 0 ? -1 : std::max(count, 1);
   return *this;
 }

@@ -9,6 +9,7 @@
 //
 // Handles are cheap copies; once the tween completed or was killed every handle reads as gone
 // (isActive() false) and every call on it does nothing.
+#include <cmath>
 #include <cstdint>
 #include <functional>
 #include <type_traits>
@@ -20,7 +21,7 @@
 namespace fl {
 
 class Node;
-struct TweenSlot;
+struct TweenWhere;
 
 /// How a loop after the first one plays.
 enum class LoopType : uint8_t {
@@ -62,11 +63,14 @@ class TweenHandle {
   int64_t completedLoops() const;
 
  protected:
-  /// The handle of the tween in `slot` as it is now.
+  /// The handle of the state in `slot` as it is now.
   explicit TweenHandle(uint32_t slot);
-  TweenHandle(uint32_t slot, uint32_t generation) : slot_(slot), generation_(generation) {}
-  /// The slot while it still names this handle's tween; null once the tween is gone.
-  TweenSlot* find() const;
+  /// The handle of a plain tween: its serial in the store numbered `store`, of `kind` (a
+  /// TweenPlace).
+  TweenHandle(uint64_t serial, uint32_t store, uint32_t kind)
+      : serial_(serial), slot_(store), generation_(kind) {}
+  /// Where this handle's tween is now; place Free once it is gone.
+  TweenWhere find() const;
   void setDelayOf(float seconds);
   void setTargetOf(Node* target);
   void setGuardOf(std::function<bool()> fn);
@@ -76,6 +80,10 @@ class TweenHandle {
 
  private:
   friend class Sequence;
+  // A sequence, or a tween appended to one: serial_ 0, its slot and the slot's generation. A
+  // plain tween: its serial in its store (never 0), the store's number in slot_ and its kind
+  // in generation_.
+  uint64_t serial_ = 0;
   uint32_t slot_ = 0, generation_ = 0;
 };
 
@@ -163,12 +171,21 @@ class Tween : public TweenOptions<Tween> {
       to(Get&& get, Set&& set, float end, float seconds) {
     if (!present(get) || !present(set))
       return refused("Tween: to skipped: it needs a getter and a setter.");
-    NumberStart s = startNumber(0, end, seconds, "to");
-    if (s.slot) {
-      s.get->emplace(std::forward<Get>(get));
-      s.set->emplace(std::forward<Set>(set));
+    using G = TweenFn<float()>;
+    using S = TweenFn<void(float)>;
+    if constexpr (G::kRaw<std::decay_t<Get>> && S::kRaw<std::decay_t<Set>>) {
+      if (goodSeconds(seconds)) [[likely]] {
+        G::Raw g = G::raw(get);
+        S::Raw s = S::raw(set);
+        return startRaw(g.ops, g.words[0], g.words[1], s.ops, s.words[0], s.words[1], 0, end,
+                        seconds);
+      }
     }
-    return Tween(s.slot, s.generation);
+    NumberStart s = startNumber(0, end, seconds, "to");
+    if (!s.set) return {};
+    s.get->fill(std::forward<Get>(get));
+    s.set->fill(std::forward<Set>(set));
+    return Tween(s.serial, s.store, s.kind);
   }
   /// A whole-number tween: set() receives the value rounded to the nearest whole number.
   static Tween toInt(TweenFn<int()> get, TweenFn<void(int)> set, int end, float seconds);
@@ -178,24 +195,47 @@ class Tween : public TweenOptions<Tween> {
   requires std::is_invocable_v < std::decay_t<Set>
   &, float > static Tween number(float from, float to, float seconds, Set&& set) {
     if (!present(set)) return refused("Tween: number skipped: it needs a setter.");
+    using S = TweenFn<void(float)>;
+    if constexpr (S::kRaw<std::decay_t<Set>>) {
+      if (goodSeconds(seconds)) [[likely]] {
+        S::Raw s = S::raw(set);
+        return startRaw(nullptr, 0, 0, s.ops, s.words[0], s.words[1], from, to, seconds);
+      }
+    }
     NumberStart s = startNumber(from, to, seconds, "number");
-    if (s.slot) s.set->emplace(std::forward<Set>(set));
-    return Tween(s.slot, s.generation);
+    if (!s.set) return {};
+    s.set->fill(std::forward<Set>(set));
+    return Tween(s.serial, s.store, s.kind);
   }
 
  private:
   using TweenOptions<Tween>::TweenOptions;
-  /// The handle of a started tween's slot (0: a gone handle).
-  static Tween fromSlot(uint32_t slot) { return Tween(slot); }
-
-  /// Where a started number tween's functions go, and its handle (slot 0: it did not start).
+  /// Starts a node tween of `property` (a NodeTweenMotion::Property); the node is its target.
+  static Tween startNode(Node* node, uint8_t property, uint8_t axes, Vec3 end, float seconds,
+                         RotateMode mode, const char* what);
+  /// Where a started number tween's functions go (both empty), and its handle's parts (set
+  /// null: it did not start).
   struct NumberStart {
     TweenFn<float()>* get = nullptr;
     TweenFn<void(float)>* set = nullptr;
-    uint32_t slot = 0, generation = 0;
+    uint64_t serial = 0;
+    uint32_t store = 0, kind = 0;
   };
   /// Starts a number tween from `from` (or its getter, once set, at its start) to `end`.
   static NumberStart startNumber(float from, float end, float seconds, const char* what);
+  /// startNumber() for a world not asked about before, a store that must grow or bad seconds.
+  [[gnu::noinline]] static NumberStart startNumberSlowly(float from, float end, float seconds,
+                                                         const char* what);
+  /// Starts a number tween from callables given as their bytes (TweenFn::Raw; no getter:
+  /// `from` is fixed); `seconds` is good already. The common start of to() and number(),
+  /// passed in registers.
+  static Tween startRaw(const void* getOps, uintptr_t get0, uintptr_t get1, const void* setOps,
+                        uintptr_t set0, uintptr_t set1, float from, float end, float seconds);
+  [[gnu::noinline]] static Tween startRawSlowly(const void* getOps, uintptr_t get0, uintptr_t get1,
+                                                const void* setOps, uintptr_t set0, uintptr_t set1,
+                                                float from, float end, float seconds);
+  /// A finite number of seconds >= 0.
+  static bool goodSeconds(float seconds) { return seconds >= 0 && !std::isinf(seconds); }
   /// Logs `line` as an error and gives a gone handle.
   static Tween refused(const char* line);
   /// False for an empty function or a null pointer.

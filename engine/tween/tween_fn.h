@@ -3,6 +3,7 @@
 // pointers, a Ref, a shared_ptr) live inside it without an allocation; bigger ones are kept on
 // the heap. Move-only; empty when default-made, made from nullptr or from an empty function.
 #include <cstddef>
+#include <cstdint>
 #include <cstring>
 #include <new>
 #include <type_traits>
@@ -44,8 +45,15 @@ class TweenFn<R(Args...)> {
   template <class F>
   requires(!std::is_same_v<std::remove_cvref_t<F>, TweenFn> &&
            std::is_invocable_r_v<R, std::decay_t<F>&, Args...>) void emplace(F&& f) {
-    using D = std::decay_t<F>;
     reset();
+    fill(std::forward<F>(f));
+  }
+
+  /// emplace() into a function known to be empty.
+  template <class F>
+  requires(!std::is_same_v<std::remove_cvref_t<F>, TweenFn> &&
+           std::is_invocable_r_v<R, std::decay_t<F>&, Args...>) void fill(F&& f) {
+    using D = std::decay_t<F>;
     if constexpr (std::is_constructible_v<bool, const D&>)
       if (!static_cast<bool>(f)) return;  // an empty function or a null pointer
     if constexpr (kInline<D>) {
@@ -127,6 +135,33 @@ class TweenFn<R(Args...)> {
 
   const Ops* ops_ = nullptr;
   alignas(void*) mutable unsigned char buf_[kSize];
+
+ public:
+  /// Callables that pass as their bytes (Raw): trivially copyable ones of up to two pointers.
+  template <class D>
+  static constexpr bool kRaw = kInline<D>&& kPlain<D>;
+  /// A callable of a kRaw type as bytes: its call table (null: empty) and its contents.
+  struct Raw {
+    const void* ops = nullptr;
+    uintptr_t words[2] = {0, 0};
+  };
+  template <class F>
+  requires kRaw<std::decay_t<F>>
+  static Raw raw(const F& f) {
+    using D = std::decay_t<F>;
+    Raw r;
+    if constexpr (std::is_constructible_v<bool, const D&>)
+      if (!static_cast<bool>(f)) return r;  // an empty function or a null pointer
+    r.ops = &kInlineOps<D>;
+    std::memcpy(r.words, &f, sizeof(D));
+    return r;
+  }
+  /// Holds the callable raw() gave as `ops` and `w0`, `w1`; the function must be empty.
+  void adopt(const void* ops, uintptr_t w0, uintptr_t w1) {
+    ops_ = static_cast<const Ops*>(ops);
+    std::memcpy(buf_, &w0, sizeof w0);
+    std::memcpy(buf_ + sizeof w0, &w1, sizeof w1);
+  }
 };
 
 }  // namespace fl

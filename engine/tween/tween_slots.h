@@ -1,7 +1,9 @@
 #pragma once
-// Internal to the tween module: the table that tween handles name their tweens through. A
-// handle is a slot number and the slot's generation when it was made; a slot's generation moves
-// when its tween is gone, so old handles read as gone and never reach a newer tween.
+// Internal to the tween module: where a handle's tween is, and the table that handles name the
+// tween states (sequences and the tweens appended to them) through. A state's handle is a slot
+// number and the slot's generation when it was made; a slot's generation moves when its state
+// is gone, so old handles read as gone and never reach a newer state. The plain tweens of a
+// store are named by their serial in the store instead (see TweenStore::locate).
 #include <cstdint>
 #include <vector>
 
@@ -10,29 +12,33 @@ namespace fl {
 class TweenStore;
 struct TweenState;
 
-/// Where a live slot's tween is.
+/// What kind of tween a handle reaches.
 enum class TweenPlace : uint8_t {
-  Free,
-  Node,    ///< a node tween in a store, at `index` of its node tweens
-  Number,  ///< a number tween in a store, at `index` of its number tweens
+  Free,    ///< none: the tween is gone
+  Node,    ///< a node tween in a store
+  Number,  ///< a number tween in a store
   State    ///< a sequence, or a tween appended to one
+};
+
+/// Where a handle's tween is now (read it again after anything that may sweep the store).
+struct TweenWhere {
+  TweenPlace place = TweenPlace::Free;
+  uint32_t index = 0;           ///< place Node or Number: the record's index in its kind
+  TweenStore* store = nullptr;  ///< place Node or Number
+  TweenState* state = nullptr;  ///< place State
+  explicit operator bool() const { return place != TweenPlace::Free; }
 };
 
 struct TweenSlot {
   uint32_t generation = 1;
-  uint32_t index = 0;
-  TweenPlace place = TweenPlace::Free;
-  union {
-    TweenStore* store = nullptr;  ///< place Node or Number
-    TweenState* state;            ///< place State
-  };
+  TweenState* state = nullptr;  ///< null while free
 };
 
 namespace tween_slots {
 
 namespace detail {
 struct Table {
-  std::vector<TweenSlot> slots = std::vector<TweenSlot>(1);  // slot 0 never names a tween
+  std::vector<TweenSlot> slots = std::vector<TweenSlot>(1);  // slot 0 never names a state
   std::vector<uint32_t> free;
 };
 inline Table& table() {
@@ -41,21 +47,24 @@ inline Table& table() {
 }
 }  // namespace detail
 
-/// A fresh slot (never 0), place Free until bound.
-inline uint32_t acquire() {
+/// A slot (never 0) naming `state` from now on.
+inline uint32_t acquire(TweenState* state) {
   detail::Table& t = detail::table();
+  uint32_t s;
   if (!t.free.empty()) {
-    uint32_t s = t.free.back();
+    s = t.free.back();
     t.free.pop_back();
-    return s;
+  } else {
+    t.slots.emplace_back();
+    s = static_cast<uint32_t>(t.slots.size() - 1);
   }
-  t.slots.emplace_back();
-  return static_cast<uint32_t>(t.slots.size() - 1);
+  t.slots[s].state = state;
+  return s;
 }
 
-/// The slot itself (for its generation when making a handle).
-inline TweenSlot& at(uint32_t slot) {
-  return detail::table().slots[slot];
+/// The generation of a slot in use (for making a handle).
+inline uint32_t generationOf(uint32_t slot) {
+  return detail::table().slots[slot].generation;
 }
 
 /// Ends the slot (one acquire() gave): its handles read as gone from now on. 0 is ignored.
@@ -64,30 +73,16 @@ inline void release(uint32_t slot) {
   detail::Table& t = detail::table();
   TweenSlot& s = t.slots[slot];
   ++s.generation;
-  s.place = TweenPlace::Free;
-  s.store = nullptr;
+  s.state = nullptr;
   t.free.push_back(slot);
 }
 
-inline void bindState(uint32_t slot, TweenState* state) {
-  TweenSlot& s = at(slot);
-  s.place = TweenPlace::State;
-  s.state = state;
-}
-
-inline void bindRecord(uint32_t slot, TweenStore* store, TweenPlace place, uint32_t index) {
-  TweenSlot& s = at(slot);
-  s.place = place;
-  s.store = store;
-  s.index = index;
-}
-
-/// The slot when `generation` is still its own; null otherwise.
-inline TweenSlot* find(uint32_t slot, uint32_t generation) {
+/// The state when `generation` is still its slot's; null otherwise.
+inline TweenState* find(uint32_t slot, uint32_t generation) {
   detail::Table& t = detail::table();
   if (slot == 0 || slot >= t.slots.size()) return nullptr;
   TweenSlot& s = t.slots[slot];
-  return s.generation == generation && s.place != TweenPlace::Free ? &s : nullptr;
+  return s.generation == generation ? s.state : nullptr;
 }
 
 }  // namespace tween_slots

@@ -4,11 +4,7 @@
 
 namespace fl {
 
-TweenState::TweenState() : TweenState(tween_slots::acquire()) {}
-
-TweenState::TweenState(uint32_t s) : slot(s) {
-  tween_slots::bindState(slot, this);
-}
+TweenState::TweenState() : slot(tween_slots::acquire(this)) {}
 
 TweenState::~TweenState() {
   tween_slots::release(slot);

@@ -53,11 +53,15 @@ struct TweenCommon {
   float progress() const { return static_cast<float>(loopTime / duration); }
 };
 
-/// The delay still to wait and the loop count of a tween (the store's records keep them apart).
-inline double& delayLeftOf(TweenCommon& t) {
+/// The delay still to wait and the loop count of a tween (the store's records keep them apart,
+/// and only when they are set).
+inline double delayLeftOf(const TweenCommon& t) {
   return t.delayLeft;
 }
-inline int& loopsOf(TweenCommon& t) {
+inline void setDelayLeftOf(TweenCommon& t, double seconds) {
+  t.delayLeft = seconds;
+}
+inline int loopsOf(const TweenCommon& t) {
   return t.loops;
 }
 
@@ -78,7 +82,8 @@ struct TweenCallbacks {
 
 // The steps of an update, shared by every kind of tween. `T` has the progress fields of
 // TweenCommon (in its own `Time`: double for sequences, float for the store's tweens; the
-// delay left and the loop count through delayLeftOf(t) and loopsOf(t)) and:
+// delay left and the loop count through delayLeftOf(t), setDelayLeftOf(t, s) and loopsOf(t))
+// and:
 //   bool gone()                 the tween (or the sequence driving it) ended
 //   bool lostTarget()           its target (or one of its steps' targets) is gone
 //   void endWithoutCompleting() marks the root dead
@@ -94,13 +99,13 @@ namespace tween_steps {
 template <class T, class Time>
 bool waitAndStart(T& t, Time& dt) {
   if (!(dt > 0)) dt = 0;
-  if (delayLeftOf(t) > 0) {
-    if (dt + static_cast<Time>(kTweenTimeEpsilon) < delayLeftOf(t)) {
-      delayLeftOf(t) -= dt;
+  if (Time left = delayLeftOf(t); left > 0) {
+    if (dt + static_cast<Time>(kTweenTimeEpsilon) < left) {
+      setDelayLeftOf(t, left - dt);
       return false;
     }
-    dt = std::max(Time(0), dt - delayLeftOf(t));
-    delayLeftOf(t) = 0;
+    dt = std::max(Time(0), dt - left);
+    setDelayLeftOf(t, 0);
   }
   if (!t.started) {
     t.started = true;
@@ -180,7 +185,7 @@ template <class T>
 void jumpToEnd(T& t) {
   if (!t.started) {
     t.started = true;
-    delayLeftOf(t) = 0;
+    setDelayLeftOf(t, 0);
     t.begin();
   }
   t.render(1, loopsOf(t) > 0 ? loopsOf(t) - 1 : t.loopIndex);
@@ -192,8 +197,6 @@ void jumpToEnd(T& t) {
 struct TweenState : TweenCommon, std::enable_shared_from_this<TweenState> {
   /// A state under a fresh slot.
   TweenState();
-  /// A state taking over `slot` (a tween handed from the store to a sequence).
-  explicit TweenState(uint32_t slot);
   virtual ~TweenState();
   TweenState(const TweenState&) = delete;
   TweenState& operator=(const TweenState&) = delete;

@@ -2,11 +2,13 @@
 // Internal to the tween module: the plain tweens of one tween system (node transforms and
 // numbers, not driven by a sequence), kept by value in one array per kind and stepped in a
 // tight loop without a virtual call, on a float clock. Records never move while a frame's
-// update runs (callbacks may start tweens), only in the sweep after it; the places of ended
-// records are taken again by new tweens, and so are the callback sets of ended records.
+// update runs (callbacks may start tweens), only in the sweep after it, which keeps their order;
+// the places of ended records are taken again by new tweens, and so are the cold parts and
+// callback sets of ended records.
 #include <algorithm>
 #include <cstdint>
 #include <memory>
+#include <unordered_map>
 #include <vector>
 
 #include "engine/core/object.h"
@@ -15,18 +17,23 @@
 
 namespace fl {
 
-/// An array whose elements keep their address while it grows (blocks of 1024). Elements past
+/// An array whose elements keep their address while it grows (blocks of kBlock). Elements past
 /// the end stay constructed and are handed out again by push().
 template <class T>
 class StableArray {
  public:
+  static constexpr size_t kShift = 10, kBlock = size_t{1} << kShift, kMask = kBlock - 1;
+
   size_t size() const { return size_; }
   T& operator[](size_t i) { return blocks_[i >> kShift][i & kMask]; }
   const T& operator[](size_t i) const { return blocks_[i >> kShift][i & kMask]; }
+  /// The elements from kBlock * b on (up to kBlock of them).
+  T* block(size_t b) { return blocks_[b].get(); }
   /// The element after the last one, as the last holder of its place left it: the caller
   /// fills it in.
   T& push() {
-    if ((size_ >> kShift) >= blocks_.size()) blocks_.push_back(std::make_unique<T[]>(kBlock));
+    if ((size_ >> kShift) >= blocks_.size()) [[unlikely]]
+      addBlock();
     return (*this)[size_++];
   }
   /// Calls fn(element) for the first `count` elements in order. Elements pushed meanwhile do
@@ -39,30 +46,59 @@ class StableArray {
       for (size_t i = 0; i < n; ++i) fn(block[i]);
     }
   }
-  /// Keeps the elements for which keep(element) holds, in order; moved(element, newIndex) is
-  /// told the new place of every kept one that moved. The places after the kept ones are left
-  /// to push().
-  template <class Keep, class Moved>
-  void compact(Keep keep, Moved moved) {
-    size_t w = 0;
-    for (size_t i = 0; i < size_; ++i) {
-      T& e = (*this)[i];
-      if (!keep(e)) continue;
-      if (w != i) {
-        (*this)[w] = std::move(e);
-        moved((*this)[w], static_cast<uint32_t>(w));
-      }
-      ++w;
-    }
-    size_ = w;
-  }
+  /// Keeps the first `count` elements (count <= size()); the others stay for push().
+  void truncate(size_t count) { size_ = count; }
   /// Forgets every element (they stay for push()).
   void clear() { size_ = 0; }
 
  private:
-  static constexpr size_t kShift = 10, kBlock = size_t{1} << kShift, kMask = kBlock - 1;
+  [[gnu::noinline]] void addBlock() { blocks_.push_back(std::make_unique<T[]>(kBlock)); }
+
   std::vector<std::unique_ptr<T[]>> blocks_;
   size_t size_ = 0;
+};
+
+/// The records of one kind and what is kept beside each (at the same index), in blocks of
+/// kBlock that keep their place while the array grows.
+template <class R, class A>
+class RecordArray {
+ public:
+  static constexpr size_t kShift = 10, kBlock = size_t{1} << kShift, kMask = kBlock - 1;
+
+  size_t size() const { return size_; }
+  R& record(size_t i) { return blocks_[i >> kShift]->records[i & kMask]; }
+  const R& record(size_t i) const { return blocks_[i >> kShift]->records[i & kMask]; }
+  A& aux(size_t i) { return blocks_[i >> kShift]->aux[i & kMask]; }
+  /// The records and aux entries from kBlock * b on (up to kBlock of them).
+  R* records(size_t b) { return blocks_[b]->records; }
+  A* auxes(size_t b) { return blocks_[b]->aux; }
+  /// The place after the last one can be taken without growing.
+  bool hasRoom() const { return size_ < capacity_; }
+  /// Takes the place after the last one (as the last holder left it: the caller fills it in)
+  /// and returns its index.
+  size_t push() {
+    if (!hasRoom()) [[unlikely]]
+      grow();
+    return size_++;
+  }
+  /// push() while hasRoom().
+  size_t pushInRoom() { return size_++; }
+  /// Makes room for kBlock more.
+  [[gnu::noinline]] void grow() {
+    blocks_.push_back(std::make_unique<Block>());
+    capacity_ += kBlock;
+  }
+  /// Keeps the first `count` places (count <= size()); the others stay for push().
+  void truncate(size_t count) { size_ = count; }
+  void clear() { size_ = 0; }
+
+ private:
+  struct Block {
+    R records[kBlock];
+    A aux[kBlock];
+  };
+  std::vector<std::unique_ptr<Block>> blocks_;
+  size_t size_ = 0, capacity_ = 0;
 };
 
 /// Things the store's records hold only sometimes (callback sets, getters), kept in place and
@@ -92,29 +128,20 @@ class Pool {
 };
 
 /// The settings of a record that an update inside a loop never reads, kept apart (from the
-/// store's pool) so the walk over the records stays small.
+/// store's pool) so the walk over the records stays small. A number tween has one only once a
+/// delay, loops, a target or a callback was set; a node tween always has one (its target).
 struct TweenCold {
   float delay = 0;
   float delayLeft = 0;
   int32_t loops = 1;             ///< -1: endless
-  uint32_t slot = 0;             ///< 0 once released
   TweenCallbacks* cb = nullptr;  ///< from the store's pool, only when a callback or guard was set
   /// The node the tween belongs to: alive while `targetId` is. The store checks that for all
   /// its records at once whenever objects were retired, not on every update.
   Node* target = nullptr;
   ObjectId targetId;
-  TweenFn<float()> get;  ///< a number tween's start; empty: `from` is fixed
 
   /// Back to a fresh entry (the callbacks were given back already).
-  void release() {
-    delay = delayLeft = 0;
-    loops = 1;
-    slot = 0;
-    cb = nullptr;
-    target = nullptr;
-    targetId = {};
-    get = nullptr;
-  }
+  void release() { *this = TweenCold{}; }
 };
 
 /// What the store's records share besides their kind's values (the step helpers' interface).
@@ -131,12 +158,13 @@ struct TweenRecord {
   bool finished : 1 = false;  ///< all loops done
   bool dead : 1 = false;      ///< completed or killed
   bool paused : 1 = false;
-  bool moved : 1 = false;         ///< handed to a sequence: its slot lives on in the new state
-  bool cleared : 1 = false;       ///< ended, and its slot, callbacks and values were let go
+  bool moved : 1 = false;         ///< handed to a sequence: its handles reach the new state
+  bool cleared : 1 = false;       ///< ended, and its callbacks and values were let go
   bool hasCallbacks : 1 = false;  ///< cold->cb is set
   bool hasTarget : 1 = false;     ///< cold->target is set
+  bool hasCold : 1 = false;       ///< cold is set
   int64_t loopIndex = 0;          ///< loops finished
-  TweenCold* cold = nullptr;      ///< null once cleared
+  TweenCold* cold = nullptr;      ///< null: no delay, one loop, no target and no callbacks
 
   bool gone() const { return dead; }
   bool isRoot() const { return true; }
@@ -149,6 +177,7 @@ struct TweenRecord {
     duration = seconds;
     invDuration = seconds > 0 ? 1 / seconds : 0;
   }
+  // The settings kept in the cold part (which the store made first).
   void setDelay(float seconds) {
     cold->delay = seconds;
     cold->delayLeft = seconds;
@@ -158,18 +187,23 @@ struct TweenRecord {
     cold->targetId = node ? node->id() : ObjectId{};
     hasTarget = node != nullptr;
   }
-  /// A fresh clock and settings, holding `cold`.
+  /// A fresh clock and settings, holding `cold` (or none).
   void resetClock(TweenCold* c) {
     static_cast<TweenRecord&>(*this) = TweenRecord{};
     cold = c;
+    hasCold = c != nullptr;
   }
 };
 
-inline float& delayLeftOf(TweenRecord& r) {
-  return r.cold->delayLeft;
+inline float delayLeftOf(const TweenRecord& r) {
+  return r.cold ? r.cold->delayLeft : 0;
 }
-inline int32_t& loopsOf(TweenRecord& r) {
-  return r.cold->loops;
+/// Only a tween with a delay has any left: without a cold part there is nothing to change.
+inline void setDelayLeftOf(TweenRecord& r, float seconds) {
+  if (r.cold) r.cold->delayLeft = seconds;
+}
+inline int32_t loopsOf(const TweenRecord& r) {
+  return r.cold ? r.cold->loops : 1;
 }
 
 struct NodeRecord : TweenRecord {
@@ -185,15 +219,15 @@ struct NodeRecord : TweenRecord {
   void renderInside() { motion.renderInside(*node, ease, loopType, progress(), loopIndex); }
 };
 
-/// One cache line a record: the walk over thousands of them stays small.
+/// One cache line a record: the walk over thousands of them stays small. Its getter is kept
+/// beside it (NumberAux), read only at the start.
 struct alignas(64) NumberRecord : TweenRecord {
   float from = 0;
   float end = 0;
   TweenFn<void(float)> set;
 
-  void begin() {
-    if (cold->get) from = cold->get();
-  }
+  /// The start is read from the getter beside the record, by the store (see readStart).
+  void begin() {}
   void render(float t, int64_t loop) {
     if (set)
       set(tweenValue(loopType, from, end - from, end, easedAt(ease, loopType, t, loop), loop));
@@ -213,6 +247,24 @@ struct alignas(64) NumberRecord : TweenRecord {
   }
 };
 
+/// What a record's handles and start need, kept beside it at the same index: its serial (the
+/// store's records are in the order of their serials) and, for a number tween, its getter.
+struct NodeAux {
+  uint64_t serial = 0;
+};
+struct NumberAux {
+  uint64_t serial = 0;
+  TweenFn<float()> get;  ///< a number tween's start; empty: `from` is fixed
+};
+
+/// Reads a started record's start value (for a number tween from the getter beside it).
+inline void readStart(NodeRecord& r, NodeAux&) {
+  r.begin();
+}
+inline void readStart(NumberRecord& r, NumberAux& a) {
+  if (a.get) r.from = a.get();
+}
+
 class TweenStore {
  public:
   TweenStore();
@@ -220,10 +272,45 @@ class TweenStore {
   TweenStore(const TweenStore&) = delete;
   TweenStore& operator=(const TweenStore&) = delete;
 
-  /// A new tween, filled in by the caller before the next update; its `slot` names it.
-  NodeRecord& addNode();
-  /// A number tween (its getter, when it has one, set by the caller).
-  NumberRecord& addNumber();
+  /// The store whose number() is `number`, while it exists.
+  static TweenStore* byNumber(uint32_t number);
+  /// Names this store in handles; never used again by another store.
+  uint32_t number() const { return number_; }
+
+  /// A new node tween moving `node` (its target), filled in by the caller before the next
+  /// update; its serial names it in this store.
+  NodeRecord& addNode(Node* node, uint64_t& serial);
+  /// Where a new number tween's functions go (the getter may stay empty), and its serial.
+  struct NumberAdded {
+    TweenFn<float()>* get;
+    TweenFn<void(float)>* set;
+    uint64_t serial;
+  };
+  /// A number tween from `from` to `end` in `seconds` (checked already), without a delay,
+  /// callbacks or a target, in one loop until they are set.
+  NumberAdded addNumber(float from, float end, float seconds) {
+    if (!numbers_.hasRoom()) [[unlikely]]
+      numbers_.grow();
+    return addNumberInRoom(from, end, seconds);
+  }
+  /// addNumber() while hasNumberRoom().
+  NumberAdded addNumberInRoom(float from, float end, float seconds) {
+    size_t i = numbers_.pushInRoom();
+    NumberRecord& r = numbers_.record(i);
+    NumberAux& a = numbers_.aux(i);
+    r.resetClock(nullptr);
+    r.from = from;
+    r.end = end;
+    r.setDuration(seconds);
+    a.serial = ++serial_;
+    return {&a.get, &r.set, a.serial};
+  }
+  /// A number tween can be added without growing the arrays.
+  bool hasNumberRoom() const { return numbers_.hasRoom(); }
+
+  /// Where the tween of `kind` (Node or Number) with `serial` is now: a record of this store,
+  /// the state of the sequence it was handed to, or nowhere once it ended.
+  TweenWhere locate(TweenPlace kind, uint64_t serial);
 
   /// Advances every tween that was in the store when called (not those added meanwhile).
   void step(float dt);
@@ -235,49 +322,64 @@ class TweenStore {
 
   /// The record at a store place (Node or Number).
   TweenRecord& record(TweenPlace place, uint32_t index);
+  /// The record's cold part, made when it had none.
+  TweenCold& cold(TweenPlace place, uint32_t index);
   /// The record's callbacks, made when it had none.
   TweenCallbacks& callbacks(TweenPlace place, uint32_t index);
   void kill(TweenPlace place, uint32_t index, bool complete);
-  /// Hands a tween that has not started to a sequence: it becomes a state under the same slot,
-  /// and the record is dropped at the next sweep.
+  /// Hands a tween that has not started to a sequence: it becomes a state (its handles reach
+  /// it from now on), and the record is dropped at the next sweep.
   std::shared_ptr<TweenState> detach(TweenPlace place, uint32_t index);
 
  private:
-  /// The records of one kind.
-  template <class R>
-  struct Kind {
-    StableArray<R> records;
+  /// The records of one kind, with what is kept beside them at the same index.
+  template <class R, class A>
+  struct Kind : RecordArray<R, A> {
     size_t cleared = 0;  ///< ended and cleared in updates since the last sweep
   };
+  /// The state a handed-over tween's handles reach: its slot and the slot's generation.
+  struct Moved {
+    uint32_t slot, generation;
+  };
 
-  template <class R>
-  void kill(R& r, bool complete);
-  template <class R>
-  void step(Kind<R>& kind, size_t count, float dt);
+  template <class R, class A>
+  TweenWhere locate(Kind<R, A>& kind, TweenPlace place, uint64_t serial);
+  template <class R, class A>
+  void kill(R& r, A& a, bool complete);
+  template <class R, class A>
+  void step(Kind<R, A>& kind, size_t count, float dt);
   /// The update of one record.
-  template <class R>
-  void stepOne(Kind<R>& kind, R& r, float dt);
+  template <class R, class A>
+  void stepOne(Kind<R, A>& kind, R& r, A& a, float dt);
   /// The first update of a tween without callbacks or delay whose target is as alive as at
   /// the last look: the start value, then its first loop's value or, in one loop, its end.
-  template <class R>
-  void start(Kind<R>& kind, R& r, float dt);
+  template <class R, class A>
+  [[gnu::always_inline]] inline void start(Kind<R, A>& kind, R& r, A& a, float dt);
   /// The whole update of one record: target, guard, delay, start, loops and callbacks.
-  template <class R>
-  [[gnu::noinline]] void update(Kind<R>& kind, R& r, float dt);
-  template <class R>
-  void sweep(Kind<R>& kind, TweenPlace place);
+  template <class R, class A>
+  [[gnu::noinline]] void update(Kind<R, A>& kind, R& r, A& a, float dt);
+  template <class R, class A>
+  void sweep(Kind<R, A>& kind);
   /// Ends every running tween whose target was destroyed since the last look.
   void checkTargets();
-  /// Lets go of an ended record's slot, callbacks and values (not while its callbacks run).
-  template <class R>
-  void clear(R& r);
+  /// Lets go of an ended record's callbacks and values (not while its callbacks run).
+  template <class R, class A>
+  [[gnu::always_inline]] inline void clear(R& r, A& a);
+  /// Gives a record's cold part and callbacks back to their pools.
+  [[gnu::noinline]] void giveCold(TweenRecord& r);
+  /// Forgets the handed-over tweens whose states ended.
+  void pruneMoved();
 
   bool sweepDue_ = false;  ///< a record ended and was not cleared since the last sweep
-  uint64_t retiredSeen_;   ///< objects::retiredCount() when targets were last checked
-  Kind<NodeRecord> nodes_;
-  Kind<NumberRecord> numbers_;
+  uint32_t number_;
+  uint64_t serial_ = 0;   ///< the last serial given
+  uint64_t retiredSeen_;  ///< objects::retiredCount() when targets were last checked
+  Kind<NodeRecord, NodeAux> nodes_;
+  Kind<NumberRecord, NumberAux> numbers_;
   Pool<TweenCallbacks> callbacks_;
   Pool<TweenCold> colds_;
+  std::unordered_map<uint64_t, Moved> moved_;  ///< by serial
+  size_t pruneAt_ = 16;                        ///< moved_'s size at which it is pruned next
 };
 
 }  // namespace fl

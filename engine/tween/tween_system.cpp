@@ -8,18 +8,12 @@
 
 namespace fl {
 
-namespace {
-// The system last found for the current world; cleared when that system goes (with its world).
-World* g_lastWorld = nullptr;
-TweenSystem* g_lastSystem = nullptr;
-}  // namespace
-
 TweenSystem::TweenSystem() : store_(std::make_unique<TweenStore>()) {}
 
 TweenSystem::~TweenSystem() {
-  if (g_lastSystem == this) {
-    g_lastSystem = nullptr;
-    g_lastWorld = nullptr;
+  if (lastSystem_ == this) {
+    lastSystem_ = nullptr;
+    lastWorld_ = nullptr;
   }
   // Handles read as gone from here on, even where a state outlives the system.
   for (auto& t : tweens_) t->dead = true;
@@ -30,14 +24,11 @@ TweenSystem& TweenSystem::of(World& world) {
   return *world.addSystem(Stage::Tweens, std::make_unique<TweenSystem>());
 }
 
-TweenSystem* TweenSystem::current() {
-  if (!World::exists()) return nullptr;
-  World& world = World::current();
-  if (&world != g_lastWorld || !g_lastSystem) {
-    g_lastSystem = &of(world);
-    g_lastWorld = &world;
-  }
-  return g_lastSystem;
+TweenSystem* TweenSystem::find(World* world) {
+  if (!world) return nullptr;
+  lastSystem_ = &of(*world);
+  lastWorld_ = world;
+  return lastSystem_;
 }
 
 void TweenSystem::setTimeScale(float scale) {

@@ -25,7 +25,14 @@ class TweenSystem : public System {
   /// The world's tween system, added at Stage::Tweens when missing.
   static TweenSystem& of(World& world);
   /// The current world's tween system, or null when no world exists.
-  static TweenSystem* current();
+  static TweenSystem* current() {
+    if (TweenSystem* system = cached()) return system;
+    return find(World::currentOrNull());
+  }
+  /// current() when it was asked about the current world before; null otherwise.
+  static TweenSystem* cached() {
+    return World::currentOrNull() == lastWorld_ ? lastSystem_ : nullptr;
+  }
 
   void step(const FrameClock& clock) override;
 
@@ -50,6 +57,14 @@ class TweenSystem : public System {
   TweenStore& store() { return *store_; }
 
  private:
+  /// current() for another world than the last one asked about.
+  static TweenSystem* find(World* world);
+
+  // The system last found for the current world (both null, or both set); cleared when that
+  // system goes (with its world).
+  static inline World* lastWorld_ = nullptr;
+  static inline TweenSystem* lastSystem_ = nullptr;
+
   std::unique_ptr<TweenStore> store_;
   std::vector<std::shared_ptr<TweenState>> tweens_;  ///< sequences and their steps
   bool paused_ = false;

@@ -98,7 +98,6 @@ struct NumberTweenMotion {
 
 /// A node tween appended to a sequence.
 struct NodeTween : TweenState {
-  explicit NodeTween(uint32_t slot) : TweenState(slot) {}
   NodeTweenMotion motion;
   void begin() override {
     if (Node* n = target.get()) motion.begin(*n);
@@ -110,7 +109,6 @@ struct NodeTween : TweenState {
 
 /// A number tween appended to a sequence.
 struct NumberTween : TweenState {
-  explicit NumberTween(uint32_t slot) : TweenState(slot) {}
   NumberTweenMotion motion;
   void begin() override { motion.begin(); }
   void render(float t, int64_t loop) override { motion.render(ease, loopType, t, loop); }
