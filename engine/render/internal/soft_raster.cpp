@@ -102,7 +102,29 @@ struct Span {
   int32_t c[4], dc[4];   // colour channels 0..255, 16.16
   const uint32_t* tex = nullptr;
   int tw = 0, th = 0, stride = 0;  // stride: texels from one row to the next
+  bool linear = false;             // the four texels nearest mixed, not the one under the centre
 };
+
+/// Two packed texels mixed channel by channel, `f` (0..255) of the way from `p` to `q`.
+inline uint32_t mix(uint32_t p, uint32_t q, uint32_t f) {
+  uint32_t rb = ((p & 0x00ff00ffu) * (256 - f) + (q & 0x00ff00ffu) * f) >> 8;
+  uint32_t ga = (((p >> 8) & 0x00ff00ffu) * (256 - f) + ((q >> 8) & 0x00ff00ffu) * f) >> 8;
+  return (rb & 0x00ff00ffu) | ((ga & 0x00ff00ffu) << 8);
+}
+
+/// The texel at texture position (u, v) (16.16, texel centres at +0.5), filtered linearly
+/// between the four nearest texels, the edges held.
+inline uint32_t filtered(const Span& s, int32_t u, int32_t v) {
+  int32_t x = u - 32768, y = v - 32768;
+  uint32_t fx = static_cast<uint32_t>(x >> 8) & 0xffu, fy = static_cast<uint32_t>(y >> 8) & 0xffu;
+  int x0 = x >> 16, y0 = y >> 16;
+  int x1 = std::clamp(x0 + 1, 0, s.tw - 1), y1 = std::clamp(y0 + 1, 0, s.th - 1);
+  x0 = std::clamp(x0, 0, s.tw - 1);
+  y0 = std::clamp(y0, 0, s.th - 1);
+  const uint32_t* top = s.tex + static_cast<size_t>(y0) * s.stride;
+  const uint32_t* bottom = s.tex + static_cast<size_t>(y1) * s.stride;
+  return mix(mix(top[x0], top[x1], fx), mix(bottom[x0], bottom[x1], fx), fy);
+}
 
 /// Writes `src` over `*dst` unless it is fully transparent.
 inline void put(uint32_t src, uint32_t* dst) {
@@ -115,20 +137,25 @@ inline void put(uint32_t src, uint32_t* dst) {
 
 /// Textured spans. Clamp: texture positions may leave the picture at the span's ends (only
 /// by rounding, at edges), so they are clamped per pixel.
-template <bool Tint, bool Clamp>
+template <bool Tint, bool Clamp, bool Linear = false>
 void texturedSpan(Span s, uint32_t r, uint32_t g, uint32_t b, uint32_t a) {
   int maxU = s.tw - 1, maxV = s.th - 1;
   const uint32_t* tex = s.tex;
   int stride = s.stride;
   for (int i = 0; i < s.count; ++i) {
-    int tu = s.u >> 16, tv = s.v >> 16;
-    if constexpr (Clamp) {
-      tu = std::clamp(tu, 0, maxU);
-      tv = std::clamp(tv, 0, maxV);
+    uint32_t src;
+    if constexpr (Linear) {
+      src = filtered(s, s.u, s.v);
+    } else {
+      int tu = s.u >> 16, tv = s.v >> 16;
+      if constexpr (Clamp) {
+        tu = std::clamp(tu, 0, maxU);
+        tv = std::clamp(tv, 0, maxV);
+      }
+      src = tex[tv * stride + tu];
     }
     s.u += s.du;
     s.v += s.dv;
-    uint32_t src = tex[tv * stride + tu];
     if constexpr (Tint) src = modulate(src, r, g, b, a);
     put(src, s.dst + i);
   }
@@ -147,7 +174,10 @@ void fillTextured(const Span& s) {
           maxV = (static_cast<int64_t>(s.th) << 16) - 1;
   bool inside = s.u >= 0 && s.v >= 0 && s.u <= maxU && s.v <= maxV && lastU >= 0 && lastV >= 0 &&
                 lastU <= maxU && lastV <= maxV;
-  if (inside)
+  if (s.linear)
+    tint ? texturedSpan<true, true, true>(s, r, g, b, a)
+         : texturedSpan<false, true, true>(s, r, g, b, a);
+  else if (inside)
     tint ? texturedSpan<true, false>(s, r, g, b, a) : texturedSpan<false, false>(s, r, g, b, a);
   else
     tint ? texturedSpan<true, true>(s, r, g, b, a) : texturedSpan<false, true>(s, r, g, b, a);
@@ -181,9 +211,10 @@ void steppedSpan(Span s) {
     uint32_t src;
     if constexpr (Textured) {
       int tu = std::clamp(s.u >> 16, 0, maxU), tv = std::clamp(s.v >> 16, 0, maxV);
+      uint32_t texel = s.linear ? filtered(s, s.u, s.v) : s.tex[tv * s.stride + tu];
       s.u += s.du;
       s.v += s.dv;
-      src = modulate(s.tex[tv * s.stride + tu], r, g, b, a);
+      src = modulate(texel, r, g, b, a);
     } else {
       src = pack(r, g, b, a);
     }
@@ -266,6 +297,7 @@ void SoftRaster::triangle(const Corner& a, const Corner& b, const Corner& c, con
     s.tw = texels.width;
     s.th = texels.height;
     s.stride = texels.rowLength();
+    s.linear = linear_;
   }
   auto* rows = reinterpret_cast<uint32_t*>(pixels_.data());
   for (int y = y0; y < y1; ++y) {

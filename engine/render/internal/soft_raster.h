@@ -1,8 +1,8 @@
 #pragma once
 // SoftRaster: the offscreen drawing area in memory (RGBA bytes, rows top to bottom) and a
 // triangle rasteriser over it: spans between the edges at each row's pixel centres, texture
-// coordinates and colours stepped in fixed point along each span, nearest texels, straight-alpha
-// blending. Private to the render module.
+// coordinates and colours stepped in fixed point along each span, nearest texels (or linearly
+// filtered ones), straight-alpha blending. Private to the render module.
 #include <cstdint>
 #include <memory>
 #include <vector>
@@ -26,6 +26,9 @@ class SoftRaster {
   void resize(int width, int height);
   int width() const { return width_; }
   int height() const { return height_; }
+  /// Whether triangles filter their texels linearly (the four nearest mixed, as a GPU does)
+  /// instead of taking the one under each pixel's centre; copies never filter. Off at first.
+  void setLinear(bool linear) { linear_ = linear; }
   /// Fills every pixel with `c` (no blending).
   void clear(Color c);
   /// Triangles over what is there; vertex positions have their origin at the bottom left.
@@ -48,6 +51,7 @@ class SoftRaster {
   struct Corner;
   void triangle(const Corner& a, const Corner& b, const Corner& c, const Texels& texture);
   int width_ = 0, height_ = 0;
+  bool linear_ = false;
   std::vector<uint8_t> pixels_;
 };
 

@@ -5,6 +5,9 @@
 #include <algorithm>
 #include <cmath>
 #include <cstring>
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
 
 #include "engine/core/log.h"
 #include "engine/core/startup_trace.h"
@@ -35,7 +38,18 @@ void rgbaToBgra(const uint8_t* src, int srcPitch, uint8_t* dst, int dstPitch, in
   for (int y = 0; y < rows; ++y) {
     const auto* s = reinterpret_cast<const uint32_t*>(src + static_cast<size_t>(y) * srcPitch);
     auto* d = reinterpret_cast<uint32_t*>(dst + static_cast<size_t>(y) * dstPitch);
-    for (int x = 0; x < width; ++x) {
+    int x = 0;
+#if defined(__SSE2__)
+    // Four pixels at a time: green and alpha stay, red and blue trade places.
+    const __m128i ga = _mm_set1_epi32(static_cast<int>(0xff00ff00u)), low = _mm_set1_epi32(0xff);
+    for (; x + 4 <= width; x += 4) {
+      __m128i p = _mm_loadu_si128(reinterpret_cast<const __m128i*>(s + x));
+      __m128i rb = _mm_or_si128(_mm_slli_epi32(_mm_and_si128(p, low), 16),
+                                _mm_and_si128(_mm_srli_epi32(p, 16), low));
+      _mm_storeu_si128(reinterpret_cast<__m128i*>(d + x), _mm_or_si128(_mm_and_si128(p, ga), rb));
+    }
+#endif
+    for (; x < width; ++x) {
       uint32_t p = s[x];
       d[x] = (p & 0xff00ff00u) | ((p & 0xffu) << 16) | ((p >> 16) & 0xffu);
     }
@@ -45,7 +59,10 @@ void rgbaToBgra(const uint8_t* src, int srcPitch, uint8_t* dst, int dstPitch, in
 class SurfaceBackend : public RenderBackend {
  public:
   SurfaceBackend(SDL_Window* window, bool anyShape)
-      : window_(window), anyShape_(anyShape), exact_(pixelMaker()) {}
+      : window_(window), anyShape_(anyShape), exact_(pixelMaker()) {
+    // Turned and stretched pictures filtered as a GPU filters them.
+    raster_.setLinear(true);
+  }
   std::string name() const override { return "window (surface)"; }
   PixelSize size() const override { return {view_.w, view_.h}; }
 
@@ -63,8 +80,10 @@ class SurfaceBackend : public RenderBackend {
       raster_.resize(view_.w, view_.h);
       barsDrawn_ = false;
     }
-    // The background as it shows over the black bars' colour, so it is written opaque.
-    raster_.clear({clear.r * clear.a, clear.g * clear.a, clear.b * clear.a, 1});
+    // The background as it shows over the black bars' colour, so it is written opaque; not
+    // at all when the frame's first drawing is an opaque picture over all of it.
+    clear_ = {clear.r * clear.a, clear.g * clear.a, clear.b * clear.a, 1};
+    clearPending_ = true;
   }
 
   void drawTriangles(const std::vector<Vertex>& v, const std::vector<int>& indices,
@@ -72,6 +91,7 @@ class SurfaceBackend : public RenderBackend {
     startup_trace::Span trace("drawing calls");
     if (v.empty() || indices.empty()) return;
     if (!t) {
+      cleared();
       raster_.draw(v, indices, Texels{});
       return;
     }
@@ -97,6 +117,7 @@ class SurfaceBackend : public RenderBackend {
 
   void end() override {
     startup_trace::Span trace("presenting");
+    cleared();
     show();
     sampled_.endFrame();
     exact_.endFrame();
@@ -104,9 +125,21 @@ class SurfaceBackend : public RenderBackend {
   std::shared_ptr<Bitmap> readPixels() override { return nullptr; }
 
  private:
+  // The frame's background, unless `covered`: the next drawing writes every pixel opaque.
+  void cleared(bool covered = false) {
+    if (!clearPending_) return;
+    clearPending_ = false;
+    if (!covered) raster_.clear(clear_);
+  }
+  bool coversAll(int x, int y, int w, int h, Color tint, bool opaque) const {
+    return opaque && tint == Color{1, 1, 1, 1} && x <= 0 && y <= 0 && x + w >= view_.w &&
+           y + h >= view_.h;
+  }
+
   template <class Sample>
   void flush(const std::vector<Vertex>& v, Sample& sample) {
     if (pending_.empty()) return;
+    cleared();
     raster_.draw(v, pending_, sample().texels);
     pending_.clear();
   }
@@ -133,6 +166,7 @@ class SurfaceBackend : public RenderBackend {
                     s.texels.width};
       // The pixels whose centres the quad covers, as the rasteriser's spans take them.
       int x = static_cast<int>(std::ceil(c.x0 - 0.5f)), y = static_cast<int>(std::ceil(top - 0.5f));
+      cleared(coversAll(x, y, rw, rh, c.color, s.opaque));
       raster_.copy(region, x, y, c.color, s.opaque, c.flipX, c.flipY);
       return true;
     }
@@ -142,9 +176,10 @@ class SurfaceBackend : public RenderBackend {
     ExactTextures::Found found = exact_.find(t, *key);
     if (!found.made) return false;
     const auto& pixels = *static_cast<const std::vector<uint8_t>*>(found.made);
-    raster_.copy({pixels.data(), key->drawnWidth, key->drawnHeight},
-                 static_cast<int>(std::lround(c.x0)), static_cast<int>(std::lround(top)), c.color,
-                 found.opaque, c.flipX, c.flipY);
+    int x = static_cast<int>(std::lround(c.x0)), y = static_cast<int>(std::lround(top));
+    cleared(coversAll(x, y, key->drawnWidth, key->drawnHeight, c.color, found.opaque));
+    raster_.copy({pixels.data(), key->drawnWidth, key->drawnHeight}, x, y, c.color, found.opaque,
+                 c.flipX, c.flipY);
     return true;
   }
 
@@ -197,6 +232,8 @@ class SurfaceBackend : public RenderBackend {
   SampledPictures sampled_;
   ExactTextures exact_;
   std::vector<int> pending_;
+  Color clear_;
+  bool clearPending_ = false;
   bool barsDrawn_ = false;
   int shownW_ = 0, shownH_ = 0;
   bool reported_ = false;

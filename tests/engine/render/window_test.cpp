@@ -239,13 +239,12 @@ TEST_F(RealWindow, TheDrawingSizeIsToldOnceBeforeTheWindowIsMadeAndIsTheSizeItGe
   }
 }
 
-// A scene of every kind of drawing: a picture at its own size and the same mirrored both ways
-// (copied texel for pixel), tinted translucent plain colour enlarged, a turned picture, a
-// decoded picture drawn smaller (sampled until its exact-size pixels are made).
+// A scene of drawings a window and a screenshot draw alike: a picture at its own size and the
+// same mirrored both ways (copied texel for pixel), plain colour enlarged, tinted translucent,
+// and turned.
 void addEveryKindOfDrawing() {
   auto& library = SpriteLibrary::global();
   ASSERT_TRUE(library.addPng("halves", halvesPng(96, 48, kRed, kBlue), {0.5f, 0.5f}, 96));
-  ASSERT_TRUE(library.addPng("small", halvesPng(60, 60, kGreen, kWhite), {0.5f, 0.5f}, 128));
   library.addBitmap("dot", solid(8, 8, kWhite), {0.5f, 0.5f}, 8);
   auto add = [](const char* sprite, Vec3 at, auto&& set) {
     auto* s = Node::create(sprite)->addComponent<SpriteRenderer>();
@@ -259,14 +258,13 @@ void addEveryKindOfDrawing() {
     s.setFlipY(true);
   });
   add("dot", {0, 0, 0}, [](SpriteRenderer& s) { s.setColor({0, 1, 0, 0.5f}); });
-  add("halves", {0, -2.4f, 0}, [](SpriteRenderer& s) {
+  add("dot", {0, -2.4f, 0}, [](SpriteRenderer& s) {
+    s.setColor(kBlue);
     s.node()->setLocalEulerAngles({0, 0, 30});
   });
-  add("small", {1.4f, -0.7f, 0}, [](SpriteRenderer&) {});
 }
 
-// Pixels of the window and of a frame in memory that differ by more than one step in a channel
-// (the frame drawn at `at` in the window).
+// Pixels of the window and of a frame in memory that differ by more than one step in a channel.
 int differingPixels(const std::vector<uint8_t>& shown, const Bitmap& frame) {
   const std::vector<uint8_t>& want = frame.pixels();
   int differ = 0;
@@ -281,8 +279,7 @@ int differingPixels(const std::vector<uint8_t>& shown, const Bitmap& frame) {
 
 TEST_F(RealWindow, OurRasteriserShowsTheScreenshotsFrameInTheWindowBetweenBlackBars) {
   // The window drawn by our rasteriser shows the frame a screenshot takes (the same drawing code
-  // in memory) pixel for pixel, in a portrait window and in a landscape one between black bars;
-  // then the decoded picture drawn smaller turns to its area-averaged pixels.
+  // in memory) pixel for pixel, in a portrait window and in a landscape one between black bars.
   window.reset();
   WindowOptions options{"test", 540, 960, false, false};
   options.drawing = WindowDrawing::surface;
@@ -327,32 +324,94 @@ TEST_F(RealWindow, OurRasteriserShowsTheScreenshotsFrameInTheWindowBetweenBlackB
           << "the pointer is in the drawing area";
     }
   }
-  // The decoded 60-texel picture shown 45 pixels wide: after a few frames each pixel averages
-  // the texels it covers, so the column where green meets white mixes them, and nothing else
-  // changes.
-  PixelSize drawn = window->drawingSize();
-  int barWidth = (window->outputSize().width - drawn.width) / 2;
-  auto shot = renderer->capture(world);
-  const std::vector<uint8_t>& want = shot->pixels();
-  int left = drawn.width, right = -1, top = drawn.height, bottom = -1;
-  for (int frame = 0; frame < 300 && right < 0; ++frame) {
-    renderer->renderFrame(world);
-    ASSERT_TRUE(readShown({barWidth, 0, drawn.width, drawn.height}, shown));
-    for (int y = 0; y < drawn.height; ++y)
-      for (int x = 0; x < drawn.width; ++x) {
-        size_t i = (static_cast<size_t>(y) * drawn.width + x) * 4;
-        bool differs = false;
-        for (size_t k = 0; k < 3; ++k)
-          differs |= std::abs(int(shown[i + k]) - int(want[i + k])) > 1;
-        if (!differs) continue;
-        left = std::min(left, x), right = std::max(right, x);
-        top = std::min(top, y), bottom = std::max(bottom, y);
-      }
-    SDL_Delay(5);
+  SpriteLibrary::global().clear();
+}
+
+TEST_F(RealWindow, OurRasteriserShowsTheBackgroundWhereverAFrameDoesNotCoverItOpaque) {
+  // Frames of one 540x960 picture over a green background, after a frame that left the window
+  // red: what the picture leaves uncovered or shows through shows the green, never the red.
+  window.reset();
+  WindowOptions options{"test", 540, 960, false, false};
+  options.drawing = WindowDrawing::surface;
+  window = Window::open(options);
+  ASSERT_TRUE(window);
+  auto renderer = Renderer::createForWindow(*window);
+  RenderBackend& backend = renderer->backend();
+  auto red = solid(540, 960, kRed);
+  auto holed = solid(540, 960, kRed);
+  holed->setPixel(270, 480, {1, 0, 0, 0});  // row 480 from the top
+  struct Case {
+    const char* what;
+    std::shared_ptr<Bitmap> picture;  // null: nothing drawn
+    float x;                          // the picture's left edge
+    Color tint;
+    SDL_Rect probe;  // (from the top left)
+    Color shown;
+  };
+  const Case cases[] = {
+      {"all of it covered", red, 0, kWhite, {270, 480, 1, 1}, kRed},
+      {"nothing drawn", nullptr, 0, kWhite, {270, 480, 1, 1}, kGreen},
+      {"a column left uncovered", red, 1, kWhite, {0, 0, 1, 960}, kGreen},
+      {"drawn translucent", red, 0, {1, 1, 1, 0.5f}, {270, 480, 1, 1}, {0.5f, 0.5f, 0, 1}},
+      {"a clear texel", holed, 0, kWhite, {270, 480, 1, 1}, kGreen},
+      {"tinted", red, 0, {0.5f, 1, 1, 1}, {100, 100, 1, 1}, {0.5f, 0, 0, 1}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    backend.begin(kBlue);  // a frame that leaves the window red
+    {
+      Painter painter(backend);
+      painter.quad(red, {540, 0, 0, 0, 960, 0}, kWhite);
+    }
+    backend.end();
+    backend.begin(kGreen);
+    if (c.picture) {
+      Painter painter(backend);
+      painter.quad(c.picture, {540, 0, c.x, 0, 960, 0}, c.tint);
+    }
+    backend.end();
+    std::vector<uint8_t> shown;
+    ASSERT_TRUE(readShown(c.probe, shown));
+    for (size_t i = 0; i < shown.size(); i += 4) {
+      Color got{shown[i] / 255.f, shown[i + 1] / 255.f, shown[i + 2] / 255.f, 1};
+      ASSERT_TRUE(near(got, c.shown)) << "pixel " << i / 4;
+    }
   }
-  ASSERT_GE(right, 0) << "the small picture turns to its averaged pixels";
-  EXPECT_EQ(right - left, 0) << "one column";
-  EXPECT_LE(bottom - top + 1, 45) << "inside the picture";
+}
+
+TEST_F(RealWindow, OurRasteriserFiltersTurnedPicturesInTheWindowAsAGpuDoes) {
+  // A picture of a red and a blue texel turned 30 degrees: between the texels' centres the
+  // window mixes them (the four nearest texels of each pixel), a screenshot takes one texel a
+  // pixel.
+  window.reset();
+  WindowOptions options{"test", 540, 960, false, false};
+  options.drawing = WindowDrawing::surface;
+  window = Window::open(options);
+  ASSERT_TRUE(window);
+  World world;
+  Node::create("Cam")->addComponent<Camera>()->setBackgroundColor({0, 0, 0, 1});
+  auto sheet = std::make_shared<Bitmap>(2, 1);
+  sheet->setPixel(0, 0, kRed);
+  sheet->setPixel(1, 0, kBlue);
+  SpriteLibrary::global().addBitmap("halves", sheet, {0.5f, 0.5f}, 2.0f / 3);
+  auto* s = Node::create("S")->addComponent<SpriteRenderer>();
+  s->setSprite("halves");
+  s->node()->setLocalEulerAngles({0, 0, 30});
+  auto renderer = Renderer::createForWindow(*window);
+  renderer->renderFrame(world);
+  std::vector<uint8_t> shown;
+  ASSERT_TRUE(readShown({0, 0, 540, 960}, shown));
+  auto shot = renderer->capture(world);
+  ASSERT_TRUE(shot);
+  auto mixed = [](const uint8_t* p) { return p[0] >= 64 && p[2] >= 64 && p[0] + p[2] >= 240; };
+  int inWindow = 0, inShot = 0;
+  for (size_t i = 0; i < shown.size(); i += 4) {
+    inWindow += mixed(&shown[i]);
+    inShot += mixed(&shot->pixels()[i]);
+  }
+  // The picture is 3 x 1.5 units, 288 x 144 pixels: its middle quarter is well mixed.
+  EXPECT_GE(inWindow, 144 * 60) << "the texels mix between their centres";
+  EXPECT_EQ(inShot, 0) << "a screenshot keeps each texel whole";
   SpriteLibrary::global().clear();
 }
 
