@@ -287,6 +287,10 @@ BEHIND = {51, 52, 55, 56, 58, 72}
 # designs whose monsters' targets leave two lanes no room (the lane wall would stand where a
 # monster ends its walk off, or so far aside that a lane is too narrow): three lanes instead
 THREE_LANES = {56}
+# designs whose monsters leave the screen straight up or down: no lane wall stands in the
+# column they walk off by, and where the random draws find no place in a walk's way a scan
+# looks for one (place_in_way)
+CLEAR_COLUMNS = {76}
 MONSTER_WATCH = 5.0  # seconds after a monster sets off in which a walk may still go on
 # design number: [(node, art, axis, target)]: cars drive from where they stand to the target
 # again and again (the moves table keeps the other axis)
@@ -341,7 +345,7 @@ PLAY_AREA = (0.0, 0.0, SCREEN_X, 7.3)
 
 # Designs whose monsters still walk off through a wall: their layouts wait for a redesign that
 # finds them a clear way (their table targets lie where the lanes' walks or walls are).
-OVER_WALLS = {11, 31, 52, 55, 72, 76, 79}
+OVER_WALLS = {11, 31, 52, 55, 72, 79}
 
 
 def walk_off_way(start, target):
@@ -483,6 +487,8 @@ def lane_plan(number, rng, upgrade=0, floor=0, cap=99):
     ends = [rect_of(t, MONSTER_HALF) for _, t in MONSTERS.get(design, [])
             if design not in OVER_WALLS]
     ends = [e for e in ends if overlap(e, PLAY_AREA, 0)]
+    if design in CLEAR_COLUMNS:
+        ends += [(t[0], 0.0, MONSTER_HALF[0], TOP_BAR) for _, t in MONSTERS[design]]
     aside_lanes = set()
     for j in range(1, k):
         def meets(x):
@@ -870,6 +876,9 @@ def place_blockers(lv, rng, design, k, rest, boxes, on_screen, clear_of_paths, h
                 continue
             found = (body, m, name, area_c)
             break
+        if found is None and design in CLEAR_COLUMNS:
+            found = place_in_way(lv, k, name, target, seconds, placed, rest, boxes, on_screen,
+                                 clear_of_paths)
         crosses_hint = found is not None
         if found is None and design in BEHIND:
             # the hint's pace, unless the monsters still to come can make up the difficulty
@@ -898,6 +907,45 @@ def place_blockers(lv, rng, design, k, rest, boxes, on_screen, clear_of_paths, h
     near = walk_time.monsters_crossing([walk_time.drawn(c, 0.3) for c in lv.corners],
                                        [x[1] for x in placed], near=0.3)
     return len(monsters) - max(hint_crossers, sum(near or []))
+
+
+def place_in_way(lv, k, name, target, seconds, placed, rest, boxes, on_screen, clear_of_paths,
+                 budget=150):
+    """place_blockers' draws as a scan: a monster standing on a grid of places in a walk's way,
+    its area on the stretch of that walk before it (the earliest places first), that walks off
+    before the walker comes by at every pace. None when no place is found within `budget`
+    plays."""
+    tried = 0
+    for gx in range(-44, 45, 2):
+        for gy in range(-62, 64, 2):
+            start = (gx / 10, gy / 10)
+            body = rect_of(start, MONSTER_HALF)
+            for i in range(k):
+                path = lv.solution[i]
+                others = [x for x in range(k) if x != i]
+                if not monster_stands(lv, start, target, body, on_screen, boxes + rest, placed,
+                                      lambda b: clear_of_paths(b, 0.06, others)):
+                    continue
+                meets = [j for j, pt in enumerate(path) if gap(body_rect(pt), body) < 0.3]
+                if not meets:
+                    continue
+                for a_idx in range(1, meets[0]):
+                    area_c = (round(path[a_idx][0], 2), round(path[a_idx][1] + 0.9, 2))
+                    area = (area_c[0], area_c[1], 1.3, 0.8)
+                    if not on_screen(area) or any(gap(area, r) < 0.15 for r in rest + boxes):
+                        continue
+                    if not clear_of_paths(area, 0.05, others) or gap(area, body) < 0.05:
+                        continue
+                    if any(gap(area, m[0]) < 0.05 for m in placed):
+                        continue
+                    m = (start, MONSTER_HALF, area, target, seconds)
+                    tried += 1
+                    if tried > budget:
+                        return None
+                    if walk_time.spare_at_every_pace(lv.corners, [x[1] for x in placed] + [m]):
+                        return (body, m, name, area_c)
+                    break  # a later area sets it off later still
+    return None
 
 
 def place_behind(lv, rng, k, name, target, seconds, placed, rest, boxes, on_screen,

@@ -21,7 +21,7 @@ using levelprove::ColliderBoxOf;
 using levelprove::WorldBox;
 
 // Their monsters' targets lie beyond the lanes' walls or in the rows the walks fill.
-const std::set<int> kKnownFailures = {11, 31, 52, 55, 72, 76, 79};
+const std::set<int> kKnownFailures = {11, 31, 52, 55, 72, 79};
 
 // What a player sees of a level: the camera's width, between the bars.
 constexpr WorldBox kPlayArea{-5.4f, -7.3f, 5.4f, 7.3f};
