@@ -54,10 +54,14 @@ Window::Impl::~Impl() {
 
 PixelSize Window::Impl::output() const {
   int w = 0, h = 0;
-  if (renderer)
+  if (renderer) {
     SDL_GetRendererOutputSize(renderer, &w, &h);
-  else
+  } else if (SDL_Surface* s = SDL_GetWindowSurface(window)) {  // what our rasteriser fills
+    w = s->w;
+    h = s->h;
+  } else {
     SDL_GetWindowSizeInPixels(window, &w, &h);
+  }
   return {w, h};
 }
 
@@ -94,32 +98,35 @@ std::unique_ptr<Window> Window::open(const WindowOptions& options) {
     log::error(std::string("Window: cannot open: ") + SDL_GetError());
     return nullptr;
   }
-  bool surface = !options.software &&
-                 (options.drawing == WindowDrawing::surface ||
-                  (options.drawing == WindowDrawing::automatic && detail::onlySoftwareGl()));
-  if (!surface && !options.software) {
-    Uint32 flags = SDL_RENDERER_ACCELERATED | (options.vsync ? SDL_RENDERER_PRESENTVSYNC : 0);
-    impl->renderer = SDL_CreateRenderer(impl->window, -1, flags);
-    impl->hardware = impl->renderer != nullptr;
-    if (!impl->renderer) {
-      log::warning(std::string("Window: no hardware renderer, drawing in software: ") +
-                   SDL_GetError());
-      surface = true;
-    }
-  }
-  if (options.software)
-    impl->renderer = SDL_CreateRenderer(impl->window, -1, SDL_RENDERER_SOFTWARE);
-  if (surface) {
-    // The window's own pixels, shared with the display server; not a GL texture standing in
-    // for them, which would bring the software GL back.
+  // Our rasteriser draws into the window's own pixels, shared with the display server; not a
+  // GL texture standing in for them, which would bring the software GL back.
+  auto surfaceReady = [&] {
     SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
-    if (!SDL_GetWindowSurface(impl->window)) {
-      log::error(std::string("Window: no window surface to draw in: ") + SDL_GetError());
-      return nullptr;
+    return SDL_GetWindowSurface(impl->window) != nullptr;
+  };
+  bool surface = false;
+  if (options.software) {
+    impl->renderer = SDL_CreateRenderer(impl->window, -1, SDL_RENDERER_SOFTWARE);
+  } else {
+    bool wanted = options.drawing == WindowDrawing::surface ||
+                  (options.drawing == WindowDrawing::automatic && detail::onlySoftwareGl());
+    surface = wanted && surfaceReady();
+    if (wanted && !surface)
+      log::warning(std::string("Window: no window surface to draw in, drawing with GL: ") +
+                   SDL_GetError());
+    if (!surface) {
+      Uint32 flags = SDL_RENDERER_ACCELERATED | (options.vsync ? SDL_RENDERER_PRESENTVSYNC : 0);
+      impl->renderer = SDL_CreateRenderer(impl->window, -1, flags);
+      impl->hardware = impl->renderer != nullptr;
+      if (!impl->renderer) {
+        log::warning(std::string("Window: no hardware renderer, drawing in software: ") +
+                     SDL_GetError());
+        surface = surfaceReady();
+      }
     }
   }
   if (!surface && !impl->renderer) {
-    log::error(std::string("Window: no renderer at all: ") + SDL_GetError());
+    log::error(std::string("Window: nothing to draw with: ") + SDL_GetError());
     return nullptr;
   }
   SDL_SetHint(SDL_HINT_TOUCH_MOUSE_EVENTS, "0");
