@@ -529,6 +529,47 @@ def length_level(number, ground=-3.0, edge=-3.0, far=1.4, by=3.0, thick=0.5, toi
     return lv
 
 
+def plug_level(number, cuts=1, ground=-3.5, slot=(-0.4, 1.3), by=2.0, thick=0.5, crate=1.2,
+               toilet_x=4.2, char_x=-4.3, bottom=None, margin=0.4):
+    """A slot in the ground, too wide to walk over and as deep as the crate and a piece of the
+    beam stacked, and over it a crate on a beam held at its left end, its free end just inside
+    the slot's far edge. Cut between the slot's near edge and the crate, the free part of the
+    beam falls into the slot with the crate on it: the crate plugs the slot flush with the
+    ground. Cut further left, the part rests on the ground by the slot with the crate on it, a
+    wall; through the crate's feet, the crate tips off it. With two cuts the beam is held at
+    both ends too and the crate stands in its middle: only a cut on each side of the crate,
+    both over the slot, lets the crate down. `bottom` is the slot bottom's height (by default
+    flush: the crate's top meets the ground)."""
+    lv = CutLevel(number, cuts)
+    lv.walls()
+    s0, s1 = slot
+    depth = thick + crate
+    width = s1 - s0 - margin * cuts  # the crate's
+    lv.ground(-5.5, s0, ground - 6.0, ground)
+    lv.ground(s1, 5.5, ground - 6.0, ground)
+    lv.ground(s0, s1, ground - 6.0, ground - depth if bottom is None else bottom)
+    if cuts == 1:
+        x1 = s1 - 0.04
+        held_beam(lv, max(s0 - 2.6, -5.3), x1, by, thick, s0 - 0.2)
+        cx = x1 - 0.02 - width / 2
+    else:
+        held_beam(lv, max(s0 - 2.2, -5.3), min(s1 + 2.2, 5.3), by, thick, s0 - 0.2,
+                  right_foot=s1 + 0.2)
+        cx = (s0 + s1) / 2
+    lv.stones.append(rect_node("crate", "crate", cx - width / 2, cx + width / 2,
+                               by + thick / 2 + 0.005, by + thick / 2 + 0.005 + crate, order=-6,
+                               components=[body("Dynamic", 1.0, constraints="FreezeRotation")]))
+    lv.char = (char_x, ground)
+    lv.toilet = (toilet_x, ground)
+    rise = min(1.0, 4.5 - by)
+    cut = s0 + (margin - 0.06 * (2 - cuts)) / 2
+    lv.hint((cut + 0.1 * rise, by + rise), (cut - 0.1, by - 1.0))
+    if cuts == 2:
+        cut = s1 - margin / 2
+        lv.hint((cut - 0.1 * rise, by + rise), (cut + 0.1, by - 1.0))
+    return lv
+
+
 # --- gadgets -------------------------------------------------------------------------------------
 
 def gadget(name, art, x, y, scale=1.0, components=(), children=(), tag=None, active=True,
@@ -853,13 +894,14 @@ def levels():
         10: arch_level(10, top=0.0, x0=-1.2, x1=2.8, c=0.6, floor=-6.4),
         11: length_level(11, ground=-3.5, edge=-3.2, far=1.0, toilet_x=4.2),
         12: level12(),
-        13: clamp_level(13, top=0.5, c=-2.2, floor=-5.2),
+        13: plug_level(13, cuts=2, ground=-3.5, slot=(-2.8, 1.6), by=1.8, crate=2.0, toilet_x=4.4,
+                        margin=0.9),
         14: clamp_level(14, top=0.6, c=0.0, floor=-5.6),
         15: clamp_level(15, top=-0.4, c=-2.6, floor=-6.4, stub=(0.4, 1.2)),
         16: shaft_level(16, hand=(1.6, -3.7), drag_to=-2.4),
         17: length_level(17, ground=-4.0, edge=-3.3, far=1.4, by=2.6, toilet_x=4.1, cuts=2),
         18: length_level(18, ground=-1.2, edge=-3.0, far=1.3, by=3.8, toilet_x=4.2, char_x=-4.4),
-        19: clamp_level(19, top=-0.2, c=-0.6, floor=-5.8, stub=(2.0, 0.8)),
+        19: plug_level(19, ground=-3.5, slot=(-2.7, 1.7), by=1.8, crate=2.0, margin=0.5, toilet_x=4.4),
         20: level20(),
         21: arch_level(21, top=0.2, x0=-4.6, x1=0.4, c=-1.2, cut=-2.4, floor=-6.6),
         22: length_level(22, ground=-2.6, edge=-3.1, far=1.6, by=3.6, toilet_x=4.4, cuts=2),
