@@ -458,11 +458,11 @@ def arch_level(number, top=0.4, x0=-3.0, x1=2.6, c=-0.8, cut=None, floor=-6.0, t
     return lv
 
 
-def held_beam(lv, x0, x1, by, thick, foot_end, components=(), right_foot=None):
+def held_beam(lv, x0, x1, by, thick, foot_end, components=(), right_foot=None, left=True):
     """The sliceable beam from x0 to x1 around height `by`, held at its left end by a bracket
     hung from the top boundary (its foot under the beam as far as `foot_end`, a lip over it),
     and with `right_foot` at its right end too (its foot from there to the end); else that end
-    is free. The beam never turns: its pieces keep level, so a piece resting on one support
+    is free. Without `left` only the right end is held. The beam never turns: its pieces keep level, so a piece resting on one support
     stays put and only a piece clear of every foot falls, straight down; alone under
     cutObjects."""
     bottom, top = by - thick / 2, by + thick / 2
@@ -471,7 +471,7 @@ def held_beam(lv, x0, x1, by, thick, foot_end, components=(), right_foot=None):
                                     list(components)))
     lv.sliceable = "beam"
     hang_top = lv.top_y - TOP_SIDE[1] / 2 + 0.05
-    ends = [(1, x0 - 0.2, x0 - 0.02, (x0 - 0.2, foot_end), (x0 - 0.2, x0 + 0.4))]
+    ends = [(1, x0 - 0.2, x0 - 0.02, (x0 - 0.2, foot_end), (x0 - 0.2, x0 + 0.4))] if left else []
     if right_foot is not None:
         ends.append((2, x1 + 0.02, x1 + 0.2, (right_foot, x1 + 0.2), (x1 - 0.4, x1 + 0.2)))
     for k, h0, h1, foot, lip in ends:
@@ -567,6 +567,77 @@ def plug_level(number, cuts=1, ground=-3.5, slot=(-0.4, 1.3), by=2.0, thick=0.5,
     if cuts == 2:
         cut = s1 - margin / 2
         lv.hint((cut - 0.1 * rise, by + rise), (cut + 0.1, by - 1.0))
+    return lv
+
+
+def switch_cup_level(number, cuts=1, ground=-3.0, cup=(-4.4, -2.4), cup_floor=1.7, by=3.6,
+                     thick=0.4, crate=1.0, margin=0.45, gate=(0.5, 1.5), toilet_x=4.2,
+                     char_x=-4.3):
+    """A red gate, as high as the screen's middle, stands in the character's way; the switch in
+    the side of a cup high over him lowers it into its shaft, flush with the ground. Over the
+    cup a crate stands on the free end of a beam held at its right end. Cut between the crate
+    and the cup's far rim, the beam's free part drops into the cup with the crate on it, and
+    the crate, overhanging the beam's end, touches the switch. Cut further right, the part
+    rests on the rim; under the crate, the crate stays on the held part, and the piece alone
+    never comes near the switch. With two cuts there is no crate, the beam is held at both ends
+    and the switch lies on the cup's floor: only a cut over each end of the cup lets a piece
+    short enough to drop in fall onto it."""
+    lv = CutLevel(number, cuts)
+    lv.walls()
+    g0, g1 = gate
+    height = 2 * (ground + 6.0)  # the switch sends the gate's middle to y = -6
+    lv.ground(-5.5, g0, ground - 6.0, ground)
+    lv.ground(g1, 5.5, ground - 6.0, ground)
+    lv.ground(g0, g1, ground - height - 2.0, ground - height)  # the shaft's bottom
+    lv.gadgets.append(rect_node("redKuai", "redBlock", g0, g1, ground, ground + height,
+                                order=-6))
+    c0, c1 = cup
+    lv.ground(c0 - 0.2, c1 + 0.2, cup_floor - 0.3, cup_floor, art="platform")
+    # A piece resting on a rim holds the crate clear of the switch.
+    rim = cup_floor + thick + (crate if cuts == 1 else 0.4) + 0.2
+    for a, b in ((c0 - 0.2, c0), (c1, c1 + 0.2)):
+        lv.ground(a, b, cup_floor, rim, art="platform")
+    assert by - thick / 2 > rim + 0.05, "level %d: the beam lies on the cup" % number
+    assert cup_floor - 0.3 > ground + BODY_TOP + 0.2, "level %d: the cup is too low" % number
+    if cuts == 1:
+        # Turned to point into the cup, at 0.6 of its size (the box is given before both); its
+        # trigger reaches from the cup's near wall 0.3 into the cup, where no piece of the beam
+        # comes. The crate overhangs the beam's free end, so that only the crate passes it.
+        k = 0.6
+        low = cup_floor + thick + 0.2
+        switch = n("switch", [sprite("redBtn", -6),
+                              box((r3((rim - 0.15 - low) / k), r3(0.3 / k)), (0, r3(0.15 / k)),
+                                  trigger=True),
+                              {"type": "pveLev5_Switch"}],
+                   pos=(r3(c0), r3((low + rim - 0.15) / 2)), scale=[k, k, 1])
+        switch["rotation"] = -90
+        x0 = c0 + 0.4
+        width = c1 - c0 - 0.05 - margin
+        held_beam(lv, x0, min(c1 + 2.6, g0 - 0.4), by, thick, None, right_foot=c1 + 0.4,
+                  left=False)
+        cx = c0 + 0.05 + width / 2
+        cut = cx + width / 2 + margin / 2
+        lv.stones.append(rect_node("crate", "crate", cx - width / 2, cx + width / 2,
+                                   by + thick / 2 + 0.005, by + thick / 2 + 0.005 + crate,
+                                   order=-6, components=[body("Dynamic", 1.0,
+                                                              constraints="FreezeRotation")]))
+    else:
+        # The switch lies on the cup's floor; whatever drops into the cup presses it.
+        k = (c1 - c0) / 1.6
+        switch = n("switch", [sprite("redBtn", -6), box((1.5, 0.5), (0, 0.3), trigger=True),
+                              {"type": "pveLev5_Switch"}],
+                   pos=(r3((c0 + c1) / 2), cup_floor), scale=[r3(k), r3(k), 1])
+        held_beam(lv, c0 - 1.4, min(c1 + 1.4, g0 - 0.4), by, thick, c0 - 0.4,
+                  right_foot=c1 + 0.4)
+    lv.gadgets.append(n("switchBase", [], [switch]))
+    lv.char = (char_x, ground)
+    lv.toilet = (toilet_x, ground)
+    rise = min(1.0, 4.5 - by)
+    if cuts == 2:
+        cut = c0 + margin / 2
+        lv.hint((cut + 0.1 * rise, by + rise), (cut - 0.1, by - 1.0))
+        cut = c1 - margin / 2
+    lv.hint((cut - 0.1 * rise, by + rise), (cut + 0.1, by - 1.0))
     return lv
 
 
@@ -896,7 +967,7 @@ def levels():
         12: level12(),
         13: plug_level(13, cuts=2, ground=-3.5, slot=(-2.8, 1.6), by=1.8, crate=2.0, toilet_x=4.4,
                         margin=0.9),
-        14: clamp_level(14, top=0.6, c=0.0, floor=-5.6),
+        14: switch_cup_level(14),
         15: clamp_level(15, top=-0.4, c=-2.6, floor=-6.4, stub=(0.4, 1.2)),
         16: shaft_level(16, hand=(1.6, -3.7), drag_to=-2.4),
         17: length_level(17, ground=-4.0, edge=-3.3, far=1.4, by=2.6, toilet_x=4.1, cuts=2),
@@ -914,7 +985,8 @@ def levels():
         29: level29(),
         30: level30(),
         31: level31(),
-        32: clamp_level(32, top=-0.2, c=1.4, floor=-6.6, span=(-1.8, 4.6), gap=1.05),
+        32: switch_cup_level(32, cuts=2, ground=-4.0, cup=(-1.6, -0.2), cup_floor=1.2, by=2.8,
+                             margin=0.5, gate=(1.6, 2.6)),
         33: level33(),
         34: level34(),
         35: level35(),
