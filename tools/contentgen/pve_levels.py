@@ -12,7 +12,7 @@ where it is, weightless, and loses. What the cut lets fall is a plain dynamic bo
 cutObjects (under "stones"), held up by the cut object; a hint swipe starts on empty playfield
 below y = 4.8 (presses higher up do not reach the slicer).
 
-Seven kinds of puzzle make up most levels:
+Nine kinds of puzzle make up most levels:
 - trapdoor: the character stands on a plank that rests on two supports above the toilet's
   floor; slicing the plank between the supports lets it down;
 - bridge: a plank stands upright by a pit too wide to walk over; cut near its foot, it topples
@@ -25,19 +25,26 @@ Seven kinds of puzzle make up most levels:
   jams, only a leaning one lets a half slide off;
 - shelf: a crate stands on such a shelf and drops onto a switch or a button (in 20 a beam held
   at one end by a bracket drops onto the turn marker, which lays it over a pit);
-- cut to length (9, 11, 18, 26; two cuts: 7, 17, 22): a beam held at one end hangs over a pit, its free
-  end over the far edge; cut so that the free part just reaches the notch at the near edge, it
-  falls in as a bridge (with two cuts the beam is held at both ends and the second cut frees
-  the bridge at the far edge);
-- clamped plank (two cuts): the character stands on a plank from wall to wall (or between
-  stone pillars) whose ends lie on ledges under lips; one cut leaves two pieces each held at
-  its wall, and only the second cut, on the other side of the character, lets the piece
-  between them drop with it. Straight swipes spend a cut each and the same swipe twice cuts
-  the same place.
-The gadget levels add moving blocks (3, 24), a wheel to drag out of a shaft (16, 25, 30),
-turn markers with the bars turning beside them (20), gears (28, 35), swings (29), a spring that a falling
-weight releases (33), a red button with its red block and its catch, which end the cutting (34), a
-switch that lowers a red block (5), and keys that open the bar in the way (8, 31).
+- cut to length (9, 11, 18, 26; two cuts: 7, 17, 22): a beam held at one end hangs over a
+  pit, its free end over the far edge; cut so that the free part just reaches the notch at the
+  near edge, it falls in as a bridge (with two cuts the beam is held at both ends and the
+  second cut frees the bridge at the far edge);
+- crate plug (19; two cuts: 13, and 25 behind the wheel): a crate stands on a held beam over a
+  slot too wide to walk over; only a cut between the slot's near edge and the crate (with two
+  cuts, one on each side of it) drops the crate into the slot, flush with the ground;
+- switch cup (14, 23 mirrored; without the crate 15; two cuts 32): a red gate stands in the
+  way, and the switch that lowers it sits in a cup over the character's head; the crate, or
+  with no crate a piece of the beam short enough, has to drop into the cup;
+- clamped plank (two cuts, with the gadgets of 24, 27, 28, 29 and 35): the character stands
+  on a plank from wall to wall (or between stone pillars) whose ends lie on ledges under lips;
+  one cut leaves two pieces each held at its wall, and only the second cut, on the other side
+  of the character, lets the piece between them drop with it.
+Straight swipes spend a cut each and the same swipe twice cuts the same place.
+The gadget levels add moving blocks (3, 24), a wheel to drag out of a shaft or out of the
+crate's way (16, 25, 30), turn markers with the bars turning beside them (20), gears (28, 35),
+swings (29), a spring that a falling weight releases (33), a red button with its red block and
+its catch, which end the cutting (34), a switch that lowers a red block (5, and the red gates of
+14, 15, 23 and 32), and keys that open the bar in the way (8, 31).
 
 Each level's "teachLines" holds one two-point line per cut, in the order they are swiped; a line
 that starts on the wheel drags it instead (the hint test plays the lines through the pointer).
@@ -402,7 +409,7 @@ def spring_level(number, cuts=1, ground=-4.5, step=1.0, step_x=1.6, spring_x=-0.
 CLAMP = 1.3  # how far a clamped plank lies on the ledge at each wall
 
 
-def clamp_level(number, top=0.4, c=0.0, floor=-6.0, stub=None, span=None, gap=1.1,
+def clamp_level(number, top=0.4, c=0.0, floor=-6.0, span=None, gap=1.1,
                 hung=False):
     """The character on a plank from wall to wall, each end on a ledge and held down by a lip
     over it, over an open drop to the toilet below the character. One cut leaves two pieces
@@ -426,8 +433,6 @@ def clamp_level(number, top=0.4, c=0.0, floor=-6.0, stub=None, span=None, gap=1.
             px = (edge - 0.8, edge) if k == 0 else (edge, edge + 0.8)
             lv.ground(px[0], px[1], bottom - 0.6 if hung else floor, WALL_REACH if hung else top + 2.2,
                       art="pillar")
-    if stub:  # a short wall on the floor, beside the toilet
-        lv.ground(stub[0], stub[0] + 0.5, floor, floor + stub[1])
     lv.trapdoor(x0, x1, top)
     lv.char = (c, top)
     lv.toilet = (c, floor)
@@ -572,14 +577,16 @@ def plug_level(number, cuts=1, ground=-3.5, slot=(-0.4, 1.3), by=2.0, thick=0.5,
 
 def switch_cup_level(number, cuts=1, ground=-3.0, cup=(-4.4, -2.4), cup_floor=1.7, by=3.6,
                      thick=0.4, crate=1.0, margin=0.45, gate=(0.5, 1.5), toilet_x=4.2,
-                     char_x=-4.3):
+                     char_x=-4.3, mirror=False):
     """A red gate, as high as the screen's middle, stands in the character's way; the switch in
     the side of a cup high over him lowers it into its shaft, flush with the ground. Over the
     cup a crate stands on the free end of a beam held at its right end. Cut between the crate
     and the cup's far rim, the beam's free part drops into the cup with the crate on it, and
     the crate, overhanging the beam's end, touches the switch. Cut further right, the part
     rests on the rim; under the crate, the crate stays on the held part, and the piece alone
-    never comes near the switch. With two cuts there is no crate, the beam is held at both ends
+    never comes near the switch. With `mirror` the cup is on the right, the beam held at its
+    left end. Without `crate` the free part itself has to be short enough to drop into the cup,
+    onto the switch lying on its floor. With two cuts there is no crate, the beam is held at both ends
     and the switch lies on the cup's floor: only a cut over each end of the cup lets a piece
     short enough to drop in fall onto it."""
     lv = CutLevel(number, cuts)
@@ -594,39 +601,55 @@ def switch_cup_level(number, cuts=1, ground=-3.0, cup=(-4.4, -2.4), cup_floor=1.
     c0, c1 = cup
     lv.ground(c0 - 0.2, c1 + 0.2, cup_floor - 0.3, cup_floor, art="platform")
     # A piece resting on a rim holds the crate clear of the switch.
-    rim = cup_floor + thick + (crate if cuts == 1 else 0.4) + 0.2
+    rim = cup_floor + thick + (crate if cuts == 1 and crate else 0.4) + 0.2
     for a, b in ((c0 - 0.2, c0), (c1, c1 + 0.2)):
         lv.ground(a, b, cup_floor, rim, art="platform")
     assert by - thick / 2 > rim + 0.05, "level %d: the beam lies on the cup" % number
     assert cup_floor - 0.3 > ground + BODY_TOP + 0.2, "level %d: the cup is too low" % number
-    if cuts == 1:
+    def floor_switch():
+        # The switch lies on the cup's floor; whatever drops into the cup presses it.
+        k = (c1 - c0) / 1.6
+        return n("switch", [sprite("redBtn", -6), box((1.5, 0.5), (0, 0.3), trigger=True),
+                            {"type": "pveLev5_Switch"}],
+                 pos=(r3((c0 + c1) / 2), cup_floor), scale=[r3(k), r3(k), 1])
+
+    if cuts == 1 and crate:
         # Turned to point into the cup, at 0.6 of its size (the box is given before both); its
         # trigger reaches from the cup's near wall 0.3 into the cup, where no piece of the beam
         # comes. The crate overhangs the beam's free end, so that only the crate passes it.
         k = 0.6
         low = cup_floor + thick + 0.2
+        wall, turn, side = (c1, 90, -1) if mirror else (c0, -90, 1)
         switch = n("switch", [sprite("redBtn", -6),
                               box((r3((rim - 0.15 - low) / k), r3(0.3 / k)), (0, r3(0.15 / k)),
                                   trigger=True),
                               {"type": "pveLev5_Switch"}],
-                   pos=(r3(c0), r3((low + rim - 0.15) / 2)), scale=[k, k, 1])
-        switch["rotation"] = -90
-        x0 = c0 + 0.4
+                   pos=(r3(wall), r3((low + rim - 0.15) / 2)), scale=[k, k, 1])
+        switch["rotation"] = turn
         width = c1 - c0 - 0.05 - margin
-        held_beam(lv, x0, min(c1 + 2.6, g0 - 0.4), by, thick, None, right_foot=c1 + 0.4,
-                  left=False)
-        cx = c0 + 0.05 + width / 2
-        cut = cx + width / 2 + margin / 2
+        if mirror:  # held at its left end, the crate at its right
+            x1 = c1 - 0.4
+            held_beam(lv, max(c0 - 2.6, g1 + 0.4), x1, by, thick, c0 - 0.4)
+            cx = c1 - 0.05 - width / 2
+        else:
+            x0 = c0 + 0.4
+            held_beam(lv, x0, min(c1 + 2.6, g0 - 0.4), by, thick, None, right_foot=c1 + 0.4,
+                      left=False)
+            cx = c0 + 0.05 + width / 2
+        cut = cx + side * (width / 2 + margin / 2)
         lv.stones.append(rect_node("crate", "crate", cx - width / 2, cx + width / 2,
                                    by + thick / 2 + 0.005, by + thick / 2 + 0.005 + crate,
                                    order=-6, components=[body("Dynamic", 1.0,
                                                               constraints="FreezeRotation")]))
+    elif cuts == 1:
+        # No crate: the free part itself must be short enough to drop into the cup.
+        switch = floor_switch()
+        x0 = c0 + 0.05
+        held_beam(lv, x0, min(c1 + 2.6, g0 - 0.4), by, thick, None, right_foot=c1 + 0.4,
+                  left=False)
+        cut = (x0 + c1) / 2
     else:
-        # The switch lies on the cup's floor; whatever drops into the cup presses it.
-        k = (c1 - c0) / 1.6
-        switch = n("switch", [sprite("redBtn", -6), box((1.5, 0.5), (0, 0.3), trigger=True),
-                              {"type": "pveLev5_Switch"}],
-                   pos=(r3((c0 + c1) / 2), cup_floor), scale=[r3(k), r3(k), 1])
+        switch = floor_switch()
         held_beam(lv, c0 - 1.4, min(c1 + 1.4, g0 - 0.4), by, thick, c0 - 0.4,
                   right_foot=c1 + 0.4)
     lv.gadgets.append(n("switchBase", [], [switch]))
@@ -637,7 +660,9 @@ def switch_cup_level(number, cuts=1, ground=-3.0, cup=(-4.4, -2.4), cup_floor=1.
         cut = c0 + margin / 2
         lv.hint((cut + 0.1 * rise, by + rise), (cut - 0.1, by - 1.0))
         cut = c1 - margin / 2
-    lv.hint((cut - 0.1 * rise, by + rise), (cut + 0.1, by - 1.0))
+    # Leaning so that the free part is wider at its foot: it drops clear of the part held.
+    lean = -1 if mirror else 1
+    lv.hint((cut - lean * 0.1 * rise, by + rise), (cut + lean * 0.1, by - 1.0))
     return lv
 
 
@@ -703,10 +728,14 @@ def plugged_shaft(lv, wheel_x, wheel_y, floor, wall_top, drag_to, half=1.5):
 
 
 def level25():
-    """The clamped plank over a shaft the wheel plugs: drag it out, then cut either side."""
-    c, top = 0.8, 0.6
-    lv = clamp_level(25, top=top, c=c, floor=-6.6)
-    plugged_shaft(lv, c, -3.2, -6.6, top - PLANK_THICKNESS - 1.2, 4.6)
+    """The crate over the slot, the beam held at both ends, and between them the wheel, hung
+    in the way the crate would fall: drag the wheel out, then cut either side of the crate."""
+    lv = plug_level(25, cuts=2, ground=-3.5, slot=(-2.4, 2.0), by=3.6, crate=1.2, margin=0.9,
+                    toilet_x=4.5)
+    wx, wy = -0.2, 1.75
+    wheel(lv, wx, wy)
+    lv.hints.insert(0, ((wx, wy), (r3(wx + 2.5), wy)))
+    lv.drags = 1
     return lv
 
 
@@ -968,7 +997,8 @@ def levels():
         13: plug_level(13, cuts=2, ground=-3.5, slot=(-2.8, 1.6), by=1.8, crate=2.0, toilet_x=4.4,
                         margin=0.9),
         14: switch_cup_level(14),
-        15: clamp_level(15, top=-0.4, c=-2.6, floor=-6.4, stub=(0.4, 1.2)),
+        15: switch_cup_level(15, ground=-3.5, cup=(-2.0, -1.4), cup_floor=1.2, by=3.0, crate=None,
+                             gate=(1.8, 2.8), toilet_x=4.3),
         16: shaft_level(16, hand=(1.6, -3.7), drag_to=-2.4),
         17: length_level(17, ground=-4.0, edge=-3.3, far=1.4, by=2.6, toilet_x=4.1, cuts=2),
         18: length_level(18, ground=-1.2, edge=-3.0, far=1.3, by=3.8, toilet_x=4.2, char_x=-4.4),
@@ -976,7 +1006,7 @@ def levels():
         20: level20(),
         21: arch_level(21, top=0.2, x0=-4.6, x1=0.4, c=-1.2, cut=-2.4, floor=-6.6),
         22: length_level(22, ground=-2.6, edge=-3.1, far=1.6, by=3.6, toilet_x=4.4, cuts=2),
-        23: clamp_level(23, top=0.0, c=-0.6, floor=-6.4, span=(-3.6, 3.4), gap=1.0),
+        23: switch_cup_level(23, cup=(2.4, 4.4), gate=(-0.6, 0.4), mirror=True),
         24: level24(),
         25: level25(),
         26: length_level(26, ground=-2.0, edge=-2.6, far=1.4, by=3.4, toilet_x=4.4, char_x=-4.2),
