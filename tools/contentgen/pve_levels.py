@@ -577,7 +577,7 @@ def plug_level(number, cuts=1, ground=-3.5, slot=(-0.4, 1.3), by=2.0, thick=0.5,
 
 def switch_cup_level(number, cuts=1, ground=-3.0, cup=(-4.4, -2.4), cup_floor=1.7, by=3.6,
                      thick=0.4, crate=1.0, margin=0.45, gate=(0.5, 1.5), toilet_x=4.2,
-                     char_x=-4.3, mirror=False):
+                     char_x=-4.3, mirror=False, reach=2.6):
     """A red gate, as high as the screen's middle, stands in the character's way; the switch in
     the side of a cup high over him lowers it into its shaft, flush with the ground. Over the
     cup a crate stands on the free end of a beam held at its right end. Cut between the crate
@@ -588,7 +588,8 @@ def switch_cup_level(number, cuts=1, ground=-3.0, cup=(-4.4, -2.4), cup_floor=1.
     left end. Without `crate` the free part itself has to be short enough to drop into the cup,
     onto the switch lying on its floor. With two cuts there is no crate, the beam is held at both ends
     and the switch lies on the cup's floor: only a cut over each end of the cup lets a piece
-    short enough to drop in fall onto it."""
+    short enough to drop in fall onto it. `reach` is how far the beam without a crate reaches
+    on past the cup to its bracket."""
     lv = CutLevel(number, cuts)
     lv.walls()
     g0, g1 = gate
@@ -645,7 +646,7 @@ def switch_cup_level(number, cuts=1, ground=-3.0, cup=(-4.4, -2.4), cup_floor=1.
         # No crate: the free part itself must be short enough to drop into the cup.
         switch = floor_switch()
         x0 = c0 + 0.05
-        held_beam(lv, x0, min(c1 + 2.6, g0 - 0.4), by, thick, None, right_foot=c1 + 0.4,
+        held_beam(lv, x0, min(c1 + reach, g0 - 0.4), by, thick, None, right_foot=c1 + 0.4,
                   left=False)
         cut = (x0 + c1) / 2
     else:
@@ -998,7 +999,7 @@ def levels():
                         margin=0.9),
         14: switch_cup_level(14),
         15: switch_cup_level(15, ground=-3.5, cup=(-2.0, -1.4), cup_floor=1.2, by=3.0, crate=None,
-                             gate=(1.8, 2.8), toilet_x=4.3),
+                             gate=(1.8, 2.8), toilet_x=4.3, reach=1.0),
         16: shaft_level(16, hand=(1.6, -3.7), drag_to=-2.4),
         17: length_level(17, ground=-4.0, edge=-3.3, far=1.4, by=2.6, toilet_x=4.1, cuts=2),
         18: length_level(18, ground=-1.2, edge=-3.0, far=1.3, by=3.8, toilet_x=4.2, char_x=-4.4),
