@@ -289,7 +289,8 @@ BEHIND = {51, 52, 55, 56, 58, 72}
 THREE_LANES = {56}
 # designs whose monsters leave the screen straight up or down: no lane wall stands in the
 # column they walk off by, and where the random draws find no place in a walk's way a scan
-# looks for one (place_in_way)
+# looks for one (place_in_way), as it does for the BEHIND designs before they settle for a
+# place beside a walk
 CLEAR_COLUMNS = {76}
 MONSTER_WATCH = 5.0  # seconds after a monster sets off in which a walk may still go on
 # design number: [(node, art, axis, target)]: cars drive from where they stand to the target
@@ -876,7 +877,8 @@ def place_blockers(lv, rng, design, k, rest, boxes, on_screen, clear_of_paths, h
                 continue
             found = (body, m, name, area_c)
             break
-        if found is None and design in CLEAR_COLUMNS:
+        if found is None and (design in CLEAR_COLUMNS or
+                              (design in BEHIND and design not in OVER_WALLS)):
             found = place_in_way(lv, k, name, target, seconds, placed, rest, boxes, on_screen,
                                  clear_of_paths)
         crosses_hint = found is not None
