@@ -288,7 +288,7 @@ Tween::NumberStart Tween::startNumber(float from, float end, float seconds, cons
   if (system && seconds >= 0 && !std::isinf(seconds) && system->store().hasNumberRoom())
       [[likely]] {
     TweenStore& store = system->store();
-    TweenStore::NumberAdded a = store.addNumberInRoom(from, end, seconds);
+    TweenStore::NumberAdded a = store.addNumberInRoom(from, end, seconds, false);
     return {a.get, a.set, a.serial, store.number(), static_cast<uint32_t>(TweenPlace::Number)};
   }
   return startNumberSlowly(from, end, seconds, what);
@@ -301,20 +301,6 @@ Tween::NumberStart Tween::startNumberSlowly(float from, float end, float seconds
   if (!store) return {};
   TweenStore::NumberAdded a = store->addNumber(from, end, duration);
   return {a.get, a.set, a.serial, store->number(), static_cast<uint32_t>(TweenPlace::Number)};
-}
-
-Tween Tween::startRaw(const void* getOps, uintptr_t get0, uintptr_t get1, const void* setOps,
-                      uintptr_t set0, uintptr_t set1, float from, float end, float seconds) {
-  // The common case without a call: the world asked about before, room in the store.
-  TweenSystem* system = TweenSystem::cached();
-  if (system && system->store().hasNumberRoom()) [[likely]] {
-    TweenStore& store = system->store();
-    TweenStore::NumberAdded a = store.addNumberInRoom(from, end, seconds);
-    a.get->adopt(getOps, get0, get1);
-    a.set->adopt(setOps, set0, set1);
-    return Tween(a.serial, store.number(), static_cast<uint32_t>(TweenPlace::Number));
-  }
-  return startRawSlowly(getOps, get0, get1, setOps, set0, set1, from, end, seconds);
 }
 
 Tween Tween::startRawSlowly(const void* getOps, uintptr_t get0, uintptr_t get1, const void* setOps,

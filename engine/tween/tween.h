@@ -17,25 +17,12 @@
 #include "engine/core/math.h"
 #include "engine/tween/ease.h"
 #include "engine/tween/tween_fn.h"
+#include "engine/tween/tween_types.h"
 
 namespace fl {
 
 class Node;
 struct TweenWhere;
-
-/// How a loop after the first one plays.
-enum class LoopType : uint8_t {
-  Restart,     ///< from the start value to the end value again
-  Yoyo,        ///< every second loop goes back from the end to the start
-  Incremental  ///< each loop carries on from where the last ended, by the same change
-};
-
-/// How a rotation reaches its target angles.
-enum class RotateMode : uint8_t {
-  Shortest,  ///< by the shortest way per axis: 350 to 10 turns +20; never beyond 360
-  FullTurn   ///< from the current angles (in [0, 360)) to the given ones as numbers: 0 to 360 is
-             ///< one full turn, 0 to -720 two turns the negative way
-};
 
 /// A handle to a tween or a sequence. Default-constructed handles read as gone.
 class TweenHandle {
@@ -228,7 +215,7 @@ class Tween : public TweenOptions<Tween> {
                                                          const char* what);
   /// Starts a number tween from callables given as their bytes (TweenFn::Raw; no getter:
   /// `from` is fixed); `seconds` is good already. The common start of to() and number(),
-  /// passed in registers.
+  /// inline (tween_start.h).
   static Tween startRaw(const void* getOps, uintptr_t get0, uintptr_t get1, const void* setOps,
                         uintptr_t set0, uintptr_t set1, float from, float end, float seconds);
   [[gnu::noinline]] static Tween startRawSlowly(const void* getOps, uintptr_t get0, uintptr_t get1,
@@ -249,3 +236,6 @@ class Tween : public TweenOptions<Tween> {
 };
 
 }  // namespace fl
+
+// The inline start of number tweens.
+#include "engine/tween/tween_start.h"  // IWYU pragma: export

@@ -156,6 +156,8 @@ class TweenFn<R(Args...)> {
     std::memcpy(r.words, &f, sizeof(D));
     return r;
   }
+  /// Empties a function that holds a kRaw callable (or none) without calling anything.
+  void forget() { ops_ = nullptr; }
   /// Holds the callable raw() gave as `ops` and `w0`, `w1`; the function must be empty.
   void adopt(const void* ops, uintptr_t w0, uintptr_t w1) {
     ops_ = static_cast<const Ops*>(ops);

@@ -9,7 +9,9 @@
 #include <memory>
 
 #include "engine/core/node.h"
-#include "engine/tween/tween.h"
+#include "engine/tween/ease.h"
+#include "engine/tween/tween_fn.h"
+#include "engine/tween/tween_types.h"
 
 namespace fl {
 

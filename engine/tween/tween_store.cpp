@@ -131,8 +131,13 @@ void TweenStore::clear(R& r, A& a) {
   r.cleared = true;
   if (r.hasCold) giveCold(r);
   if constexpr (std::is_same_v<R, NumberRecord>) {
-    r.set = nullptr;
-    a.get = nullptr;
+    if (r.plainFns) {
+      r.set.forget();
+      a.get.forget();
+    } else {
+      r.set = nullptr;
+      a.get = nullptr;
+    }
   }
 }
 
@@ -164,16 +169,20 @@ template <class R, class A>
 void TweenStore::start(Kind<R, A>& kind, R& r, A& a, float dt) {
   constexpr float eps = static_cast<float>(kTweenTimeEpsilon);
   r.started = true;
-  readStart(r, a);
   if (dt + eps < r.duration) {
+    readStart(r, a);
     r.loopTime = dt;
     r.render(r.progress(), 0);
     return;
   }
   if (loopsOf(r) != 1) {
+    readStart(r, a);
     tween_steps::advance(r, dt);
     if (!r.dead) return;
   } else {
+    // It ends in this update: a number tween shows only its end, so its getter is not asked
+    // (a node tween reads its start, which also settles the end of a shortest turn).
+    if constexpr (!std::is_same_v<R, NumberRecord>) readStart(r, a);
     r.loopIndex = 1;
     r.loopTime = 0;
     r.render(1, 0);

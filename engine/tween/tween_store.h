@@ -163,6 +163,7 @@ struct TweenRecord {
   bool hasCallbacks : 1 = false;  ///< cold->cb is set
   bool hasTarget : 1 = false;     ///< cold->target is set
   bool hasCold : 1 = false;       ///< cold is set
+  bool plainFns : 1 = false;      ///< a number tween's functions hold plain bytes (TweenFn::kRaw)
   int64_t loopIndex = 0;          ///< loops finished
   TweenCold* cold = nullptr;      ///< null: no delay, one loop, no target and no callbacks
 
@@ -187,11 +188,13 @@ struct TweenRecord {
     cold->targetId = node ? node->id() : ObjectId{};
     hasTarget = node != nullptr;
   }
-  /// A fresh clock and settings, holding `cold` (or none).
-  void resetClock(TweenCold* c) {
-    static_cast<TweenRecord&>(*this) = TweenRecord{};
-    cold = c;
-    hasCold = c != nullptr;
+  /// A fresh clock and settings, holding `cold` (or none); `plain` as plainFns.
+  void resetClock(TweenCold* c, bool plain = false) {
+    TweenRecord fresh;
+    fresh.cold = c;
+    fresh.hasCold = c != nullptr;
+    fresh.plainFns = plain;
+    static_cast<TweenRecord&>(*this) = fresh;
   }
 };
 
@@ -291,14 +294,15 @@ class TweenStore {
   NumberAdded addNumber(float from, float end, float seconds) {
     if (!numbers_.hasRoom()) [[unlikely]]
       numbers_.grow();
-    return addNumberInRoom(from, end, seconds);
+    return addNumberInRoom(from, end, seconds, false);
   }
-  /// addNumber() while hasNumberRoom().
-  NumberAdded addNumberInRoom(float from, float end, float seconds) {
+  /// addNumber() while hasNumberRoom(); `plain`: its functions will be given as bytes
+  /// (TweenFn::adopt of kRaw callables).
+  NumberAdded addNumberInRoom(float from, float end, float seconds, bool plain) {
     size_t i = numbers_.pushInRoom();
     NumberRecord& r = numbers_.record(i);
     NumberAux& a = numbers_.aux(i);
-    r.resetClock(nullptr);
+    r.resetClock(nullptr, plain);
     r.from = from;
     r.end = end;
     r.setDuration(seconds);
@@ -350,7 +354,7 @@ class TweenStore {
   void step(Kind<R, A>& kind, size_t count, float dt);
   /// The update of one record.
   template <class R, class A>
-  void stepOne(Kind<R, A>& kind, R& r, A& a, float dt);
+  [[gnu::always_inline]] inline void stepOne(Kind<R, A>& kind, R& r, A& a, float dt);
   /// The first update of a tween without callbacks or delay whose target is as alive as at
   /// the last look: the start value, then its first loop's value or, in one loop, its end.
   template <class R, class A>
