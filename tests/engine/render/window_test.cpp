@@ -45,6 +45,14 @@ class RealWindow : public ::testing::Test {
     ASSERT_TRUE(window) << "the window opens on " << server->display();
     for (int i = 0; i < 5; ++i) window->pump(pointer);  // settle the first X events
   }
+  // Opens the window again, 540x960, drawn by our rasteriser into its surface.
+  void openSurfaceWindow() {
+    window.reset();
+    WindowOptions options{"test", 540, 960, false, false};
+    options.drawing = WindowDrawing::surface;
+    window = Window::open(options);
+    ASSERT_TRUE(window) << "the window opens on " << server->display();
+  }
   void push(SDL_Event e) { ASSERT_EQ(SDL_PushEvent(&e), 1) << SDL_GetError(); }
   // RGBA pixels of an area of the window: what SDL's renderer has drawn so far, or what the
   // window's surface shows when our rasteriser draws into it.
@@ -280,11 +288,7 @@ int differingPixels(const std::vector<uint8_t>& shown, const Bitmap& frame) {
 TEST_F(RealWindow, OurRasteriserShowsTheScreenshotsFrameInTheWindowBetweenBlackBars) {
   // The window drawn by our rasteriser shows the frame a screenshot takes (the same drawing code
   // in memory) pixel for pixel, in a portrait window and in a landscape one between black bars.
-  window.reset();
-  WindowOptions options{"test", 540, 960, false, false};
-  options.drawing = WindowDrawing::surface;
-  window = Window::open(options);
-  ASSERT_TRUE(window);
+  ASSERT_NO_FATAL_FAILURE(openSurfaceWindow());
   ASSERT_EQ(window->impl().renderer, nullptr) << "no SDL renderer, nor its GL";
   World world;
   Node::create("Cam")->addComponent<Camera>()->setBackgroundColor({0.2f, 0.3f, 0.4f, 1});
@@ -330,11 +334,7 @@ TEST_F(RealWindow, OurRasteriserShowsTheScreenshotsFrameInTheWindowBetweenBlackB
 TEST_F(RealWindow, OurRasteriserShowsTheBackgroundWhereverAFrameDoesNotCoverItOpaque) {
   // Frames of one 540x960 picture over a green background, after a frame that left the window
   // red: what the picture leaves uncovered or shows through shows the green, never the red.
-  window.reset();
-  WindowOptions options{"test", 540, 960, false, false};
-  options.drawing = WindowDrawing::surface;
-  window = Window::open(options);
-  ASSERT_TRUE(window);
+  ASSERT_NO_FATAL_FAILURE(openSurfaceWindow());
   auto renderer = Renderer::createForWindow(*window);
   RenderBackend& backend = renderer->backend();
   auto red = solid(540, 960, kRed);
@@ -383,11 +383,7 @@ TEST_F(RealWindow, OurRasteriserFiltersTurnedPicturesInTheWindowAsAGpuDoes) {
   // A picture of a red and a blue texel turned 30 degrees: between the texels' centres the
   // window mixes them (the four nearest texels of each pixel), a screenshot takes one texel a
   // pixel.
-  window.reset();
-  WindowOptions options{"test", 540, 960, false, false};
-  options.drawing = WindowDrawing::surface;
-  window = Window::open(options);
-  ASSERT_TRUE(window);
+  ASSERT_NO_FATAL_FAILURE(openSurfaceWindow());
   World world;
   Node::create("Cam")->addComponent<Camera>()->setBackgroundColor({0, 0, 0, 1});
   auto sheet = std::make_shared<Bitmap>(2, 1);
