@@ -198,18 +198,33 @@ void TweenStore::start(Kind<R, A>& kind, R& r, A& a, float dt) {
 template <class R, class A>
 void TweenStore::stepOne(Kind<R, A>& kind, R& r, A& a, float dt) {
   constexpr float eps = static_cast<float>(kTweenTimeEpsilon);
-  if (r.dead || r.paused) return;
+  using F = TweenFlags;
+  uint16_t f = r.bits();
   if constexpr (std::is_same_v<R, NumberRecord>) {
-    if (!r.started && !r.hasCold) {  // no delay, loops, target or callbacks
+    // A new number tween without a delay, loops, a target or callbacks, neither paused nor
+    // killed before its first update.
+    if (!(f & (F::kStarted | F::kHasCold | F::kDead | F::kPaused))) {
       start(kind, r, a, dt);
       return;
     }
   }
-  // Without callbacks, and with the target (if any) as alive as at the last check: inside the
-  // current loop only the clock and the value move, and a first update without a delay needs
-  // no more than the start.
-  if (!r.hasCallbacks && (!r.hasTarget || objects::retiredCount() == retiredSeen_)) {
-    if (r.started) {
+  // Inside the current loop, without callbacks or a target: only the clock and the value move.
+  constexpr uint16_t kQuick =
+      F::kDead | F::kPaused | F::kHasCallbacks | F::kHasTarget | F::kStarted;
+  if ((f & kQuick) == F::kStarted) {
+    if (dt + eps < r.duration - r.loopTime) {
+      r.loopTime += dt;
+      r.renderInside();
+      return;
+    }
+    update(kind, r, a, dt);
+    return;
+  }
+  if (f & (F::kDead | F::kPaused)) return;
+  // Without callbacks, and with the target as alive as at the last check: the same inside a
+  // loop, and a first update without a delay needs no more than the start.
+  if (!(f & F::kHasCallbacks) && objects::retiredCount() == retiredSeen_) {
+    if (f & F::kStarted) {
       if (dt + eps < r.duration - r.loopTime) {
         r.loopTime += dt;
         r.renderInside();

@@ -7,6 +7,7 @@
 // callback sets of ended records.
 #include <algorithm>
 #include <cstdint>
+#include <cstring>
 #include <memory>
 #include <unordered_map>
 #include <vector>
@@ -144,16 +145,10 @@ struct TweenCold {
   void release() { *this = TweenCold{}; }
 };
 
-/// What the store's records share besides their kind's values (the step helpers' interface).
-struct TweenRecord {
-  using Time = float;
-
-  // The clock, read on every update.
-  float loopTime = 0;     ///< seconds into the current loop
-  float duration = 0;     ///< seconds of one loop
-  float invDuration = 0;  ///< 1 / duration; 0 for an instant tween
-  Ease ease = kDefaultEase;
-  LoopType loopType = LoopType::Restart;
+/// The flags of a record, read together as one word by the quick step (bits() with the k*
+/// masks). The masks follow the layout of bit-fields on the compilers this game is built with
+/// (the first one in the lowest bit); the tween tests fail at once on one that differs.
+struct TweenFlags {
   bool started : 1 = false;   ///< the start value was read
   bool finished : 1 = false;  ///< all loops done
   bool dead : 1 = false;      ///< completed or killed
@@ -164,8 +159,30 @@ struct TweenRecord {
   bool hasTarget : 1 = false;     ///< cold->target is set
   bool hasCold : 1 = false;       ///< cold is set
   bool plainFns : 1 = false;      ///< a number tween's functions hold plain bytes (TweenFn::kRaw)
-  int64_t loopIndex = 0;          ///< loops finished
-  TweenCold* cold = nullptr;      ///< null: no delay, one loop, no target and no callbacks
+
+  static constexpr uint16_t kStarted = 1 << 0, kDead = 1 << 2, kPaused = 1 << 3,
+                            kHasCallbacks = 1 << 6, kHasTarget = 1 << 7, kHasCold = 1 << 8;
+  /// The flags as one word (only the bits of the masks above are meaningful).
+  uint16_t bits() const {
+    uint16_t w;
+    std::memcpy(&w, this, sizeof w);
+    return w;
+  }
+};
+static_assert(sizeof(TweenFlags) == 2);
+
+/// What the store's records share besides their kind's values (the step helpers' interface).
+struct TweenRecord : TweenFlags {
+  using Time = float;
+
+  Ease ease = kDefaultEase;
+  LoopType loopType = LoopType::Restart;
+  // The clock, read on every update.
+  float loopTime = 0;         ///< seconds into the current loop
+  float duration = 0;         ///< seconds of one loop
+  float invDuration = 0;      ///< 1 / duration; 0 for an instant tween
+  int64_t loopIndex = 0;      ///< loops finished
+  TweenCold* cold = nullptr;  ///< null: no delay, one loop, no target and no callbacks
 
   bool gone() const { return dead; }
   bool isRoot() const { return true; }
