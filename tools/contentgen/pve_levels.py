@@ -410,7 +410,7 @@ CLAMP = 1.3  # how far a clamped plank lies on the ledge at each wall
 
 
 def clamp_level(number, top=0.4, c=0.0, floor=-6.0, span=None, gap=1.1,
-                hung=False):
+                hung=False, well=False):
     """The character on a plank from wall to wall, each end on a ledge and held down by a lip
     over it, over an open drop to the toilet below the character. One cut leaves two pieces
     each held at its wall; only a second cut on the other side of the character lets the piece
@@ -418,7 +418,9 @@ def clamp_level(number, top=0.4, c=0.0, floor=-6.0, span=None, gap=1.1,
     and slides out between its neighbours; `gap` is how far from the character's middle they
     cross the plank's top. With `span` the plank reaches only from x0 to x1, its ends held by
     stone pillars standing on the floor, higher than the character's knees, or with `hung`
-    hanging from above the screen's top down to the ledges."""
+    hanging from above the screen's top down to the ledges; with `well` the left ledge stands
+    on a post instead, and beside it a well down to the floor reaches to the left wall: a man
+    who falls in there never reaches the toilet."""
     lv = CutLevel(number, 2)
     lv.walls()
     x0, x1 = span or (-WALL_INNER, WALL_INNER)
@@ -428,8 +430,10 @@ def clamp_level(number, top=0.4, c=0.0, floor=-6.0, span=None, gap=1.1,
         lv.ground(a, b, bottom - 0.6, bottom, art="platform")
         lip = (a, a + 0.6) if k == 0 else (b - 0.6, b)
         lv.ground(lip[0], lip[1], top, top + 0.4, art="platform")
+    if well:  # a post under the left ledge walls off a well beside the left wall
+        lv.ground(x0, x0 + CLAMP, floor, bottom - 0.6, art="pillar")
     for k, edge in enumerate((x0, x1)):
-        if abs(edge) < WALL_INNER:  # a pillar outside the plank's end
+        if abs(edge) < WALL_INNER and not (well and k == 0):  # a pillar outside the plank's end
             px = (edge - 0.8, edge) if k == 0 else (edge, edge + 0.8)
             lv.ground(px[0], px[1], bottom - 0.6 if hung else floor, WALL_REACH if hung else top + 2.2,
                       art="pillar")
@@ -849,11 +853,12 @@ def level20():
 def level24():
     """The moving blocks sweep through where the character waits. The left one starts low at
     the right and runs up to the left (to (-5, 4) in 6 s, then back): about 3 s in it reaches
-    the character, shoving a man still on the plank out of the place the cuts are meant for;
-    the hint has dropped him by then. The right one runs along the plank to the right, where
-    an uncut walk meets it."""
-    lv = clamp_level(24, top=-0.2, c=-2.4, floor=-6.2)
-    moving_blocks(lv, (4.5, 0.6), (1.5, 2.6))
+    the character and shoves a man still on the plank off its left end into the well by the
+    left wall, from where he never reaches the toilet; the hint has dropped him by then (cut
+    2.7 s in he still drops, 3.3 s in he is shoved). The right one runs along the plank to the
+    right, where an uncut walk meets it."""
+    lv = clamp_level(24, top=-0.2, c=-0.8, floor=-6.2, span=(-3.6, 5.5), well=True)
+    moving_blocks(lv, (6.2, 0.6), (1.5, 2.6))
     return lv
 
 

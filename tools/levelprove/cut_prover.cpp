@@ -28,12 +28,13 @@ namespace {
 
 using Swipe = std::pair<fl::Vec2, fl::Vec2>;
 
-constexpr int kFirstFrame = 30;      // frames after the start before presses are taken
-constexpr int kSwipeFrames = 8;      // a swipe takes this many frames
-constexpr int kAfterSwipe = 6;       // and a short pause follows it
-constexpr int kMaxFrames = 60 * 30;  // the longest walk delay and the whole walk fit
-constexpr int kPositions = 40;       // straight swipes tried each way
-constexpr int kMostSwipeWins = 4;    // of the 80, at most this many may win
+constexpr int kFirstFrame = 30;       // frames after the start before presses are taken
+constexpr int kSwipeFrames = 8;       // a swipe takes this many frames
+constexpr int kAfterSwipe = 6;        // and a short pause follows it
+constexpr int kIgnoredHazards = 300;  // the frame a hint played with no heed of the hazards starts
+constexpr int kMaxFrames = 60 * 30;   // the longest walk delay and the whole walk fit
+constexpr int kPositions = 40;        // straight swipes tried each way
+constexpr int kMostSwipeWins = 4;     // of the 80, at most this many may win
 constexpr int kLastTeachingLevel = 3;
 constexpr float kSlicerTop = 4.6f;  // presses higher up do not reach the slicer
 const Swipe kAirSwipe{{-5.0f, 6.6f}, {-4.0f, 6.9f}};
@@ -382,6 +383,12 @@ LevelReport ProveCutLevel(int level) {
   for (int first : {kFirstFrame + 25, kFirstFrame + 70})
     if (!held.play(l.hint, first).won)
       r.problem("the hint loses started at frame " + std::to_string(first));
+  // Whether a player who ignores the moving hazards, cutting only once they have struck, loses.
+  if (!hazards.empty())
+    r.notes.push_back(
+        held.play(l.hint, kIgnoredHazards).won
+            ? "the hint played 5 s in still wins: ignoring the moving hazards does not lose"
+            : "the hint played 5 s in loses: the moving hazards decide when to cut");
 
   // Every cut of the hint is needed: any proper subset, the rest spent in the air, loses.
   std::vector<size_t> cutIndex;
