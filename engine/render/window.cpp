@@ -108,8 +108,9 @@ std::unique_ptr<Window> Window::open(const WindowOptions& options) {
   if (options.software) {
     impl->renderer = SDL_CreateRenderer(impl->window, -1, SDL_RENDERER_SOFTWARE);
   } else {
-    bool wanted = options.drawing == WindowDrawing::surface ||
-                  (options.drawing == WindowDrawing::automatic && detail::onlySoftwareGl());
+    bool wanted =
+        options.drawing == WindowDrawing::surface ||
+        (options.drawing == WindowDrawing::automatic && detail::onlySoftwareGl(impl->window));
     surface = wanted && surfaceReady();
     if (wanted && !surface)
       log::warning(std::string("Window: no window surface to draw in, drawing with GL: ") +

@@ -6,7 +6,7 @@
 namespace fl::detail {
 namespace {
 
-TEST(SoftwareGl, OnlyWithoutAGraphicsDeviceOrWhenSoftwareGlIsAskedFor) {
+TEST(SoftwareGl, OnlyWithoutAGraphicsDeviceItsDisplayCanUseOrWhenSoftwareGlIsAskedFor) {
   struct Case {
     const char* what;
     GlMachine machine;
@@ -24,6 +24,7 @@ TEST(SoftwareGl, OnlyWithoutAGraphicsDeviceOrWhenSoftwareGlIsAskedFor) {
       {"a device, softpipe named", {nullptr, "softpipe", true}, true},
       {"a device, a GPU's Gallium driver named", {nullptr, "radeonsi", true}, false},
       {"no device, a GPU's driver named", {"0", "iris", false}, true},
+      {"a device, a display that cannot use it", {nullptr, nullptr, true, true}, true},
   };
   for (const Case& c : cases) EXPECT_EQ(onlySoftwareGl(c.machine), c.software) << c.what;
 }

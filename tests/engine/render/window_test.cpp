@@ -11,6 +11,7 @@
 #include "engine/platform/application.h"
 #include "engine/render/bitmap.h"
 #include "engine/render/camera.h"
+#include "engine/render/internal/software_gl.h"
 #include "engine/render/internal/window_impl.h"
 #include "engine/render/painter.h"
 #include "engine/render/png.h"
@@ -283,6 +284,13 @@ int differingPixels(const std::vector<uint8_t>& shown, const Bitmap& frame) {
         break;
       }
   return differ;
+}
+
+TEST_F(RealWindow, AnXvfbDisplayRendersNothingDirectlySoItsWindowsUseOurRasteriser) {
+  // Xvfb has no direct rendering: its GL is software on any machine.
+  EXPECT_TRUE(detail::indirectXDisplay(window->impl().window));
+  EXPECT_TRUE(detail::onlySoftwareGl(window->impl().window));
+  EXPECT_EQ(window->impl().renderer, nullptr) << "the window chose our rasteriser";
 }
 
 TEST_F(RealWindow, OurRasteriserShowsTheScreenshotsFrameInTheWindowBetweenBlackBars) {
