@@ -4,7 +4,7 @@
 set -euo pipefail
 PACKAGES=(
   cmake g++ ccache pkg-config make zip
-  libsdl2-dev libsdl2-image-dev libsdl2-ttf-dev libsdl2-mixer-dev libpng-dev
+  libsdl2-dev libsdl2-image-dev libsdl2-ttf-dev libsdl2-mixer-dev libpng-dev libdeflate-dev
   libbox2d-dev nlohmann-json3-dev libpugixml-dev libssl-dev
   libcurl4-openssl-dev libcpp-httplib-dev libzip-dev libsqlite3-dev libcli11-dev
   libgtest-dev libgmock-dev libbenchmark-dev libtweeny-dev

@@ -21,6 +21,15 @@ Bitmap::Bitmap(int width, int height)
       pixels_(static_cast<size_t>(width_) * height_ * 4, 0),
       id_(g_nextId++) {}
 
+Bitmap::Bitmap(int width, int height, std::vector<uint8_t> pixels)
+    : width_(std::max(width, 0)), height_(std::max(height, 0)), id_(g_nextId++) {
+  size_t bytes = static_cast<size_t>(width_) * height_ * 4;
+  if (pixels.size() == bytes)
+    pixels_ = std::move(pixels);
+  else
+    pixels_.assign(bytes, 0);
+}
+
 void Bitmap::releasePixels() const {
   if (!refill_ || released_) return;
   std::vector<uint8_t>().swap(pixels_);

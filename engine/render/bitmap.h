@@ -13,6 +13,9 @@ class Bitmap {
  public:
   /// A transparent bitmap; sizes below zero are taken as zero.
   Bitmap(int width, int height);
+  /// A bitmap holding `pixels` (width * height * 4 bytes; any other size gives a transparent
+  /// bitmap), without copying them.
+  Bitmap(int width, int height, std::vector<uint8_t> pixels);
   Bitmap(const Bitmap&) = delete;
   Bitmap& operator=(const Bitmap&) = delete;
 

@@ -8,6 +8,7 @@
 #include "engine/core/log.h"
 #include "engine/core/startup_trace.h"
 #include "engine/render/bitmap.h"
+#include "engine/render/internal/plain_png.h"
 
 namespace fl::png {
 
@@ -72,6 +73,7 @@ bool chunksFit(std::string_view bytes, std::string_view source) {
 std::shared_ptr<Bitmap> decode(std::string_view bytes, std::string_view source) {
   startup_trace::Span trace("image decoding");
   if (!readSize(bytes, source) || !chunksFit(bytes, source)) return nullptr;
+  if (auto plain = detail::decodePlainPng(bytes)) return plain;
   // libpng's simplified reader writes RGBA rows straight into the bitmap: one copy of the pixels.
   png_image image{};
   image.version = PNG_IMAGE_VERSION;

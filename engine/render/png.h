@@ -1,6 +1,7 @@
 #pragma once
 // PNG files: the size from the header alone, decoding to a Bitmap, encoding a Bitmap.
-// libpng does the pixel work inside png.cpp.
+// libpng does the pixel work inside png.cpp, except for the plain 8-bit RGB(A) pictures the game
+// ships, which internal/plain_png.cpp decodes in one go.
 #include <memory>
 #include <optional>
 #include <string>
