@@ -71,13 +71,46 @@ AssetFile classifyAssetFile(std::string_view path) {
   return out;
 }
 
+namespace {
+// Reads JSON events without building anything, and stops at the first key of the outermost
+// object that marks a node: the answer is then "a node" whatever follows (text that does not
+// parse, or nests too deep, counts as a node too).
+struct NodeKeyFinder {
+  using Json = nlohmann::json;
+  int depth = 0;
+  bool rootIsObject = false;
+  bool nodeKey = false;
+
+  bool null() { return true; }
+  bool boolean(bool) { return true; }
+  bool number_integer(Json::number_integer_t) { return true; }
+  bool number_unsigned(Json::number_unsigned_t) { return true; }
+  bool number_float(Json::number_float_t, const Json::string_t&) { return true; }
+  bool string(Json::string_t&) { return true; }
+  bool binary(Json::binary_t&) { return true; }
+  bool start_object(std::size_t) {
+    if (depth == 0) rootIsObject = true;
+    return ++depth <= kJsonDepthLimit;
+  }
+  bool start_array(std::size_t) { return ++depth <= kJsonDepthLimit; }
+  bool end_object() { return --depth, true; }
+  bool end_array() { return --depth, true; }
+  bool key(Json::string_t& k) {
+    if (depth == 1 && rootIsObject)
+      for (const char* nodeKeyName : {"name", "nodes", "components", "children"})
+        if (k == nodeKeyName) nodeKey = true;
+    return !nodeKey;
+  }
+  template <class Exception>
+  bool parse_error(std::size_t, const std::string&, const Exception&) {
+    return false;
+  }
+};
+}  // namespace
+
 bool isNonNodeJson(std::string_view json) {
-  auto doc = parseJson<nlohmann::json>(json);
-  if (doc.is_discarded()) return false;
-  if (!doc.is_object()) return true;
-  for (const char* key : {"name", "nodes", "components", "children"})
-    if (doc.contains(key)) return false;
-  return true;
+  NodeKeyFinder finder;
+  return nlohmann::json::sax_parse(json.begin(), json.end(), &finder) && !finder.nodeKey;
 }
 
 }  // namespace fl

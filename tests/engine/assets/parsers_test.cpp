@@ -4,6 +4,7 @@
 #include "engine/assets/asset_kind.h"
 #include "engine/assets/bundle_manifest.h"
 #include "engine/assets/sprite_meta.h"
+#include "engine/core/json_text.h"
 #include "tests/engine/assets/assets_fixture.h"
 
 namespace fl {
@@ -52,10 +53,20 @@ TEST(AssetFileNames, JsonThatIsNoNodeIsData) {
        {Case{R"({"name": "Root"})", false}, Case{R"({"nodes": []})", false},
         Case{R"({"components": []})", false}, Case{R"({"children": []})", false},
         Case{R"({"bundles": ["a"]})", true}, Case{"[]", true}, Case{"42", true},
-        Case{"\"text\"", true}, Case{"{}", true}, Case{"{\"name\": ", false}, Case{"", false}}) {
+        Case{"\"text\"", true}, Case{"{}", true}, Case{"{\"name\": ", false}, Case{"", false},
+        Case{R"({"data": {"name": 1, "children": []}})", true}, Case{R"([{"name": 1}])", true},
+        Case{R"({"a": 1, "nodes": [})", false}, Case{R"({"a": 1} trailing)", false},
+        Case{R"({"a": [[[1]]], "b": "name"})", true}}) {
     SCOPED_TRACE(c.json);
     EXPECT_EQ(isNonNodeJson(c.json), c.nonNode);
   }
+  // Nesting past the limit parses as nothing: a node, so that loading it reports why.
+  std::string deep =
+      "{\"data\": " + std::string(kJsonDepthLimit, '[') + std::string(kJsonDepthLimit, ']') + "}";
+  std::string shallow = "{\"data\": " + std::string(kJsonDepthLimit - 1, '[') +
+                        std::string(kJsonDepthLimit - 1, ']') + "}";
+  EXPECT_FALSE(isNonNodeJson(deep));
+  EXPECT_TRUE(isNonNodeJson(shallow));
 }
 
 class SidecarParsing : public testing::AssetsTest {};
