@@ -54,7 +54,15 @@ bool AssetsBundleManager::isPlainBundleName(const std::string& name) {
   return true;
 }
 
-void registerBundleAssets(fl::AssetBundle& bundle) {
+ParsedSkeletons parseBundleSkeletons(fl::AssetBundle& bundle) {
+  ParsedSkeletons parsed;
+  for (const std::string& name : bundle.assetNames(fl::AssetKind::Skeleton))
+    if (auto text = bundle.takeBytes(name, fl::AssetKind::Skeleton))
+      parsed.emplace_back(name, fl::SkeletonData::parse(*text, name));
+  return parsed;
+}
+
+void registerBundleAssets(fl::AssetBundle& bundle, std::optional<ParsedSkeletons> parsed) {
   for (const std::string& name : bundle.assetNames(fl::AssetKind::Sprite)) {
     auto meta = bundle.spriteMeta(name);
     auto bytes = bundle.takeBytes(name, fl::AssetKind::Sprite);
@@ -66,13 +74,13 @@ void registerBundleAssets(fl::AssetBundle& bundle) {
       fl::audio::addClip(
           name, std::span(reinterpret_cast<const std::uint8_t*>(bytes->data()), bytes->size()));
   }
-  for (const std::string& name : bundle.assetNames(fl::AssetKind::Skeleton)) {
-    if (auto text = bundle.takeBytes(name, fl::AssetKind::Skeleton))
-      if (auto data = fl::SkeletonData::parse(*text, name)) fl::skeletons::add(name, data);
-  }
+  if (!parsed) parsed = parseBundleSkeletons(bundle);
+  for (auto& [name, data] : *parsed)
+    if (data) fl::skeletons::add(name, std::move(data));
 }
 
-void AssetsBundleManager::keep(std::shared_ptr<fl::AssetBundle> bundle) {
+void AssetsBundleManager::keep(std::shared_ptr<fl::AssetBundle> bundle,
+                               std::optional<ParsedSkeletons> parsed) {
   if (!bundle) return;
   const std::string& n = bundle->name();
   std::shared_ptr<fl::AssetBundle>* slot = n == Const::gamerootbunle    ? &gameRootBundle
@@ -83,7 +91,7 @@ void AssetsBundleManager::keep(std::shared_ptr<fl::AssetBundle> bundle) {
                                            : n == "skeltonbundle"       ? &skeltonbundle
                                                                         : nullptr;
   if (!slot) return;  // downloaded but not one of ours
-  registerBundleAssets(*bundle);
+  registerBundleAssets(*bundle, std::move(parsed));
   *slot = std::move(bundle);
 }
 
@@ -96,27 +104,35 @@ void AssetsBundleManager::loadAllAssetsBundle(std::function<void()> cb) {
     startRoutine(loadFromWeb(std::move(cb)));
     return;
   }
-  // The files are read and unpacked side by side (on threads where there are any), then
-  // registered one after the other in this order.
+  // The files are read and unpacked side by side (on threads where there are any), each with
+  // its skeletons parsed, then registered one after the other in this order.
   const char* names[] = {Const::gamerootbunle, Const::pvplevelsbunle, Const::pvelevelsbunle,
                          Const::soundbundle,   "imagebundle",         "skeltonbundle"};
   constexpr size_t kNamed = 4;  // the first four are logged by name
-  std::vector<std::future<std::shared_ptr<fl::AssetBundle>>> reads;
+  struct Read {
+    std::shared_ptr<fl::AssetBundle> bundle;
+    ParsedSkeletons skeletons;
+  };
+  auto read = [](const std::string& path) {
+    Read r{fl::AssetBundle::loadFromFile(path), {}};
+    if (r.bundle) r.skeletons = parseBundleSkeletons(*r.bundle);
+    return r;
+  };
+  std::vector<std::future<Read>> reads;
   for (const char* name : names) {
     std::string path = pagePath + "/" + name;
 #ifdef __EMSCRIPTEN__
-    std::promise<std::shared_ptr<fl::AssetBundle>> now;
-    now.set_value(fl::AssetBundle::loadFromFile(path));
+    std::promise<Read> now;
+    now.set_value(read(path));
     reads.push_back(now.get_future());
 #else
-    reads.push_back(
-        std::async(std::launch::async, [path] { return fl::AssetBundle::loadFromFile(path); }));
+    reads.push_back(std::async(std::launch::async, read, path));
 #endif
   }
   for (size_t i = 0; i < reads.size(); ++i) {
-    auto bundle = reads[i].get();
-    if (bundle && i < kNamed) fl::log::info(std::string("包名：") + bundle->name());
-    keep(std::move(bundle));
+    Read r = reads[i].get();
+    if (r.bundle && i < kNamed) fl::log::info(std::string("包名：") + r.bundle->name());
+    keep(std::move(r.bundle), std::move(r.skeletons));
   }
   if (cb) cb();
 }

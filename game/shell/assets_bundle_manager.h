@@ -6,7 +6,10 @@
 // scene data can name them too.
 #include <functional>
 #include <memory>
+#include <optional>
 #include <string>
+#include <utility>
+#include <vector>
 
 #include "engine/core/component.h"
 
@@ -18,6 +21,10 @@ class SkeletonData;
 }  // namespace fl
 
 namespace flushline {
+
+/// Skeletons parsed from a bundle, by asset name (null for one that does not parse).
+using ParsedSkeletons =
+    std::vector<std::pair<std::string, std::shared_ptr<const fl::SkeletonData>>>;
 
 class AssetsBundleManager : public fl::Component {
   FL_COMPONENT(AssetsBundleManager)
@@ -58,14 +65,19 @@ class AssetsBundleManager : public fl::Component {
 
  private:
   fl::Routine loadFromWeb(std::function<void()> cb);
-  void keep(std::shared_ptr<fl::AssetBundle> bundle);
+  void keep(std::shared_ptr<fl::AssetBundle> bundle, std::optional<ParsedSkeletons> parsed = {});
   void createGameRoot();
   fl::Node* loadLevel(const std::shared_ptr<fl::AssetBundle>& bundle, int levelNum,
                       const char* missingLine);
 };
 
+/// Parses every skeleton a bundle holds, taking their bytes out of it: on the thread that read
+/// the bundle, while no other thread uses it.
+ParsedSkeletons parseBundleSkeletons(fl::AssetBundle& bundle);
+
 /// Registers every sprite, clip and skeleton a bundle holds under its asset name; their bytes
-/// move out of the bundle into the registries (the bundle still lists them).
-void registerBundleAssets(fl::AssetBundle& bundle);
+/// move out of the bundle into the registries (the bundle still lists them). The skeletons are
+/// those `parsed` ahead (from this bundle) when given, else parsed here.
+void registerBundleAssets(fl::AssetBundle& bundle, std::optional<ParsedSkeletons> parsed = {});
 
 }  // namespace flushline
