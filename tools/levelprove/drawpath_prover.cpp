@@ -90,10 +90,21 @@ std::string sexOf(const std::string& name) {
   return parts.substr(parts.find('_') + 1);
 }
 
-std::optional<Layout> readLayout(int level) {
-  fl::test::BootedGame g("flushline-prove-pvp");
-  if (!g.startDrawPath(level)) return std::nullopt;
-  g.finger.step();
+/// The level booted once and stepped to its first frame: its layout is read from it, and every
+/// attempt is played in a copy of the process forked from it (see forked_run.h).
+struct BootedLevel {
+  explicit BootedLevel(int level) : g("flushline-prove-pvp") {
+    ready = g.startDrawPath(level);
+    if (ready) g.finger.step();
+  }
+  fl::test::BootedGame g;
+  bool ready = false;
+};
+
+/// What the booted level holds (reading it changes nothing an attempt meets).
+std::optional<Layout> readLayout(BootedLevel& booted) {
+  if (!booted.ready) return std::nullopt;
+  fl::test::BootedGame& g = booted.g;
   GameUI* ui = gameUIOf(g);
   fl::Node* lev = ui ? ui->levObj.get() : nullptr;
   if (!lev) return std::nullopt;
@@ -129,17 +140,6 @@ std::optional<Layout> readLayout(int level) {
   out.hazards.assign(hazards.begin(), hazards.end());
   return out;
 }
-
-/// The level booted once and stepped to its first frame: every attempt is played in a copy of
-/// the process forked from here (see forked_run.h).
-struct BootedLevel {
-  explicit BootedLevel(int level) : g("flushline-prove-pvp") {
-    ready = g.startDrawPath(level);
-    if (ready) g.finger.step();
-  }
-  fl::test::BootedGame g;
-  bool ready = false;
-};
 
 /// The attempt played out in `g`, which it uses up.
 Outcome playHere(fl::test::BootedGame& g, const Attempt& a, const Layout& layout) {
@@ -311,13 +311,13 @@ LevelReport ProveDrawPathLevel(int level) {
   LevelReport r;
   r.mode = "pvp";
   r.level = level;
-  std::optional<Layout> layout = readLayout(level);
+  BootedLevel booted(level);
+  std::optional<Layout> layout = readLayout(booted);
   if (!layout || layout->chars.empty()) {
     r.basic("the level cannot be booted or has no characters");
     return r;
   }
   const Layout& l = *layout;
-  BootedLevel booted(level);
   r.design = l.design;
   r.characters = int(l.chars.size());
   for (const Line& line : l.hint) r.bends += std::max(0, int(line.size()) - 2);
