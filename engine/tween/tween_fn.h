@@ -158,7 +158,8 @@ class TweenFn<R(Args...)> {
   }
   /// Empties a function that holds a kRaw callable (or none) without calling anything.
   void forget() { ops_ = nullptr; }
-  /// Holds the callable raw() gave as `ops` and `w0`, `w1`; the function must be empty.
+  /// Holds the callable raw() gave as `ops` and `w0`, `w1`; the function must be empty or hold
+  /// a kRaw callable (which needs no letting go).
   void adopt(const void* ops, uintptr_t w0, uintptr_t w1) {
     ops_ = static_cast<const Ops*>(ops);
     std::memcpy(buf_, &w0, sizeof w0);

@@ -130,11 +130,10 @@ void TweenStore::clear(R& r, A& a) {
   if (r.cleared) return;
   r.cleared = true;
   if (r.hasCold) giveCold(r);
+  // Plain functions have nothing to let go: they stay as bytes until the place is taken again
+  // (and its functions given or forgotten), so an ended tween's update touches no more.
   if constexpr (std::is_same_v<R, NumberRecord>) {
-    if (r.plainFns) {
-      r.set.forget();
-      a.get.forget();
-    } else {
+    if (!r.plainFns) {
       r.set = nullptr;
       a.get = nullptr;
     }

@@ -301,6 +301,8 @@ class TweenStore {
   /// update; its serial names it in this store.
   NodeRecord& addNode(Node* node, uint64_t& serial);
   /// Where a new number tween's functions go (the getter may stay empty), and its serial.
+  /// A free place's functions are empty or hold plain bytes (TweenFn::kRaw), which need no
+  /// letting go.
   struct NumberAdded {
     TweenFn<float()>* get;
     TweenFn<void(float)>* set;
@@ -313,8 +315,8 @@ class TweenStore {
       numbers_.grow();
     return addNumberInRoom(from, end, seconds, false);
   }
-  /// addNumber() while hasNumberRoom(); `plain`: its functions will be given as bytes
-  /// (TweenFn::adopt of kRaw callables).
+  /// addNumber() while hasNumberRoom(); `plain`: both functions will be given as bytes
+  /// (TweenFn::adopt of kRaw callables, or of none); otherwise they are handed out empty.
   NumberAdded addNumberInRoom(float from, float end, float seconds, bool plain) {
     size_t i = numbers_.pushInRoom();
     NumberRecord& r = numbers_.record(i);
@@ -324,6 +326,10 @@ class TweenStore {
     r.end = end;
     r.setDuration(seconds);
     a.serial = ++serial_;
+    if (!plain) {  // a place's functions are empty or plain bytes (see clear())
+      r.set.forget();
+      a.get.forget();
+    }
     return {&a.get, &r.set, a.serial};
   }
   /// A number tween can be added without growing the arrays.

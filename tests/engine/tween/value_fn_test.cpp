@@ -62,6 +62,40 @@ TEST_F(ValueFunctions, ASequenceKeepsAnAppendedTweensFunctionsUntilItEnds) {
   EXPECT_EQ(value.use_count(), 1);
 }
 
+TEST_F(ValueFunctions, ATweenInThePlaceOfAnEndedOneUsesOnlyItsOwnFunctions) {
+  // Ten zero-second tweens with getters end in their first update; the store gives their
+  // places to the next tweens, whatever kind of setter those hold, and none of them may read
+  // or write through the functions of the tweens that had the places before.
+  int staleReads = 0, staleWrites = 0;
+  auto startNew = [](int kind, float* out) {
+    switch (kind) {
+      case 0:  // a plain lambda
+        return Tween::number(2, 6, 1, [out](float v) { *out = v; });
+      case 1: {  // a capture that must be let go
+        auto keep = std::make_shared<int>(0);
+        return Tween::number(2, 6, 1,
+                             [out, keep](float v) { *out = v + static_cast<float>(*keep); });
+      }
+      default:  // a std::function
+        return Tween::number(2, 6, 1, std::function<void(float)>([out](float v) { *out = v; }));
+    }
+  };
+  for (int kind = 0; kind < 3; ++kind) {
+    SCOPED_TRACE(kind);
+    for (int i = 0; i < 10; ++i)
+      Tween::to([&staleReads] { return static_cast<float>(++staleReads); },
+                [&staleWrites](float) { ++staleWrites; }, 1, 0);
+    frames(1);
+    int writesBefore = staleWrites;
+    std::array<float, 10> values{};
+    for (float& v : values) startNew(kind, &v).setEase(Ease::Linear);
+    frames(1);
+    for (float v : values) EXPECT_FLOAT_EQ(v, 3);  // 2 + 4 * 0.25
+    EXPECT_EQ(staleWrites, writesBefore);
+  }
+  EXPECT_EQ(staleWrites, 30);  // each ended tween wrote its end once
+}
+
 TEST_F(ValueFunctions, EmptyFunctionsAreRefusedWithAnError) {
   std::function<float()> noGetter;
   std::function<void(float)> noSetter;
