@@ -15,8 +15,14 @@
 // scheduler's own copy goes at the next routine stage. TLS peer and host names are
 // verified; only http and https are allowed. Redirects are followed (at most 5) within the
 // request's origin, to other origins only when its options allow, never from https to http.
-// In the browser, which follows redirects by itself, an answer that came from where the
-// request may not be led fails it ("redirect to URL not followed: another origin").
+// In the browser, which follows redirects by itself (XMLHttpRequest, under emscripten's fetch),
+// an answer that came from where the request may not be led fails it ("redirect to URL not
+// followed: another origin"). The page sees only where the chain ended, never its hops: the
+// browser's limit of 20 redirects applies instead of 5, a refused redirect's request has already
+// gone out, and a chain that leaves the origin and comes back is taken when the browser lets it
+// through. It does only when the other origin's redirect and the final answer let any page read
+// them (Access-Control-Allow-Origin; the answers after the other origin are read as a page of no
+// origin): the game's own servers let no other page read theirs.
 // A POST goes out at most once per request: it never rides on a kept-alive connection that
 // could have died, which libcurl would answer by sending it again.
 #include <memory>

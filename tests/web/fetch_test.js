@@ -1,8 +1,9 @@
 // The web transport in headless Chromium: the fetch probe page (tests/engine/net/fetch_probe.cpp)
 // sends requests to a local server that answers whole, slowly, not at all, stalls halfway or
-// redirects within its origin and to another one (a second server that lets any page read it).
-// A stalled transfer is cut and fails as stalled, its connection closed; a redirect that left
-// the request's origin fails unless the request allows it.
+// redirects within its origin, to another one (a second server that lets any page read it) and
+// through the other one back. A stalled transfer is cut and fails as stalled, its connection
+// closed; a redirect that left the request's origin fails unless the request allows it, and so
+// does a chain that passes another origin on its way back.
 //   node fetch_test.js --probe DIR   (DIR holds fetch_probe.js and fetch_probe.wasm)
 'use strict';
 const assert = require('assert');
@@ -29,7 +30,8 @@ function hold(name, res) {
   res.on('close', () => { held.get(name).closed = true; });
 }
 
-function routes(other) {
+// `other` is the other server's address ('' on the second server); `home()` the first's.
+function routes(other, home) {
   return (req, res) => {
     const url = new URL(req.url, 'http://x');
     if (process.env.FLUSHLINE_WEB_VERBOSE) console.log(`[server] ${req.method} ${req.url}`);
@@ -65,6 +67,20 @@ function routes(other) {
     } else if (url.pathname === '/away') {
       res.writeHead(302, {Location: `${other}/whole`});
       res.end();
+    } else if (url.pathname === '/plain') {
+      // As the game's own servers answer: no page of another origin may read it.
+      res.writeHead(200, {'Content-Type': 'text/plain'});
+      res.end('the whole answer');
+    } else if (url.pathname === '/outAndBack') {
+      // To the other server, which sends the request back here (see '/back').
+      res.writeHead(302, {Location: `${other}/back${url.search}`});
+      res.end();
+    } else if (url.pathname === '/back') {
+      // Back to the first server: ?to=whole or plain; ?open lets any page read this redirect.
+      const open = url.searchParams.has('open');
+      res.writeHead(302, {Location: `${home()}/${url.searchParams.get('to')}`,
+                          ...(open ? {'Access-Control-Allow-Origin': '*'} : {})});
+      res.end();
     } else {
       res.writeHead(404);
       res.end();
@@ -85,13 +101,22 @@ const cases = (page, other) => [
    error: `redirect to ${other}/whole not followed: another origin`},
   {what: 'a redirect to another origin, allowed', path: '/away', crossOrigin: true, status: 200,
    error: '', body: 'the whole answer'},
+  // The browser follows a chain by itself and shows only where it ended. One that passes
+  // another origin reads each later answer as a page of no origin ("null"): the browser stops
+  // the chain unless the other origin's redirect and the final answer let such a page read
+  // them. The game's own servers let no other page read their answers.
+  {what: 'a chain through another origin that lets no other page read its redirect',
+   path: '/outAndBack?to=whole', status: 0, error: 'could not reach the server', body: ''},
+  {what: 'a chain through another origin back to an answer only its origin may read',
+   path: '/outAndBack?open&to=plain', status: 0, error: 'could not reach the server', body: ''},
 ].map((c) => ({stallSeconds: 1, stallBytes: 64, crossOrigin: false, ...c, url: page + c.path}));
 
 async function main() {
-  const second = await listen(routes(''));
+  let page = '';
+  const second = await listen(routes('', () => page));
   const other = `http://127.0.0.1:${second.address().port}`;
-  const first = await listen(routes(other));
-  const page = `http://127.0.0.1:${first.address().port}`;
+  const first = await listen(routes(other, () => page));
+  page = `http://127.0.0.1:${first.address().port}`;
   const browser = Browser.launch();
   try {
     const tab = await browser.newPage();
