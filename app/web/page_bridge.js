@@ -1,7 +1,7 @@
 // The page's side of the web build: the launch options from the page's address, the script
 // given as ?script=URL, the engine's log lines in the console, and what the page offers to
 // JavaScript (Module.dump(), Module.readFile(name), Module.pointerSamples(), the first
-// frame's time).
+// frame's time), and the sound's start on the player's first tap.
 //
 // The game runs as the mini-game flavour with the simulated mini-game platform, in the
 // browser's language, its bundles from the page's own origin (StreamingAssets/ beside the
@@ -70,6 +70,17 @@
   Module['readFile'] = function(name) {
     return FS.readFile(name, {encoding: 'utf8'});
   };
+  // The browser starts sound only after the player's first tap, click or key. SDL's audio
+  // asks its context to resume on the first touchstart, mousedown or keydown, once each; but
+  // a touchstart is not yet such an activation, and SDL takes the touches so no mousedown
+  // follows them: on a phone the sound would never start. Ask again on every event that is
+  // one, until the context runs.
+  ['touchend', 'pointerup', 'mousedown', 'keydown', 'click'].forEach(function(type) {
+    document.addEventListener(type, function() {
+      var audio = Module['SDL2'] && Module['SDL2'].audioContext;
+      if (audio && audio.state === 'suspended') audio.resume();
+    }, true);
+  });
   var firstFrame = Module['onFrameDrawn'];
   Module['onFrameDrawn'] = function(frame) {
     if (Module['firstFrameMs'] === undefined) Module['firstFrameMs'] = performance.now();

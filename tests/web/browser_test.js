@@ -2,6 +2,7 @@
 // server serving the page: the menu shows (pixel probes), level 1 of draw-path mode is won by
 // its hint traced with a finger (touch events), the server gets the login and the level
 // events in the same wire form as from the desktop game, and a reload keeps the new level.
+// Where the browser lets sound start only after a gesture, it starts on the first tap.
 // Then one script played by the desktop's headless runner and by the page ends in the same
 // scene dump.
 //   node browser_test.js --page build-web --bin build
@@ -181,6 +182,27 @@ async function playMenuLevelAndReload(server) {
   }
 }
 
+// A browser that starts sound only after the player's gesture (as phones do): the page's sound
+// waits on the menu and runs from the first tap on, a tap being a touch that starts and ends.
+async function soundStartsOnTheFirstTap(server) {
+  const browser = Browser.launch({autoplay: 'document-user-activation-required'});
+  try {
+    const page = await openGame(browser, `${server.url}index.html?set=hasSignDays=int:7`);
+    await untilShown(page, 'Root/UICanvas/MainUI', 60000);
+    const state = () => page.eval('Module.SDL2 && Module.SDL2.audioContext ? ' +
+                                  'Module.SDL2.audioContext.state : "none"');
+    await page.until(async () => (await state()) !== 'none', 20000, 'the sound is opened');
+    assert.strictEqual(await state(), 'suspended', 'no sound before the player has touched the page');
+    // A tap on the sky, where the menu has no button.
+    await touch(page, 'touchStart', 270, 300);
+    await touch(page, 'touchEnd', 270, 300);
+    await page.until(async () => (await state()) === 'running', 5000, 'the sound runs after the first tap');
+    return await state();
+  } finally {
+    await browser.close();
+  }
+}
+
 // The requests' wire form without what differs from run to run (ids, times, the device).
 function wireForm(request) {
   const data = JSON.parse(request.data);
@@ -308,6 +330,8 @@ async function main() {
               () => playMenuLevelAndReload(server));
     await run('the analytics server gets the login and the level events as form posts',
               () => checkAnalytics(server).length);
+    await run('the sound starts on the first tap where the browser waits for one',
+              () => soundStartsOnTheFirstTap(server));
     await run('one script ends in the same dump on the desktop and in the page',
               () => sameScriptSameDump(server, desktopServer));
   } finally {

@@ -8,14 +8,16 @@ const os = require('os');
 const path = require('path');
 
 class Browser {
-  /// Starts headless Chromium; `width` x `height` is the window (CSS pixels).
-  static launch({width = 540, height = 960, lang = 'en-US'} = {}) {
+  /// Starts headless Chromium; `width` x `height` is the window (CSS pixels). `autoplay` is
+  /// Chromium's autoplay policy: by default sound may start without the player's gesture.
+  static launch({width = 540, height = 960, lang = 'en-US',
+                 autoplay = 'no-user-gesture-required'} = {}) {
     const profile = fs.mkdtempSync(path.join(os.tmpdir(), 'flushline-chromium-'));
     const args = [
       '--headless=new', '--remote-debugging-pipe', '--use-angle=swiftshader',
       '--enable-unsafe-swiftshader', '--disable-background-networking',
       '--disable-component-update', '--disable-sync', '--no-first-run',
-      '--no-default-browser-check', '--mute-audio', '--autoplay-policy=no-user-gesture-required',
+      '--no-default-browser-check', '--mute-audio', `--autoplay-policy=${autoplay}`,
       '--disable-renderer-backgrounding', '--disable-background-timer-throttling',
       '--disable-backgrounding-occluded-windows', `--lang=${lang}`,
       `--user-data-dir=${profile}`, `--window-size=${width},${height}`, 'about:blank',
