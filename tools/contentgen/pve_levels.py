@@ -912,24 +912,28 @@ SWING_ROPE = 4.4  # from a swing's pivot down to the middle of its seat
 
 
 def level29():
-    """Two swings on long ropes hang from above the screen either side of the character, drawn
-    far out (40 degrees); each swings in to 3 degrees past the vertical in 2.5 s and back, its
-    seat at his head's height. A little after 2.3 s the seats knock the head of a man still
-    standing on the plank; the hint has dropped him by then."""
+    """Two swings hang from above the screen either side of the character on ropes twice the
+    picture's length, drawn far out (40 degrees); each swings in to 3 degrees past the vertical
+    in 2.5 s and back. The long ropes make the seats fast near the vertical: the left one
+    reaches a unit into his side and catches the top of his head only in the last half second
+    before 2.5 s, the right one passes just over it. A man still standing on the plank then is
+    shoved right onto the piece the right cut leaves held, and he never drops; one already
+    falling (the hint started up to about 1.2 s late) is below the seat before it shoves him
+    far."""
     c, top = 0.0, 0.0
     lv = clamp_level(29, top=top, c=c, floor=-6.4)
-    seat_y = top + 3.8
-    pivot_y = r3(seat_y + SWING_ROPE * math.cos(math.radians(3)))
-    # At 3 degrees a seat reaches 0.2 into the character's side.
-    reach = SWING_ROPE * math.sin(math.radians(3)) + 1.1
+    stretch = 2.0  # the ropes' length over the picture's
+    rope = SWING_ROPE * stretch
     half_body = BODY_SIZE[0] * CHARACTER_SCALE / 2
-    # The beam they hang from, a picture only, under the in-game screen's top bar.
-    lv.grounds.append(n("swingBeam", [sprite("topSide", -7)], pos=(0, pivot_y + 0.1),
-                        scale=[r3(2 * WALL_INNER / DRAWN["topSide"][0]), 1, 1]))
-    for name, side, start in (("qianQiu_1", -1, -40), ("qianQiu_2", 1, 40)):
-        x = r3(c + side * (half_body - 0.2 + reach))
+    head = top + BODY_TOP
+    # Each seat's middle height, and how far into the character's side it reaches at 3 degrees.
+    for name, side, start, seat_y, into in (("qianQiu_1", -1, -40, head - 0.1, 1.0),
+                                            ("qianQiu_2", 1, 40, head + 0.3, 0.6)):
+        pivot_y = r3(seat_y + rope * math.cos(math.radians(3)))
+        x = r3(c + side * (half_body - into + 1.1 + rope * math.sin(math.radians(3))))
         node = gadget(name, "swing", x, pivot_y,
-                      components=[box((2.2, 0.3), (0, -SWING_ROPE))])
+                      components=[box((2.2, 0.3 / stretch), (0, -SWING_ROPE))])
+        node["scale"] = [1, stretch, 1]
         node["rotation"] = start
         lv.gadgets.append(node)
     return lv
