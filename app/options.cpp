@@ -53,7 +53,7 @@ int optionError(std::string message) {
 
 // A whole decimal number that fits `T` (no sign for unsigned types), nothing else.
 template <class T>
-bool parseWhole(const std::string& text, T& out) {
+bool readWhole(const std::string& text, T& out) {
   std::optional<T> v = fl::parseWhole<T>(text);
   if (v) out = *v;
   return v.has_value();
@@ -133,13 +133,13 @@ std::optional<int> parseOptions(int argc, char** argv, Options& o) {
   }
   if (!frames.empty()) {
     long n = -1;
-    if (!parseWhole(frames, n) || n < 0)
+    if (!readWhole(frames, n) || n < 0)
       return optionError("--frames: expected a whole number, 0 or more, got \"" + frames + "\"");
     o.frames = n;
   }
   if (*seedOpt) {
     unsigned long n = 0;
-    if (!parseWhole(seed, n))
+    if (!readWhole(seed, n))
       return optionError("--seed: expected a whole number, 0 or more, got \"" + seed + "\"");
     o.seed = n;
   }

@@ -8,16 +8,16 @@
 
 namespace fl::app {
 
-using json = nlohmann::json;
+using ScriptJson = nlohmann::json;
 
 namespace {
-bool readPoint(const json& j, Vec2& out) {
+bool readPoint(const ScriptJson& j, Vec2& out) {
   if (!j.is_array() || j.size() != 2 || !j[0].is_number() || !j[1].is_number()) return false;
   out = {j[0].get<float>(), j[1].get<float>()};
   return std::isfinite(out.x) && std::isfinite(out.y);
 }
 
-std::optional<ScriptEvent> readEvent(const json& e, std::string& why) {
+std::optional<ScriptEvent> readEvent(const ScriptJson& e, std::string& why) {
   if (!e.is_object()) return why = "not an object", std::nullopt;
   auto f = e.find("frame");
   if (f == e.end() || !f->is_number_integer() || f->get<long>() < 0)
@@ -74,7 +74,7 @@ std::optional<ScriptEvent> readEvent(const json& e, std::string& why) {
 std::optional<Script> parseScript(std::string_view text, std::string_view sourceName) {
   std::string src(sourceName);
   std::string problem;
-  json doc = parseJson<json>(text, &problem);
+  ScriptJson doc = parseJson<ScriptJson>(text, &problem);
   if (doc.is_discarded() || !doc.is_object() || !doc.contains("events") ||
       !doc["events"].is_array()) {
     log::error("Script " + src + " is not a JSON object with an \"events\" array" +
@@ -82,7 +82,7 @@ std::optional<Script> parseScript(std::string_view text, std::string_view source
     return std::nullopt;
   }
   Script s;
-  const json& events = doc["events"];
+  const ScriptJson& events = doc["events"];
   for (size_t i = 0; i < events.size(); ++i) {
     std::string why;
     if (auto ev = readEvent(events[i], why)) {

@@ -11,27 +11,11 @@ if(EMSCRIPTEN AND NOT TARGET web_unit_tests)
   add_custom_target(web_unit_tests)
 endif()
 
-# Each test executable compiles its files in batches of a few (a unity build): GoogleTest,
-# GoogleMock and the project's headers are parsed once a batch instead of once a file, which
-# was over half of a test file's compile time. Helpers in a test file's anonymous namespace
-# share the batch, so their names differ between the files of one executable.
-option(FLUSHLINE_UNITY_TESTS "Compile the test executables' files in batches (unity build)" ON)
+# Each test executable compiles its files in batches (cmake/Batches.cmake): GoogleTest,
+# GoogleMock and the project's headers were over half of a test file's compile time.
 macro(flushline_test_batches name)
   if(FLUSHLINE_UNITY_TESTS)
-    set_target_properties(${name} PROPERTIES UNITY_BUILD ON UNITY_BUILD_BATCH_SIZE 8)
-    # clang 14 with the sanitizers cannot assemble a coroutine batched with other files
-    # ("Cannot represent a difference across sections"), so a file with coroutines compiles
-    # on its own.
-    get_target_property(_batch_sources ${name} SOURCES)
-    foreach(_source IN LISTS _batch_sources)
-      get_filename_component(_source_path "${_source}" ABSOLUTE)
-      if(EXISTS "${_source_path}")
-        file(STRINGS "${_source_path}" _coroutine REGEX "co_await|co_yield|co_return" LIMIT_COUNT 1)
-        if(_coroutine)
-          set_source_files_properties("${_source}" PROPERTIES SKIP_UNITY_BUILD_INCLUSION ON)
-        endif()
-      endif()
-    endforeach()
+    flushline_batches(${name})
   endif()
 endmacro()
 
@@ -45,11 +29,15 @@ function(flushline_gtest name label)
     return()
   endif()
   add_executable(${name} ${T_SOURCES})
+  set_target_properties(${name} PROPERTIES FLUSHLINE_TEST_EXECUTABLE ON)
   flushline_test_batches(${name})
   target_link_libraries(${name} PRIVATE ${T_LIBS} GTest::gtest GTest::gmock GTest::gtest_main)
   target_include_directories(${name} PRIVATE ${PROJECT_SOURCE_DIR})
   target_compile_definitions(${name} PRIVATE FLUSHLINE_SOURCE_DIR="${PROJECT_SOURCE_DIR}"
                                              FLUSHLINE_BINARY_DIR="${PROJECT_BINARY_DIR}")
+  # The tests' own code compiles at -O1 in the optimised builds (a quarter less compile time than
+  # -O2); the libraries under test keep the build's optimisation.
+  target_compile_options(${name} PRIVATE $<$<CONFIG:RelWithDebInfo,Release,MinSizeRel>:-O1>)
   # Tests run in the build folder, the build's data folder (bundles, resources, scenes), as the
   # game runs in its own.
   gtest_discover_tests(${name} WORKING_DIRECTORY ${PROJECT_BINARY_DIR}
@@ -67,6 +55,7 @@ macro(flushline_web_gtest name)
     set(T_WEB_SOURCES ${T_SOURCES})
   endif()
   add_executable(${name} EXCLUDE_FROM_ALL ${T_WEB_SOURCES})
+  set_target_properties(${name} PROPERTIES FLUSHLINE_TEST_EXECUTABLE ON)
   flushline_test_batches(${name})
   set_target_properties(${name} PROPERTIES SUFFIX ".js")
   foreach(lib IN LISTS T_LIBS)

@@ -12,7 +12,7 @@
 namespace fl {
 
 namespace {
-constexpr double kEndTolerance = 1e-5;  // seconds
+constexpr double kClipEndTolerance = 1e-5;  // seconds
 }
 
 void ClipAnimation::addClip(std::shared_ptr<const AnimationClip> clip) {
@@ -69,7 +69,7 @@ void ClipAnimation::update() {
     c->sample(node(), d > 0 ? static_cast<float>(std::fmod(time_, d)) : 0.0f);
     return;
   }
-  if (time_ < d - kEndTolerance) {
+  if (time_ < d - kClipEndTolerance) {
     c->sample(node(), static_cast<float>(time_));
     return;
   }

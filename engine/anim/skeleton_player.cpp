@@ -7,7 +7,7 @@
 namespace fl {
 
 namespace {
-constexpr double kEndTolerance = 1e-5;  // seconds
+constexpr double kTrackEndTolerance = 1e-5;  // seconds
 
 float poseTime(const SkeletonAnimationData& a, bool loop, double time) {
   if (!loop) return static_cast<float>(std::min<double>(time, a.duration));
@@ -99,13 +99,13 @@ void SkeletonPlayer::update(float seconds) {
     double d = t.animation->duration;
     bool completes = false;
     if (!t.loop) {
-      completes = !t.completed && t.time >= d - kEndTolerance;
+      completes = !t.completed && t.time >= d - kTrackEndTolerance;
       if (completes) t.completed = true;
-    } else if (d <= kEndTolerance) {
+    } else if (d <= kTrackEndTolerance) {
       completes = true;
     } else {
-      completes =
-          std::floor((t.time + kEndTolerance) / d) > std::floor((before + kEndTolerance) / d);
+      completes = std::floor((t.time + kTrackEndTolerance) / d) >
+                  std::floor((before + kTrackEndTolerance) / d);
     }
     if (completes) done.push_back({static_cast<int>(i), t.animation->name, ++t.completions});
   }

@@ -16,6 +16,11 @@ struct Vec2 {
   float length() const { return std::sqrt(x * x + y * y); }
 };
 
+/// Whether both coordinates are numbers and not infinite.
+inline bool finite(Vec2 v) {
+  return std::isfinite(v.x) && std::isfinite(v.y);
+}
+
 /// A 3D vector; the engine is 2D, z only orders and carries through.
 struct Vec3 {
   float x = 0, y = 0, z = 0;

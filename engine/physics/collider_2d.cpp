@@ -13,9 +13,6 @@ namespace fl {
 
 namespace {
 uint64_t g_nextCreationOrder = 1;
-bool finite(Vec2 v) {
-  return std::isfinite(v.x) && std::isfinite(v.y);
-}
 }  // namespace
 
 Collider2D::Collider2D() : creationOrder_(g_nextCreationOrder++) {}

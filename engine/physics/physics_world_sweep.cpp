@@ -9,7 +9,6 @@
 
 namespace fl {
 
-using physics_detail::finite;
 using physics_detail::fromB2;
 using physics_detail::toB2;
 using BodyEntry = physics_detail::BodyEntry;

@@ -13,9 +13,6 @@ float cross(Vec2 o, Vec2 a, Vec2 b) {
 float dist2(Vec2 a, Vec2 b) {
   return (a.x - b.x) * (a.x - b.x) + (a.y - b.y) * (a.y - b.y);
 }
-bool finite(Vec2 v) {
-  return std::isfinite(v.x) && std::isfinite(v.y);
-}
 
 /// Drops consecutive points (cyclic when `closed`) closer than kWeld, and collinear ones.
 std::vector<Vec2> cleanOutline(const std::vector<Vec2>& in) {

@@ -7,7 +7,7 @@ namespace fl::polygon {
 
 namespace {
 
-float dot(Vec2 a, Vec2 b) {
+float dotProduct(Vec2 a, Vec2 b) {
   return a.x * b.x + a.y * b.y;
 }
 
@@ -44,7 +44,7 @@ Crossings findCrossings(const Outline& ccw, Vec2 a, Vec2 b) {
   std::vector<float> s(n);
   std::vector<int> side(n);
   for (size_t i = 0; i < n; ++i) {
-    s[i] = dot(ccw[i] - a, normal);
+    s[i] = dotProduct(ccw[i] - a, normal);
     side[i] = std::fabs(s[i]) <= eps ? 0 : (s[i] > 0 ? 1 : -1);
   }
   struct Hit {
@@ -52,7 +52,7 @@ Crossings findCrossings(const Outline& ccw, Vec2 a, Vec2 b) {
     Vec2 p;
   };
   std::vector<Hit> hits;
-  auto param = [&](Vec2 p) { return dot(p - a, d) / (len * len); };
+  auto param = [&](Vec2 p) { return dotProduct(p - a, d) / (len * len); };
   for (size_t i = 0; i < n; ++i) {
     size_t j = (i + 1) % n;
     if (side[i] == 0) {
@@ -65,7 +65,7 @@ Crossings findCrossings(const Outline& ccw, Vec2 a, Vec2 b) {
     }
     if (side[i] * side[j] < 0) {
       Vec2 p = ccw[i] + (ccw[j] - ccw[i]) * (s[i] / (s[i] - s[j]));
-      p = p - normal * dot(p - a, normal);
+      p = p - normal * dotProduct(p - a, normal);
       out.ring.push_back(p);
       hits.push_back({param(p), p});
     }

@@ -41,7 +41,7 @@ constexpr float kHandRest = 0.5f;
 constexpr float kHandTrace = 2.0f;
 
 // The mini-game's custom ads of this screen: 3 and 4, and 5 as well for maroonKite.
-std::vector<int> customAdLocations(const GameManager* gm) {
+std::vector<int> inGameAdLocations(const GameManager* gm) {
   if (gm && gm->trueGame == TrueGame::dashHall) return {3, 4};
   return {3, 4, 5};
 }
@@ -83,7 +83,7 @@ void GameUI::onDisable() {
   stopTeachHand();
   if (!GameManager::openAd || !PlatUtils::profile().screens.customAds) return;
   if (!kit::LmUtils::adManager) return;
-  for (int location : customAdLocations(gameManager.get()))
+  for (int location : inGameAdLocations(gameManager.get()))
     kit::LmUtils::adManager->hideCustomAd(location);
 }
 
@@ -99,7 +99,7 @@ void GameUI::ShowAd() {
   if (!kit::LmUtils::adManager) return;
   kit::LmUtils::adManager->showBannerAd(pvp ? kit::LmAdLocation::Pause : kit::LmAdLocation::Game);
   if (!screens.customAds) return;
-  for (int location : customAdLocations(gameManager.get())) {
+  for (int location : inGameAdLocations(gameManager.get())) {
     kit::LmAdParame record;
     record.location = location;
     kit::LmUtils::adManager->showCustomAd(record);

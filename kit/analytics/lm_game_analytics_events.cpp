@@ -24,7 +24,7 @@ bool throughHost() {
 }
 
 /// The host class, or null (the bridge logged why).
-std::shared_ptr<AndroidHost> host() {
+std::shared_ptr<AndroidHost> androidHost() {
   return AndroidJavaClassHelper::Instance();
 }
 
@@ -40,7 +40,7 @@ void endLevel(const std::string& status, const char* logText, int level) {
   LmUtils::showLog(logText + std::to_string(level));
   LmGameAnalytics::showGameOverAd(status, level);
   if (throughHost()) {
-    if (auto h = host()) h->eventLevel(level, status);
+    if (auto h = androidHost()) h->eventLevel(level, status);
     return;
   }
   if (LmGameAnalytics::checkSwitch()) sendLevel(level, status);
@@ -65,7 +65,7 @@ void LmGameAnalytics::GameStart(int level) {
   LmUtils::showLog("GameStart #level=" + std::to_string(level));
   if (!checkSwitch()) return;
   if (throughHost()) {
-    if (auto h = host()) h->eventLevel(level, LevelStatus::GameStart);
+    if (auto h = androidHost()) h->eventLevel(level, LevelStatus::GameStart);
     return;
   }
   sendLevel(level, LevelStatus::GameStart);
@@ -106,7 +106,7 @@ void LmGameAnalytics::EventWithName(const std::string& name) {
   LmUtils::showLog("上报自定义事件:" + name);
   if (!checkSwitch()) return;
   if (throughHost()) {
-    if (auto h = host()) h->eventWithName(name);
+    if (auto h = androidHost()) h->eventWithName(name);
     return;
   }
   sendCustom(name, nullptr, 0);
@@ -117,7 +117,7 @@ void LmGameAnalytics::EventWithNameAndstringValue(const std::string& name,
   if (!checkSwitch()) return;
   LmUtils::showLog("上报带字符串参数自定义事件:#name=" + name + " #value=" + value);
   if (throughHost()) {
-    if (auto h = host()) h->eventWithNameAndstringValue(name, value);
+    if (auto h = androidHost()) h->eventWithNameAndstringValue(name, value);
     return;
   }
   Json v = value;
@@ -128,7 +128,7 @@ void LmGameAnalytics::EventWithNameAndIntValue(const std::string& name, float va
   if (!checkSwitch()) return;
   LmUtils::showLog("上报带数字参数自定义事件:#name=" + name + " #value=" + textForm(value));
   if (throughHost()) {
-    if (auto h = host()) h->eventWithNameAndIntValue(name, value);
+    if (auto h = androidHost()) h->eventWithNameAndIntValue(name, value);
     return;
   }
   // The float's own shortest digits (2.3f goes as 2.3, not 2.299999952...).
@@ -141,7 +141,7 @@ void LmGameAnalytics::EventWithNameAndJsonValue(const std::string& name, const J
   std::string text = toWireJson(value);
   LmUtils::showLog("上报带JSON对象参数自定义事件:#name=" + name + " #value=" + text);
   if (throughHost()) {
-    if (auto h = host()) h->eventWithNameAndJsonValue(name, text);
+    if (auto h = androidHost()) h->eventWithNameAndJsonValue(name, text);
     return;
   }
   Json v = text;

@@ -32,9 +32,6 @@ inline b2Vec2 toB2(Vec2 v) {
 inline Vec2 fromB2(b2Vec2 v) {
   return {v.x, v.y};
 }
-inline bool finite(Vec2 v) {
-  return std::isfinite(v.x) && std::isfinite(v.y);
-}
 
 inline b2BodyType toB2(BodyType t) {
   switch (t) {
