@@ -24,7 +24,7 @@ function(flushline_batches name)
     if(path MATCHES "\\.cpp$" AND EXISTS "${path}")
       file(STRINGS "${path}" coroutine REGEX "co_await|co_yield|co_return" LIMIT_COUNT 1)
       if(coroutine)
-        set_source_files_properties("${source}" TARGET_DIRECTORY ${name}
+        set_source_files_properties("${path}" TARGET_DIRECTORY ${name}
                                     PROPERTIES SKIP_UNITY_BUILD_INCLUSION ON)
       endif()
     endif()
