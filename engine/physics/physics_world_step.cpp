@@ -1,4 +1,5 @@
 // PhysicsWorld: one fixed step, the contacts heard during it and their delivery.
+#include <algorithm>
 #include <vector>
 
 #include "engine/physics/internal/physics_world_impl.h"
@@ -48,7 +49,24 @@ void PhysicsWorld::Impl::writeBack() {
   // Poses stay current through the writes when nothing else moved since they were looked at
   // and no node written carries the pose of another body (a second body, a child's).
   bool vouch = posesCurrent && !sharedBodyNodes && Node::newestTransformChange() <= posesLookedAt;
-  for (auto& b : bodies) {
+  // The entries, their components, nodes and b2Bodies are separate allocations that the
+  // frame's drawing has mostly pushed out of the nearest cache: each is asked for a few
+  // entries ahead, so that the loads overlap instead of waiting one after another.
+  const size_t count = bodies.size();
+  constexpr size_t kEntryAhead = 4, kPartsAhead = 2;
+  for (size_t i = 0; i < std::min(count, kEntryAhead); ++i) __builtin_prefetch(bodies[i].get());
+  for (size_t i = 0; i < count; ++i) {
+    if (i + kEntryAhead < count) __builtin_prefetch(bodies[i + kEntryAhead].get());
+    if (i + kPartsAhead < count) {
+      const BodyEntry& ahead = *bodies[i + kPartsAhead];
+      __builtin_prefetch(ahead.component.get(), 1);
+      if (const char* node = reinterpret_cast<const char*>(ahead.node.get())) {
+        __builtin_prefetch(node, 1);
+        __builtin_prefetch(node + 64, 1);  // the transform runs into the second line
+      }
+      __builtin_prefetch(ahead.body);
+    }
+    auto& b = bodies[i];
     Body2D* c = b->component.get();
     Node* n = b->node.get();
     b2Body* body = b->body;
