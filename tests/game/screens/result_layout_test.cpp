@@ -152,6 +152,9 @@ TEST_P(ResultLayout, TheLiftedButtonLandsOnFreeSpaceOnScreen) {
   float raise = float(GameOverUI::ButtonLift(GetParam().h));
   showResult(true, raise, "dashHall win");
   showResult(false, raise, "dashHall loss");
+  // Every level's start and result went out (and no request is left open for the server's stop).
+  EXPECT_TRUE(waitUntil([&] { return levelBodies().size() >= 25; }));
+  EXPECT_EQ(levelBodies().size(), 25u) << "thirteen starts and twelve results";
 }
 
 INSTANTIATE_TEST_SUITE_P(Shapes, ResultLayout,
