@@ -80,6 +80,8 @@ TEST_F(ValueFunctions, ATweenInThePlaceOfAnEndedOneUsesOnlyItsOwnFunctions) {
         return Tween::number(2, 6, 1, std::function<void(float)>([out](float v) { *out = v; }));
     }
   };
+  // Each round's tweens run on through the later rounds: what they write into stays alive.
+  std::array<std::array<float, 10>, 3> rounds{};
   for (int kind = 0; kind < 3; ++kind) {
     SCOPED_TRACE(kind);
     for (int i = 0; i < 10; ++i)
@@ -87,7 +89,7 @@ TEST_F(ValueFunctions, ATweenInThePlaceOfAnEndedOneUsesOnlyItsOwnFunctions) {
                 [&staleWrites](float) { ++staleWrites; }, 1, 0);
     frames(1);
     int writesBefore = staleWrites;
-    std::array<float, 10> values{};
+    std::array<float, 10>& values = rounds[kind];
     for (float& v : values) startNew(kind, &v).setEase(Ease::Linear);
     frames(1);
     for (float v : values) EXPECT_FLOAT_EQ(v, 3);  // 2 + 4 * 0.25
