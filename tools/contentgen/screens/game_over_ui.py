@@ -7,7 +7,7 @@ right of the bar, beside the result's picture), the coin bonus and skip side by 
 -74), and the next-level or replay button low, with free space above it. On the mini-game the
 kit's move-button banner lifts that button by the banner's height and a gap (325 with the
 default height, 10 more on each later showing in one session): it then lands in that free space,
-clear of the row above for the first eleven showings. At rest, raised 70 on screens of 1080
+clear of the row above for the first twelve showings. At rest, raised 70 on screens of 1080
 pixels or more, its lower edge stays above a 200-unit banner at the bottom of the screen."""
 from layout import *  # noqa: F401,F403
 
