@@ -17,6 +17,7 @@
 //   RESULT peer_scene frame_ms=... physics_ms=... render_ms=... cpu_ms=...
 //   RESULT peer_scene_raw frame_ms=... physics_ms=... render_ms=... cpu_ms=...
 //   RESULT peer_scene_ratio frame=... physics=...
+//   RESULT peer_scene_ratio_range frame=LOW-HIGH physics=LOW-HIGH   (the rounds' own ratios)
 // Needs a display (run under Xvfb).
 #include <SDL.h>
 #include <box2d/box2d.h>
@@ -351,6 +352,11 @@ int main(int argc, char** argv) {
     pr.push_back(raw[r].physics > 0 ? ours[r].physics / raw[r].physics : 0);
   }
   std::printf("RESULT peer_scene_ratio frame=%.2f physics=%.2f\n", median(fr), median(pr));
+  // How far the rounds spread: a loaded machine moves single rounds by several per cent.
+  auto [frLow, frHigh] = std::minmax_element(fr.begin(), fr.end());
+  auto [prLow, prHigh] = std::minmax_element(pr.begin(), pr.end());
+  std::printf("RESULT peer_scene_ratio_range frame=%.2f-%.2f physics=%.2f-%.2f\n", *frLow, *frHigh,
+              *prLow, *prHigh);
   // Both sides simulate the same numbers: the boxes end where the raw side's do.
   float apart = 0;
   for (size_t i = 0; i < ours[0].ends.size() && i < raw[0].ends.size(); ++i)
