@@ -791,15 +791,28 @@ def enemy_area(rng, path, a_idx, body, placed, solid, on_screen, clear_of_others
     q = path[a_idx]
     area_c = (round(q[0] + rng.uniform(-1.0, 1.0), 2), round(q[1] + rng.uniform(0.5, 1.2), 2))
     area = (area_c[0], area_c[1], 1.3, 0.8)
-    if not on_screen(area) or any(gap(area, r) < 0.15 for r in solid):
-        return None
-    if not clear_of_others(area):
-        return None
-    if any(gap(area, m[0]) < 0.05 for m in placed) or gap(area, body) < 0.05:
+    if not area_fits(area, body, placed, solid, on_screen, clear_of_others):
         return None
     if not any(overlap(body_rect(pt), area, 0) for pt in path):
         return None
     return area_c
+
+
+def area_fits(area, body, placed, solid, on_screen, clear_of_others):
+    """Whether an enemy area may lie there: on screen, 0.15 off the solid rects, clear of the
+    other walks, 0.05 off the placed monsters' bodies and the monster's own body."""
+    if not on_screen(area) or any(gap(area, r) < 0.15 for r in solid):
+        return False
+    if not clear_of_others(area):
+        return False
+    return not (any(gap(area, m[0]) < 0.05 for m in placed) or gap(area, body) < 0.05)
+
+
+def area_over_walk(path, a_idx, body, placed, solid, on_screen, clear_of_others):
+    """The enemy area straight over walk point a_idx (the walker steps into it there) when it
+    fits (`area_fits`), else None."""
+    area = (round(path[a_idx][0], 2), round(path[a_idx][1] + 0.9, 2), 1.3, 0.8)
+    return area if area_fits(area, body, placed, solid, on_screen, clear_of_others) else None
 
 
 def place_blockers(lv, rng, design, k, rest, boxes, on_screen, clear_of_paths, hint_needed,
@@ -932,14 +945,11 @@ def place_in_way(lv, k, name, target, seconds, placed, rest, boxes, on_screen, c
                 if not meets:
                     continue
                 for a_idx in range(1, meets[0]):
-                    area_c = (round(path[a_idx][0], 2), round(path[a_idx][1] + 0.9, 2))
-                    area = (area_c[0], area_c[1], 1.3, 0.8)
-                    if not on_screen(area) or any(gap(area, r) < 0.15 for r in rest + boxes):
+                    area = area_over_walk(path, a_idx, body, placed, rest + boxes, on_screen,
+                                          lambda a: clear_of_paths(a, 0.05, others))
+                    if area is None:
                         continue
-                    if not clear_of_paths(area, 0.05, others) or gap(area, body) < 0.05:
-                        continue
-                    if any(gap(area, m[0]) < 0.05 for m in placed):
-                        continue
+                    area_c = area[:2]
                     m = (start, MONSTER_HALF, area, target, seconds)
                     tried += 1
                     if tried > budget:
@@ -1022,14 +1032,11 @@ def place_near(lv, k, name, target, seconds, placed, rest, boxes, on_screen, cle
                            if any(gap(s_, body_rect(pt)) < 0.25 for s_ in sweep)]
                 first = near_at[-1] + 1 if near_at else 1
                 for a_idx in range(first, len(path) - 3, 2):
-                    area_c = (round(path[a_idx][0], 2), round(path[a_idx][1] + 0.9, 2))
-                    area = (area_c[0], area_c[1], 1.3, 0.8)
-                    if not on_screen(area) or any(gap(area, r) < 0.15 for r in rest + boxes):
+                    area = area_over_walk(path, a_idx, body, placed, rest + boxes, on_screen,
+                                          lambda a: clear_of_paths(a, 0.05, others))
+                    if area is None:
                         continue
-                    if not clear_of_paths(area, 0.05, others) or gap(area, body) < 0.05:
-                        continue
-                    if any(gap(area, m[0]) < 0.05 for m in placed):
-                        continue
+                    area_c = area[:2]
                     if any(gap(area, r) < 0.15 for r, _ in lv.blocks):
                         continue
                     m = (start, MONSTER_HALF, area, target, seconds)

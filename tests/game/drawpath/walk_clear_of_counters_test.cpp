@@ -17,7 +17,7 @@ namespace {
 using gametest::DrawPath;
 
 // None today.
-const std::set<int> kKnownFailures = {};
+const std::set<int> kKnownUnderPlate = {};
 
 class WalkOfLevel : public DrawPath, public ::testing::WithParamInterface<int> {};
 
@@ -41,7 +41,7 @@ TEST_P(WalkOfLevel, NoCharacterWalksUnderTheLevelPlate) {
       }
     step();
   }
-  if (kKnownFailures.count(GetParam())) {
+  if (kKnownUnderPlate.count(GetParam())) {
     EXPECT_NE(under, "") << "level " << GetParam()
                          << " is clear now: take it off the known failures";
     if (!under.empty()) std::cout << "known failure: level " << GetParam() << ": " << under << "\n";
